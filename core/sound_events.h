@@ -1,0 +1,12 @@
+#pragma once
+// Chat events that may play a sound. The sound subsystem installs the player;
+// until then, and in tests without a recorder, events are dropped.
+#include <functional>
+
+enum SoundEvent : int {
+  kSoundChatBegin = 4,
+  kSoundChatEnd = 5,
+};
+
+void RaiseSoundEvent(int event);
+void SetSoundEventSink(std::function<void(int event)> sink);

@@ -1,0 +1,19 @@
+#include "platform/post.h"
+
+#include "platform/hook.h"
+#include "platform/post_native.h"
+
+namespace platform {
+
+namespace {
+Hook<bool(Window, unsigned, uintptr_t, intptr_t)> g_sink;
+}
+
+void SetPostSink(PostSink sink) { g_sink.Set(std::move(sink)); }
+
+bool PostToWindow(Window window, unsigned message, uintptr_t wParam, intptr_t lParam) {
+  if (auto posted = g_sink.Call(window, message, wParam, lParam)) return *posted;
+  return PostNative(window, message, wParam, lParam);
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Answers the program's message boxes from a script while alive and records
+// every question asked. Questions beyond the script are answered Ok / No.
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/ask.h"
+
+class ScriptedAnswers {
+ public:
+  explicit ScriptedAnswers(std::deque<platform::Answer> answers = {});
+  ~ScriptedAnswers();
+
+  std::vector<platform::Question> Questions() const;
+  // The titles of the questions asked, in order.
+  std::vector<std::string> Titles() const;
+
+ private:
+  mutable std::mutex lock_;
+  std::deque<platform::Answer> answers_;
+  std::vector<platform::Question> questions_;
+};
