@@ -49,7 +49,10 @@ IniModel::IniModel(std::string_view text) {
     if (sections_.empty()) sections_.push_back(Section{});
     Line line;
     size_t eq = raw.find('=');
-    if (eq == std::string_view::npos) {
+    if (raw.front() == ';') {
+      line.comment = true;
+      line.key = std::string(raw);
+    } else if (eq == std::string_view::npos) {
       line.key = std::string(raw);
     } else {
       line.key = std::string(TrimBlanks(raw.substr(0, eq)));
@@ -90,7 +93,8 @@ std::vector<std::string> IniModel::Keys(std::string_view section) const {
 std::vector<std::string> IniModel::SectionLines(std::string_view section) const {
   std::vector<std::string> lines;
   if (const Section* s = FindSection(TrimBlanks(section)))
-    for (const auto& line : s->lines) lines.push_back(line.hasValue ? line.key + "=" + line.value : line.key);
+    for (const auto& line : s->lines)
+      if (!line.comment) lines.push_back(line.hasValue ? line.key + "=" + line.value : line.key);
   return lines;
 }
 
@@ -146,7 +150,6 @@ std::string IniModel::Text() const {
   std::string text;
   for (const auto& s : sections_) {
     if (s.name.empty() && s.lines.empty()) continue;
-    if (!text.empty()) text += "\r\n";
     if (!(s.name.empty() && &s == &sections_.front())) text += "[" + s.name + "]\r\n";
     for (const auto& line : s.lines) {
       text += line.key;

@@ -27,7 +27,7 @@ class IniModel {
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
 
-  // The whole file, CR LF line ends, a blank line between sections.
+  // The whole file with CR LF line ends.
   std::string Text() const;
 
  private:
@@ -35,6 +35,7 @@ class IniModel {
     std::string key;    // trimmed; the whole line when it has no '='
     std::string value;  // trimmed, as stored (quotes kept)
     bool hasValue = false;
+    bool comment = false;  // a line starting with ';': kept in the file, never listed
   };
   struct Section {
     std::string name;

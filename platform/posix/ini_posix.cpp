@@ -103,7 +103,8 @@ bool IniWriteStruct(const char* section, const char* key, const void* data, size
 }
 
 bool IniReadStruct(const char* section, const char* key, void* data, size_t size, const char* path) {
-  auto value = Load(path).Find(section, key);
+  IniModel model = Load(path);
+  auto value = model.Find(section, key);
   if (!value || value->size() != 2 * size + 2) return false;
   std::vector<unsigned char> bytes(size + 1);
   unsigned sum = 0;

@@ -1,0 +1,189 @@
+// The same table runs against the Windows private-profile functions (under
+// Wine) and against the native engine: a difference between them is a bug in
+// our engine.
+#include "platform/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct IniFixture : ::testing::Test {
+  TempDir dir;
+  std::string path = dir.File("T.INI");
+  void Put(const std::string& text) { dir.Write("T.INI", text); }
+  std::string Get(const char* section, const char* key, const char* def = "<def>", size_t cap = 256) {
+    std::vector<char> out(cap + 1, '#');
+    size_t n = platform::IniRead(section, key, def, out.data(), cap, path.c_str());
+    return std::string(out.data(), n);
+  }
+  std::string Section(const char* section, size_t cap = 256, size_t* count = nullptr) {
+    std::vector<char> out(cap + 1, '#');
+    size_t n = platform::IniReadSection(section, out.data(), cap, path.c_str());
+    if (count) *count = n;
+    return Join(out.data(), n);
+  }
+  static std::string Join(const char* data, size_t n) {
+    std::string joined;
+    for (size_t i = 0; i < n; ++i) joined += data[i] ? data[i] : '|';
+    return joined;
+  }
+};
+
+struct ReadCase {
+  const char* name;
+  const char* file;
+  const char* section;
+  const char* key;
+  const char* expected;
+};
+
+const ReadCase kReads[] = {
+    {"plain", "[S]\r\nk=v\r\n", "S", "k", "v"},
+    {"blanks around key and value are trimmed", "[S]\r\n  k  =   v w  \r\n", "S", "k", "v w"},
+    {"tabs are trimmed", "[S]\r\nk=\tv\t\r\n", "S", "k", "v"},
+    {"double quotes are removed", "[S]\r\nk=\" v \"\r\n", "S", "k", " v "},
+    {"single quotes are removed", "[S]\r\nk='v'\r\n", "S", "k", "v"},
+    {"unmatched quote stays", "[S]\r\nk=\"v\r\n", "S", "k", "\"v"},
+    {"mixed quotes stay", "[S]\r\nk=\"v'\r\n", "S", "k", "\"v'"},
+    {"section name ignores case", "[Options]\r\nk=v\r\n", "OPTIONS", "k", "v"},
+    {"key name ignores case", "[S]\r\nPingMinutes=0xD\r\n", "S", "pingminutes", "0xD"},
+    {"first duplicate key wins", "[S]\r\nk=1\r\nk=2\r\n", "S", "k", "1"},
+    {"first duplicate section wins", "[S]\r\nk=1\r\n[S]\r\nk=2\r\n", "S", "k", "1"},
+    {"empty value is not missing", "[S]\r\nk=\r\n", "S", "k", ""},
+    {"missing key gives default", "[S]\r\nk=v\r\n", "S", "x", "<def>"},
+    {"missing section gives default", "[S]\r\nk=v\r\n", "T", "k", "<def>"},
+    {"LF line ends", "[S]\nk=v\nj=w\n", "S", "j", "w"},
+    {"equals sign inside the value", "[S]\r\nk=a=b\r\n", "S", "k", "a=b"},
+    {"blank section name", "[ S ]\r\nk=v\r\n", "S", "k", "v"},
+    {"no final line end", "[S]\r\nk=v", "S", "k", "v"},
+};
+
+TEST_F(IniFixture, ReadsValuesLikeTheWindowsFunctions) {
+  for (const auto& c : kReads) {
+    Put(c.file);
+    EXPECT_EQ(Get(c.section, c.key), c.expected) << c.name;
+  }
+}
+
+TEST_F(IniFixture, MissingFileReadsAsEmpty) {
+  EXPECT_EQ(Get("S", "k", "fallback"), "fallback");
+  EXPECT_EQ(Get("S", "k", nullptr), "");
+}
+
+TEST_F(IniFixture, CutsLongValuesToTheCapacity) {
+  Put("[S]\r\nk=abcdefgh\r\n");
+  std::vector<char> out(16, '#');
+  size_t n = platform::IniRead("S", "k", "", out.data(), 5, path.c_str());
+  EXPECT_EQ(n, 4u);
+  EXPECT_STREQ(out.data(), "abcd");
+  n = platform::IniRead("S", "k", "", out.data(), 9, path.c_str());
+  EXPECT_EQ(n, 8u);
+}
+
+TEST_F(IniFixture, WritesCreateAndReplace) {
+  ASSERT_TRUE(platform::IniWrite("Options", "Name", "alice", path.c_str()));
+  ASSERT_TRUE(platform::IniWrite("Options", "Port", "0x1F41", path.c_str()));
+  ASSERT_TRUE(platform::IniWrite("Options", "Name", "bob", path.c_str()));
+  EXPECT_EQ(Get("Options", "Name"), "bob");
+  EXPECT_EQ(Get("Options", "Port"), "0x1F41");
+}
+
+TEST_F(IniFixture, RewritingKeepsTheSpellingOfAnExistingKey) {
+  Put("[Sect]\r\nMyKey=1\r\n");
+  ASSERT_TRUE(platform::IniWrite("SECT", "mykey", "2", path.c_str()));
+  std::string text = dir.Read("T.INI");
+  EXPECT_NE(text.find("MyKey=2"), std::string::npos) << text;
+  EXPECT_EQ(text.find("mykey"), std::string::npos) << text;
+}
+
+TEST_F(IniFixture, WrittenValuesAreTrimmed) {
+  ASSERT_TRUE(platform::IniWrite("S", "k", "  padded  ", path.c_str()));
+  EXPECT_EQ(Get("S", "k"), "padded");
+}
+
+TEST_F(IniFixture, NullValueDeletesKeyAndNullKeyDeletesSection) {
+  Put("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+  ASSERT_TRUE(platform::IniWrite("A", "x", nullptr, path.c_str()));
+  EXPECT_EQ(Get("A", "x"), "<def>");
+  EXPECT_EQ(Get("A", "y"), "2");
+  ASSERT_TRUE(platform::IniWrite("A", nullptr, nullptr, path.c_str()));
+  EXPECT_EQ(Get("A", "y"), "<def>");
+  EXPECT_EQ(Get("B", "z"), "3");
+}
+
+TEST_F(IniFixture, ListsKeysAndSections) {
+  Put("[A]\r\nx=1\r\nY=2\r\n[B]\r\nz=3\r\n");
+  std::vector<char> out(64, '#');
+  size_t n = platform::IniRead("A", nullptr, "", out.data(), out.size(), path.c_str());
+  EXPECT_EQ(Join(out.data(), n), "x|Y|");
+  n = platform::IniRead(nullptr, nullptr, "", out.data(), out.size(), path.c_str());
+  EXPECT_EQ(Join(out.data(), n), "A|B|");
+}
+
+TEST_F(IniFixture, CutListReturnsCapacityLessTwo) {
+  Put("[A]\r\nfirst=1\r\nsecond=2\r\n");
+  for (size_t capacity : {3u, 6u, 8u, 12u}) {
+    std::vector<char> out(32, '#');
+    size_t n = platform::IniRead("A", nullptr, "", out.data(), capacity, path.c_str());
+    EXPECT_EQ(n, capacity - 2) << capacity;
+    EXPECT_EQ(out[n], 0) << capacity;
+    EXPECT_EQ(out[capacity], '#') << "wrote past the capacity " << capacity;
+  }
+}
+
+TEST_F(IniFixture, SectionHoldsEveryLineButComments) {
+  Put("[A]\r\nx=1\r\nbare line\r\n; a comment\r\ny = 2\r\nq=\"quoted\"\r\n[B]\r\nz=3\r\n");
+  EXPECT_EQ(Section("A"), "x=1|bare line|y=2|q=\"quoted\"|");
+  EXPECT_EQ(Section("missing"), "");
+}
+
+TEST_F(IniFixture, CommentsAndLinesBeforeTheFirstSectionSurviveAWrite) {
+  Put("top=1\r\n[A]\r\n; keep me\r\nx=1\r\n");
+  ASSERT_TRUE(platform::IniWrite("A", "y", "2", path.c_str()));
+  std::string text = dir.Read("T.INI");
+  EXPECT_NE(text.find("; keep me"), std::string::npos) << text;
+  EXPECT_EQ(Get("", "top"), "1");
+  EXPECT_EQ(Get("A", "y"), "2");
+}
+
+TEST_F(IniFixture, DefaultLosesTrailingBlanksOnly) {
+  EXPECT_EQ(Get("S", "k", "  def   "), "  def");
+}
+
+TEST_F(IniFixture, StructValuesCarryAChecksum) {
+  const unsigned char bytes[4] = {0x01, 0xAB, 0xFF, 0x10};
+  ASSERT_TRUE(platform::IniWriteStruct("S", "bin", bytes, sizeof bytes, path.c_str()));
+  EXPECT_EQ(Get("S", "bin"), "01ABFF10BB");
+  unsigned char back[4] = {};
+  ASSERT_TRUE(platform::IniReadStruct("S", "bin", back, sizeof back, path.c_str()));
+  EXPECT_EQ(0, std::memcmp(back, bytes, sizeof bytes));
+}
+
+TEST_F(IniFixture, StructReadingRejectsBadValues) {
+  struct Case {
+    const char* stored;
+    size_t size;
+    bool ok;
+  } cases[] = {
+      {"01abff10bb", 4, true},   // digits of either case
+      {"01ABFF10BC", 4, false},  // wrong checksum
+      {"01ABFF10BB", 3, false},  // wrong size
+      {"01ABFF10", 4, false},    // no checksum
+      {"01ABFG10BB", 4, false},  // not a digit
+  };
+  for (const auto& c : cases) {
+    Put(std::string("[S]\r\nbin=") + c.stored + "\r\n");
+    unsigned char back[8] = {};
+    EXPECT_EQ(platform::IniReadStruct("S", "bin", back, c.size, path.c_str()), c.ok) << c.stored;
+  }
+  unsigned char none[2];
+  EXPECT_FALSE(platform::IniReadStruct("S", "missing", none, 2, path.c_str()));
+}
+
+}  // namespace
