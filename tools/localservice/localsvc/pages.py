@@ -119,7 +119,7 @@ def profile_facts(name, language):
 
 
 def _row(label, value):
-    return "<tr><td><b>%s</b></td><td>%s</td></tr>" % (label, html.escape(value, True))
+    return "<tr><td><b>%s</b></td><td>%s</td></tr>" % (label, html.escape(value, False))
 
 
 def _link_row(label, url):
@@ -132,10 +132,10 @@ def profile_page(name, language, base):
     german = language == "de"
     labels, more = (_DE_LABELS, _DE_MORE) if german else (_EN_LABELS, _EN_MORE)
     title = "Yahoo! Profil von %s" % name if german else "%s's Yahoo! Profile" % name
-    out = ['<html><head><title>%s</title></head>' % html.escape(title),
+    out = ['<html><head><title>%s</title></head>' % html.escape(title, False),
            '<body bgcolor="#ffffff" link="#0000cc">',
            '<table width="100%%"><tr><td><font face="Arial" size="+2"><b>%s</b></font></td></tr>'
-           '</table><hr size="1" noshade>' % html.escape(title),
+           '</table><hr size="1" noshade>' % html.escape(title, False),
            '<table border="0" cellpadding="2" cellspacing="0">']
     for label, key in labels:
         out.append(_row(label, facts[key]))

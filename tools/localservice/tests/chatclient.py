@@ -20,10 +20,12 @@ SEP = b"\xc0\x80"
 HOST = "127.0.0.1"
 
 
-def http_request(port, request, timeout=10.0):
+def http_request(port, request, timeout=10.0, half_close=False):
     """Sends raw request bytes; returns the whole reply."""
     with socket.create_connection((HOST, port), timeout=timeout) as sock:
         sock.sendall(request)
+        if half_close:
+            sock.shutdown(socket.SHUT_WR)
         chunks = []
         while True:
             chunk = sock.recv(65536)
@@ -237,8 +239,8 @@ class YmsgClient(ChatClient):
     def login(self, account, chat_id, password, expect_ok=True):
         """Runs the challenge login; returns the service 1 reply or the 84 failure."""
         self.send(87, [("1", account.lower())])
-        challenge = self.expect(87)
-        if challenge.status != 1:
+        challenge = self.read()
+        if challenge.type != 87 or challenge.status != 1:
             return challenge
         self.session = challenge.header[16:20]
         c = challenge.get("94")
