@@ -25,6 +25,8 @@ CalendarTime LocalNow();
 // The processor's high-resolution counter and its frequency (counts a second).
 uint64_t PerfCounter();
 uint64_t PerfFrequency();
+// The processor's own cycle counter (its rate is measured by calibration).
+uint64_t CpuTicks();
 
 // A clock set by a test: while installed, TickMs, UnixNow, UtcNow and LocalNow
 // answer from it (local time equals UTC). Pass nullptr to return to the real clock.

@@ -1,6 +1,7 @@
 #pragma once
 // Threads, sleeping and the named mutex.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -11,7 +12,10 @@ namespace platform {
 // thread could not be started; fn is then not called.
 bool StartThread(void (*fn)(void*), void* arg, size_t stackSize);
 
+// Sleeps the calling thread. While a test has installed a sleep hook, the hook
+// is called instead (so back-off schedules can be checked without waiting).
 void SleepMs(unsigned milliseconds);
+void SetSleepHook(std::function<void(unsigned milliseconds)> hook);
 
 // A mutex known by name to every process of the user's session. Create()
 // returns false when another holder already has the name (or on failure).

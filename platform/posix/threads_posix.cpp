@@ -40,7 +40,7 @@ bool StartThread(void (*fn)(void*), void* arg, size_t stackSize) {
   return ok;
 }
 
-void SleepMs(unsigned milliseconds) {
+void SleepNative(unsigned milliseconds) {
   timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
   }

@@ -29,7 +29,7 @@ bool StartThread(void (*fn)(void*), void* arg, size_t stackSize) {
   return true;
 }
 
-void SleepMs(unsigned milliseconds) { Sleep(milliseconds); }
+void SleepNative(unsigned milliseconds) { Sleep(milliseconds); }
 
 bool NamedMutex::Create(const std::string& name) {
   Release();

@@ -1,0 +1,62 @@
+#include "core/command_line.h"
+
+namespace {
+bool IsBlankByte(char c) { return c == ' ' || (c >= 8 && c <= 13); }
+}  // namespace
+
+std::string_view SkipBlanks(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlankByte(text[i])) ++i;
+  return text.substr(i);
+}
+
+std::string_view SkipProgramName(std::string_view commandLine) {
+  size_t i = 0;
+  if (!commandLine.empty() && commandLine[0] == '"') {
+    size_t close = commandLine.find('"', 1);
+    i = close == std::string_view::npos ? commandLine.size() : close + 1;
+  } else {
+    while (i < commandLine.size() && !IsBlankByte(commandLine[i])) ++i;
+  }
+  return SkipBlanks(commandLine.substr(i));
+}
+
+bool StartsWithUpdated(std::string_view args, std::string_view* rest) {
+  constexpr std::string_view kWord = "-updated";
+  if (args.substr(0, kWord.size()) != kWord) return false;
+  if (rest) *rest = SkipBlanks(args.substr(kWord.size()));
+  return true;
+}
+
+std::optional<OptionValue> FindOption(std::string_view args, std::string_view option) {
+  size_t pos = 0;
+  while ((pos = args.find(option, pos)) != std::string_view::npos) {
+    if (pos == 0 || args[pos - 1] == ' ') break;
+    ++pos;
+  }
+  if (pos == std::string_view::npos) return std::nullopt;
+  // Blanks between the option and its value are allowed ("-i C:\x.ini").
+  std::string_view rest = args.substr(pos + option.size());
+  while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+  size_t end;
+  OptionValue found;
+  if (!rest.empty() && rest[0] == '"') {
+    size_t close = rest.find('"', 1);
+    end = close == std::string_view::npos ? rest.size() : close;
+    found.value = std::string(rest.substr(1, end - 1));
+    found.after = rest.substr(end < rest.size() ? end + 1 : end);
+  } else {
+    end = rest.find(' ');
+    if (end == std::string_view::npos) end = rest.size();
+    found.value = std::string(rest.substr(0, end));
+    found.after = rest.substr(end);
+  }
+  return found;
+}
+
+std::string TranscriptArgument(std::string_view args) {
+  std::string_view text = args;
+  if (auto ini = FindOption(args, "-i")) text = ini->after;
+  if (auto rich = FindOption(text, "-r")) text = rich->after;
+  return std::string(SkipBlanks(text));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The main program's command line: [-updated] [-i settings.ini] [-r richedit.dll] [transcript]
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Skips the program name (a quoted name up to its closing quote, or else up to
+// the first blank) and the blanks after it.
+std::string_view SkipProgramName(std::string_view commandLine);
+
+// Skips blanks: space and the bytes 8 to 13.
+std::string_view SkipBlanks(std::string_view text);
+
+// True when `args` begins with "-updated"; `rest` then gets the text after the
+// word and its blanks.
+bool StartsWithUpdated(std::string_view args, std::string_view* rest = nullptr);
+
+// An option ("-i", "-r") found as its text at the start of `args` or after a
+// blank. Its value starts after it and any spaces: a double quote runs to the next
+// double quote, anything else to the next space or the end. `after` is the
+// text behind the value.
+struct OptionValue {
+  std::string value;
+  std::string_view after;
+};
+std::optional<OptionValue> FindOption(std::string_view args, std::string_view option);
+
+// The transcript file named on the command line: the text after the -i value
+// (all of `args` without -i), within it the text after the -r value, with
+// leading blanks skipped. Empty when none.
+std::string TranscriptArgument(std::string_view args);
