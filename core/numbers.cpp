@@ -35,8 +35,8 @@ uint32_t CalendarToUnix(const CalendarFields& f) {
   int year = f.year + 1900;
   int month = f.month < 0 ? 0 : (f.month > 11 ? 11 : f.month);
   int64_t days = int64_t(year - 1970) * 365 + (year - 1969) / 4;  // leap days before this year (1970..2037)
-  days += kDaysBeforeMonth[month] + f.day - 1;
+  days += kDaysBeforeMonth[month] + int64_t(f.day) - 1;  // 64-bit: the fields may be any int
   if (month > 1 && year % 4 == 0) ++days;
   int64_t seconds = ((days * 24 + f.hours) * 60 + f.minutes) * 60 + f.seconds;
-  return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
+  return seconds < 0 || seconds > int64_t(UINT32_MAX) ? 0 : static_cast<uint32_t>(seconds);
 }

@@ -26,5 +26,7 @@ struct CalendarFields {
 };
 
 // Seconds since 1970-01-01 00:00 with no time-zone shift; years outside 70..137
-// and negative results give 0.
+// and results below 0 or beyond 32 bits give 0. Fields out of their range
+// (other than the month, which is clamped) count on: day 32 of January is
+// February 1.
 uint32_t CalendarToUnix(const CalendarFields& fields);
