@@ -15,6 +15,7 @@ import selectors
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
@@ -88,20 +89,22 @@ class LocalService(object):
         self.ready_timeout = ready_timeout
         self.process = None
         self.ports = {}
-        self.stderr_path = None
+        self.stderr_file = None
+        self.stderr_saved = ""
 
     def start(self):
         cmd = [self.python, LAUNCHER] + self.args
         if self.record:
             cmd += ["--record", self.record]
+        # stderr goes to a file so that a chatty service never blocks on a full pipe.
+        self.stderr_file = tempfile.TemporaryFile()
         self.process = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+                                        stderr=self.stderr_file)
         line = self._read_ready()
         words = line.split()
         if not words or words[0] != "ready":
-            err = self.process.stderr.read().decode("latin-1", "replace") if self.process.poll() \
-                is not None else ""
             self.stop()
+            err = self.stderr_text()
             raise RuntimeError("service did not start: %r %s" % (line, err))
         self.ports = dict((k, int(v)) for k, v in (w.split("=") for w in words[1:]))
         return self
@@ -137,10 +140,18 @@ class LocalService(object):
         except subprocess.TimeoutExpired:
             self.process.kill()
             code = self.process.wait()
-        for stream in (self.process.stdout, self.process.stderr):
-            stream.close()
+        self.process.stdout.close()
         self.process = None
+        self.stderr_saved = self.stderr_text()
+        self.stderr_file.close()
         return code
+
+    def stderr_text(self):
+        """What the service wrote to stderr (so far, or in all once stopped)."""
+        if self.stderr_file is None or self.stderr_file.closed:
+            return self.stderr_saved
+        self.stderr_file.seek(0)
+        return self.stderr_file.read().decode("latin-1", "replace")
 
     def __enter__(self):
         return self.start()

@@ -10,6 +10,7 @@ every byte survives the JSON round trip; `hex` always holds the raw bytes.
 
 import asyncio
 import json
+import sys
 import time
 
 MEMORY_LIMIT = 200000
@@ -24,12 +25,13 @@ def text(value):
 
 
 class Recorder(object):
-    def __init__(self, path=None, loop=None):
+    def __init__(self, path=None, verbose=False):
         self.seq = 0
         self.records = []
         self.first_seq = 1
         self.file = open(path, "a", encoding="utf-8") if path else None
         self._waiters = []
+        self.verbose = verbose
 
     def close(self):
         if self.file:
@@ -45,6 +47,8 @@ class Recorder(object):
             self.file.write(json.dumps(entry, sort_keys=True) + "\n")
             self.file.flush()
         self.records.append(entry)
+        if self.verbose and entry.get("dir") == "event":
+            sys.stderr.write("localservice: %s\n" % json.dumps(entry, sort_keys=True))
         if len(self.records) > MEMORY_LIMIT:
             drop = len(self.records) - MEMORY_LIMIT
             del self.records[:drop]

@@ -77,7 +77,7 @@ class Service(object):
     def __init__(self, args):
         self.args = args
         self.rng = random.Random(args.seed)
-        self.recorder = Recorder(args.record)
+        self.recorder = Recorder(args.record, args.verbose)
         self.world = World(self.recorder, self.rng)
         self.settings = {}
         self.ports = {}

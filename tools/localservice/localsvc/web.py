@@ -31,6 +31,7 @@ class Request(object):
         self.version = version
         self.headers = headers          # [(name, value)] as received
         self.body = body
+        self.local_port = None
         self.raw = raw
         path = target
         if path.lower().startswith("http://"):
@@ -155,6 +156,8 @@ class WebServer(object):
             except asyncio.TimeoutError:
                 self.recorder.event("http-timeout", conn=conn, proto="http")
                 return
+            sockname = writer.get_extra_info("sockname")
+            request.local_port = sockname[1] if sockname else None
             self._record(conn, request)
             try:
                 reply = self.route(request)
@@ -216,7 +219,12 @@ class WebServer(object):
         return "http://" + self.host(request)
 
     def host(self, request):
-        return request.header("Host") or "127.0.0.1:%d" % self.service.ports["http"]
+        """Host and port the request came in on, for links to this service."""
+        host = request.header("Host") or "127.0.0.1"
+        port = request.local_port or self.service.ports["http"]
+        if ":" not in host and port != 80:
+            host += ":%d" % port
+        return host
 
     def session(self, request):
         return self.world.sessions.from_cookie_text(request.header("Cookie"))
