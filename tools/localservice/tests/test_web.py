@@ -239,6 +239,11 @@ class WebPages(ServiceTestCase):
         self.assertIn("<EOF>", text.split("\nCorvellev")[1])
         host_path = items["Corvelle"][2]
         self.assertEqual(host_path, "127.0.0.1:%d/corvelle/" % self.ports["http"])
+        self.assertEqual(items["CrvTTF"][2], ".")          # "the current mirror"
+        # A Host line without a port still gives links with the port it came in on.
+        _, body = chatclient.split_reply(chatclient.http_get(self.ports["http"],
+                                                             "/corvelle/version.html"))
+        self.assertIn(("url=127.0.0.1:%d/corvelle/" % self.ports["http"]).encode(), body)
         head, body = self.curl("/corvelle/Corvelle.exe")
         self.assertEqual(int(re.search(r"(?i)content-length: *(\d+)", head).group(1)), len(body))
         self.ctl.command("update Corvelle rel=227 ver=2.27")
