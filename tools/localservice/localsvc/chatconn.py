@@ -36,8 +36,7 @@ class Outbox(object):
         if self.prefix:
             data, self.prefix = self.prefix + data, b""
         if self.cut is not None:
-            data, cut = data[:self.cut], self.cut
-            self.cut = None
+            data, self.cut = data[:self.cut], None
             self.queue.put_nowait(("data", data))
             self.queue.put_nowait(("close", None))
             self.closed = True

@@ -48,8 +48,8 @@ def parse_args(argv):
                    help="new mail items announced at chat login")
     p.add_argument("--quiet-room", action="store_true",
                    help="simulated users do nothing on their own (they still answer)")
-    p.add_argument("--pace", type=float, default=5.0,
-                   help="seconds between simulated events (default 5)")
+    p.add_argument("--pace", type=float, default=3.0,
+                   help="seconds between simulated events (default 3)")
     p.add_argument("--reply-delay", type=float, default=0.3,
                    help="seconds before a simulated user answers a PM or invitation")
     p.add_argument("--seed", type=int, default=None, help="seed for a repeatable simulation")

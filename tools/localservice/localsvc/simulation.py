@@ -50,7 +50,7 @@ def thought(text):
 
 
 class Simulation(object):
-    def __init__(self, world, recorder, rng, pace=5.0, quiet=False, reply_delay=0.3):
+    def __init__(self, world, recorder, rng, pace=3.0, quiet=False, reply_delay=0.3):
         self.world = world
         self.recorder = recorder
         self.rng = rng
@@ -130,6 +130,10 @@ class Simulation(object):
         candidates = [m for m in self.sims() if m.place is not None]
         if not candidates:
             return None
+        # Most events happen where a client can see them.
+        watched = [m for m in candidates if any(not o.sim for o in m.place.member_list())]
+        if watched and self.rng.random() < 0.8:
+            candidates = watched
         member = self.rng.choice(candidates)
         if member.style == "advert":
             return self.say(member, styled("advert", "", self.rng))

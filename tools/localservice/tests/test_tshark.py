@@ -125,6 +125,15 @@ class YmsgDecodesInTshark(ServiceTestCase):
         v9.expect(131)
         v9.send(151, [("1", "demo"), ("109", "nobody"), ("62", "2")])
         v9.expect(151)
+        v9.send(157, [("1", "demo"), ("118", "nobody"), ("104", "Chat Central:1"), ("117", "x"),
+                      ("128", "0")])
+        v9.expect(23)
+        v9.send(132, [("1", "demo"), ("7", "penguin_pete"), ("65", "Corvelle")])
+        v9.expect(132)
+        ctl.command("sim logoff klaus_de")
+        v9.expect(2, lambda p: p.get("7") == b"klaus_de")
+        intruder = self.track(chatclient.YmsgClient(self.ports["ymsg"], 9))
+        intruder.login("demo", "demo", "wrong password", expect_ok=False)
         ctl.command("poof demo_2")
         v10.expect(2)
         v9.send(160, [("1", "demo")])
@@ -140,7 +149,9 @@ class YmsgDecodesInTshark(ServiceTestCase):
                      for k, v in record["fields"]]
             expected.append((peers[record["conn"]], record["service"], record["status"] & 0xFFFFFFFF,
                              raw[16:20].hex(), pairs))
-        self.assertGreater(len(expected), 20)
+        self.assertEqual(set(e[1] for e in expected),
+                         {1, 2, 3, 6, 11, 23, 75, 84, 85, 87, 131, 132, 150, 151, 152, 155, 157,
+                          160, 168})
 
         deadline = time.time() + 20
         decoded = []
