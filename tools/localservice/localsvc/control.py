@@ -11,7 +11,7 @@ import asyncio
 import json
 import urllib.parse
 
-from . import framing, pages, world as w
+from . import defaults, framing, pages, world as w
 from .record import Filter
 
 EMPTY = "''"
@@ -395,7 +395,11 @@ class ControlServer(object):
             name = decode_text(rest[0])
             if self.world.online(name) is not None:
                 raise ControlError("%s is already online" % name)
-            sim.add_user(name, decode_text(rest[1]) if len(rest) > 1 else None)
+            known = [u for u in defaults.SIM_USERS if u[0].lower() == name.lower()]
+            _, home, style, language, webcam = known[0] if known else (name, None, "plain",
+                                                                         "en", False)
+            sim.add_user(name, decode_text(rest[1]) if len(rest) > 1 else home, style,
+                         language, webcam)
             return None
         if verb == "logoff":
             self.need(rest, 1, "sim logoff USER")

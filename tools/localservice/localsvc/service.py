@@ -76,7 +76,11 @@ def _pairs(values, minimum, option):
 class Service(object):
     def __init__(self, args):
         self.args = args
+        # Separate generators keep the simulation repeatable under a seed
+        # whatever the logins and port choices draw.
         self.rng = random.Random(args.seed)
+        self.sim_rng = random.Random(None if args.seed is None else args.seed + 1)
+        self.port_rng = random.Random()
         self.recorder = Recorder(args.record, args.verbose)
         self.world = World(self.recorder, self.rng)
         self.settings = {}
@@ -184,7 +188,7 @@ class Service(object):
         else:
             server = None
             candidates = [PREFERRED_YMSG_PORT] if accept(PREFERRED_YMSG_PORT) else []
-            candidates += [self.rng.randrange(2000, YMSG_PORT_LIMIT + 1) for _ in range(200)]
+            candidates += [self.port_rng.randrange(2000, YMSG_PORT_LIMIT + 1) for _ in range(200)]
             for candidate in candidates:
                 try:
                     server = await asyncio.start_server(handler, host, candidate)
@@ -209,7 +213,7 @@ class Service(object):
     async def start(self):
         self.stopped = asyncio.Event()
         args = self.args
-        self.simulation = Simulation(self.world, self.recorder, self.rng, pace=args.pace,
+        self.simulation = Simulation(self.world, self.recorder, self.sim_rng, pace=args.pace,
                                      quiet=args.quiet_room, reply_delay=args.reply_delay)
         self.ports["http"] = await self._listen(self.web.handle, args.http_port)
         self.ports["ycht"] = await self._listen_above(self._chat_handler(YchtConnection),

@@ -40,11 +40,16 @@ class LivingRoom(ServiceTestCase):
         self.assertEqual(wanted - set(seen), set())
 
     def test_someone_greets_a_newcomer(self):
+        # A slow pace keeps bytebard from wandering off while the greeting is on its way.
+        self.ctl.command("sim pace 1000")
+        self.addCleanup(self.ctl.command, "sim pace 0.02")
+        self.ctl.command("sim back bytebard")
+        self.ctl.command("sim join bytebard C++%20Programming:1")
         _, cookie = chatclient.web_login(self.ports["http"], "demo", "demo")
         client = self.track(chatclient.YchtClient(self.ports["ycht"]))
         client.login("demo_2", cookie)
         client.join("C++ Programming:1")
-        greeting = client.expect(0x41, lambda p: b"welcome" in p.fields[2], timeout=20)
+        greeting = client.expect(0x41, lambda p: b"welcome" in p.fields[2], timeout=10)
         self.assertEqual(greeting.fields[1], b"bytebard")
 
 
