@@ -171,6 +171,10 @@ class World(object):
         return True
 
     def set_away(self, member, code, message=b""):
+        """Announces an away state; "back" from someone who is not away is
+        not announced (clients send it before every line they send)."""
+        if code == 0 and member.away_code == 0:
+            return False
         member.away_code = code
         member.away_msg = message
         audience = {}
@@ -181,6 +185,7 @@ class World(object):
             audience.setdefault(watcher.key, watcher)
         for other in audience.values():
             other.deliver("away", member, code, message)
+        return True
 
     def private_message(self, sender, to_name, text):
         target = self.online(to_name)

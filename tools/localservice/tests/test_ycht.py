@@ -90,8 +90,14 @@ class Ycht(ServiceTestCase):
         self.assertEqual(client.expect(0x21).fields, [b"rosebud_77", ROOM.encode(), b"10", b"watching TV"])
         self.ctl.command("sim back rosebud_77")
         self.assertEqual(client.expect(0x21).fields[:3], [b"rosebud_77", ROOM.encode(), b"0"])
+        mark = self.ctl.mark()
+        client.send(0x21, ROOM.encode() + SEP + b"0" + SEP)       # "back" while not away
+        self.ctl.wait(2000, since=mark, dir="in", service=0x21, client="demo")
+        self.assertEqual(self.ctl.count(since=mark, dir="out", service=0x21), 0)
         client.send(0x21, ROOM.encode() + SEP + b"10" + SEP + b"out for lunch")
         self.assertEqual(client.expect(0x21).fields, [b"demo", ROOM.encode(), b"10", b"out for lunch"])
+        client.send(0x21, ROOM.encode() + SEP + b"0" + SEP)
+        self.assertEqual(client.expect(0x21).fields[:3], [b"demo", ROOM.encode(), b"0"])
 
     def test_private_messages_both_ways(self):
         client = self.connect()
