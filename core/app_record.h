@@ -60,6 +60,9 @@ struct AppRecord {
   int32_t ttsSpeaking = 0;
   // [Update] Auto
   int32_t updateAuto = 0;
+  // [Sound] Interrupt, Muted
+  int32_t soundInterrupt = 0;
+  int32_t soundMuted = 0;
 
   // Run-time state shared by the threads.
   std::atomic<bool> closing{false};         // the program is shutting down

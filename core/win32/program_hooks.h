@@ -1,0 +1,12 @@
+#pragma once
+// The Windows program's start-up pieces, supplied by the user-interface layer
+// and used by the entry point.
+#include "core/program.h"
+
+// The hooks that start the Windows subsystems and run the main window shown
+// with `showState`.
+ProgramHooks WindowsProgramHooks(int showState);
+
+// Starts (true) or releases (false) the socket library; the program goes on
+// without network when it cannot start.
+void StartSocketLibrary(bool start);
