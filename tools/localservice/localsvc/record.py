@@ -100,6 +100,7 @@ class Filter(object):
       method=GET|POST
       field.K=V    a YMSG field K with value V (exact); for YCHT K is the
                    1-based field number
+      field.K~=V   the same field containing V
       key=K        a YMSG field K is present
       has=TEXT     TEXT occurs anywhere in the raw bytes
     """
@@ -112,7 +113,9 @@ class Filter(object):
         self.fields = {}
         for name in list(self.conditions):
             if name.startswith("field."):
-                self.fields[name[6:]] = self.conditions.pop(name)
+                key, value = name[6:], self.conditions.pop(name)
+                partial = key.endswith("~")
+                self.fields[key.rstrip("~")] = (value, partial)
             elif name not in self.KNOWN:
                 raise ValueError("unknown filter condition '%s'" % name)
         for name in ("since", "service", "status"):
@@ -146,19 +149,21 @@ class Filter(object):
             if not isinstance(fields, list) or not any(
                     isinstance(f, list) and f[0] == c["key"] for f in fields):
                 return False
-        for key, value in self.fields.items():
-            if not self._field_matches(fields, key, value):
+        for key, (value, partial) in self.fields.items():
+            if not self._field_matches(fields, key, value, partial):
                 return False
         return True
 
     @staticmethod
-    def _field_matches(fields, key, value):
+    def _field_matches(fields, key, value, partial):
+        def same(text):
+            return isinstance(text, str) and (value in text if partial else text == value)
         if not isinstance(fields, list):
             return False
         for item in fields:
-            if isinstance(item, list) and item[0] == key and item[1] == value:
+            if isinstance(item, list) and item[0] == key and same(item[1]):
                 return True
         if key.isdigit() and fields and not isinstance(fields[0], list):
             index = int(key) - 1
-            return 0 <= index < len(fields) and fields[index] == value
+            return 0 <= index < len(fields) and same(fields[index])
         return False

@@ -50,9 +50,10 @@ class WholeSession(ServiceTestCase):
         line = client.expect(168)
         self.assertEqual((line.get("109"), line.get("117")), (b"sunny_dee", b"hi demo :)"))
         mark = self.ctl.mark()
-        client.say("demo", ROOM, b"hello sunny")
+        client.say("demo", ROOM, b"hello sunny<font CRVL ~>")
         self.ctl.wait(2000, since=mark, dir="in", proto="ymsg", service=168,
-                      **{"field.117": "hello sunny"})
+                      **{"field.117~": "hello sunny"})
+        self.assertEqual(self.ctl.count(since=mark, dir="in", **{"field.117": "hello sunny"}), 0)
         client.send(6, [("1", "demo"), ("5", "sunny_dee"), ("14", "nice to meet you")],
                     b"\x5a\x55\xaa\x2e")
         self.assertEqual(client.expect(6).get("4"), b"sunny_dee")
