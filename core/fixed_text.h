@@ -21,7 +21,7 @@ class FixedText {
   }
   void Assign(std::string_view text) {
     size_t n = text.size() < Capacity ? text.size() : Capacity - 1;
-    std::memmove(data_, text.data(), n);
+    if (n) std::memmove(data_, text.data(), n);
     data_[n] = 0;
     size_ = n;
   }
