@@ -24,23 +24,19 @@ int64_t UnixNow() {
   return static_cast<int64_t>(time(nullptr));
 }
 
-CalendarTime UtcNow() {
+// The current time broken down by `convert` (gmtime_r or localtime_r).
+static CalendarTime Now(tm* (*convert)(const time_t*, tm*)) {
   if (CurrentTestClock()) return CalendarFromUnix(UnixNow());
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   tm t;
-  gmtime_r(&ts.tv_sec, &t);
+  convert(&ts.tv_sec, &t);
   return FromTm(t, ts.tv_nsec);
 }
 
-CalendarTime LocalNow() {
-  if (CurrentTestClock()) return CalendarFromUnix(UnixNow());
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm t;
-  localtime_r(&ts.tv_sec, &t);
-  return FromTm(t, ts.tv_nsec);
-}
+CalendarTime UtcNow() { return Now(gmtime_r); }
+
+CalendarTime LocalNow() { return Now(localtime_r); }
 
 uint64_t PerfCounter() {
   timespec ts;
