@@ -1,0 +1,67 @@
+#pragma once
+// The protocol's run-time state of the chat: the YMSG session identifier and
+// session-begun flag, the session counters, the room-change counter, the
+// webcam presence flag, the account login and the current room's category.
+// Every thread may read and change it: numbers are atomic, texts are locked.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/fixed_text.h"
+
+// Counters of one chat session (the status report shows them).
+struct ChatCounters {
+  std::atomic<uint32_t> packetsSent{0};       // every send attempt
+  std::atomic<uint32_t> packetsReceived{0};   // every header that passed the magic check
+  std::atomic<uint32_t> errorPackets{0};      // dispatched packets whose status marks an error
+  std::atomic<uint32_t> messagesSent{0};      // room texts, emotes and thoughts sent
+  std::atomic<uint32_t> messagesReceived{0};  // those that came back from the server
+};
+
+// Webcam presence flag values (the YCHT join announces the webcam).
+enum WebcamPresence : int32_t {
+  kWebcamUnknown = 0,
+  kWebcamStopped = 1,   // the uploader announced it stopped
+  kWebcamStarted = 2,   // the uploader announced it started
+  kWebcamRunning = 0x82,  // found running
+};
+
+class ChatSession {
+ public:
+  using SessionId = std::array<uint8_t, 4>;
+
+  // The session identifier in the byte order in which it arrived.
+  SessionId sessionId() const;
+  void setSessionId(const uint8_t bytes[4]);
+  void clearSessionId();
+
+  // The account's login as the login server reported it (at most 32 characters).
+  std::string accountLogin() const;
+  void setAccountLogin(std::string_view login);
+  // Lower-cases the account login in place.
+  void lowerAccountLogin();
+
+  // The current room's category value ("" when none is known).
+  std::string roomCategory() const;
+  void setRoomCategory(std::string_view category);
+
+  // Takes one expected room change off, never going below 0.
+  void consumeRoomChange();
+
+  std::atomic<bool> sessionBegun{false};  // YMSG: the receive loop has begun a session
+  std::atomic<int32_t> expectedRoomChanges{0};
+  std::atomic<int32_t> webcamPresence{kWebcamUnknown};
+  ChatCounters counters;
+
+ private:
+  std::atomic<uint32_t> sessionId_{0};
+  mutable std::mutex lock_;
+  FixedText<33> accountLogin_;
+  FixedText<33> roomCategory_;
+};
+
+// The program's one chat session state.
+ChatSession& ProgramChatSession();

@@ -1,0 +1,31 @@
+#pragma once
+// The byte stream under a chat connection. The protocol never knows whether it
+// talks to a socket (socket_transport.h) or to bytes in memory
+// (memory_transport.h, for tests, fuzzing and benchmarks).
+#include <cstddef>
+#include <cstdint>
+
+class ChatTransport {
+ public:
+  virtual ~ChatTransport() = default;
+
+  // True while the connection still holds its socket (the program has not
+  // closed it).
+  virtual bool HasSocket() = 0;
+
+  // Blocks until at least one byte can be read, leaving it unread. False when
+  // the connection is closed or failed.
+  virtual bool WaitForData() = 0;
+
+  // Reads until `length` bytes have arrived. Returns `length`; fewer (possibly
+  // 0) when the peer closed early; or -1 after an error, which the transport
+  // has already reported to the user with `label`.
+  virtual int Receive(uint8_t* buffer, size_t length, const char* label) = 0;
+
+  // Sends all `length` bytes. Returns 1, or 0 after a failure, which the
+  // transport has reported with `label` and the words "sending data".
+  virtual int SendAll(const uint8_t* data, size_t length, const char* label) = 0;
+
+  // True while the user interface holds incoming handling.
+  virtual bool DispatchHeld() = 0;
+};

@@ -1,0 +1,63 @@
+#include "protocol/dispatch.h"
+
+#include "core/app_record.h"
+#include "core/debug_log.h"
+#include "platform/threads.h"
+#include "protocol/crash_dump.h"
+#include "protocol/dispatch_tables.h"
+#include "protocol/fault_guard.h"
+#include "protocol/packet_log.h"
+#include "protocol/packet_reader.h"
+#include "protocol/user_lines.h"
+
+namespace {
+constexpr unsigned kHoldPollMs = 50;
+
+struct HandlerCall {
+  const DispatchEntry* entry;
+  ChatConnection* connection;
+  ChatPacket* packet;
+};
+
+void CallHandler(void* context) {
+  auto* call = static_cast<HandlerCall*>(context);
+  call->entry->handler(*call->connection, *call->packet, Category(call->entry->category));
+}
+
+bool IsErrorStatus(Protocol protocol, int32_t status) { return protocol == Protocol::Ycht ? status != 0 : status < 0; }
+
+bool ShouldLog(const ChatPacket& packet, const PacketCategory& category) {
+  if (DebugEnabled(kDebugAllPackets)) return true;
+  if (DebugEnabled(kDebugErrorPackets) && packet.status != 0) return true;
+  return DebugEnabled(kDebugSelectedPackets) && CategoryShows(category, {}, packet.length);
+}
+}  // namespace
+
+const DispatchEntry& FindDispatchEntry(const DispatchTable& table, uint32_t type) {
+  const uint32_t masked = type & kPacketTypeMask;
+  const DispatchEntry* entry = table.entries;
+  while (entry->type != 0 && entry->type != masked) ++entry;
+  return *entry;
+}
+
+void DispatchPacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet) {
+  const DispatchEntry& entry = FindDispatchEntry(table, packet.type);
+  if (IsErrorStatus(table.protocol, packet.status)) connection.session.counters.errorPackets.fetch_add(1);
+  if (ShouldLog(packet, Category(entry.category))) LogPacket(packet);
+  while (!App().closing.load() && connection.transport.DispatchHeld()) platform::SleepMs(kHoldPollMs);
+  HandlerCall call{&entry, &connection, &packet};
+  if (!RunGuarded(CallHandler, &call)) OfferCrashDump(packet);
+}
+
+void RunReceiveLoop(ChatConnection& connection, const DispatchTable& table) {
+  ChatPacket packet;
+  while (ReadPacket(connection, packet)) DispatchPacket(connection, table, packet);
+}
+
+void RunYchtReceiveLoop(ChatConnection& connection) { RunReceiveLoop(connection, YchtDispatchTable()); }
+
+void RunYmsgReceiveLoop(ChatConnection& connection) {
+  connection.session.sessionBegun = true;
+  connection.session.clearSessionId();
+  RunReceiveLoop(connection, YmsgDispatchTable());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Showing one's own line in the room's style: a YCHT-style text packet made
+// locally and dispatched as if the server had sent it.
+#include <string_view>
+
+#include "protocol/chat_connection.h"
+
+enum LocalLineKind : int {
+  kLocalText = 0,
+  kLocalThought = 1,
+  kLocalEmote = 2,
+};
+
+// Builds a packet of type 0x41 (text), 0x42 (thought, the text wrapped) or
+// 0x43 (emote) by kind & 0x7FFF, carrying kind's 0x8000 bit (the line is the
+// user's own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
+// text and, when at least 14 bytes of the payload's room remain, the style
+// tag. Text that does not fit the payload is cut. The packet goes through the
+// YCHT table whatever protocol is in force.
+void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, int kind);

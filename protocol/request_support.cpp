@@ -1,0 +1,16 @@
+#include "protocol/request_support.h"
+
+#include "core/app_record.h"
+#include "core/text_format.h"
+#include "protocol/system_lines.h"
+
+int Refuse(ChatConnection& connection, std::string_view line, int result) {
+  WriteSystemLine(connection.window, line);
+  return result;
+}
+
+int RefuseForYmsg(ChatConnection& connection, const char* what, int result) {
+  return Refuse(connection, FormatString("*** %s not implemented for YMSG", what), result);
+}
+
+std::string_view ChatId() { return App().chatName.view(); }

@@ -1,0 +1,12 @@
+#pragma once
+// Shared steps of the request builders.
+#include <string_view>
+
+#include "protocol/chat_connection.h"
+
+// Writes a refusal line to the connection's display and returns `result`.
+int Refuse(ChatConnection& connection, std::string_view line, int result);
+// Refuses with "*** %s not implemented for YMSG".
+int RefuseForYmsg(ChatConnection& connection, const char* what, int result);
+// The Chat ID (the application record's chat name).
+std::string_view ChatId();

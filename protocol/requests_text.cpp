@@ -1,0 +1,99 @@
+// Requests that carry text: room text, emotes, thoughts, private messages,
+// dice and the back channel.
+#include <string>
+
+#include "protocol/chat_outlets.h"
+#include "protocol/request_support.h"
+#include "protocol/requests.h"
+#include "protocol/send_packet.h"
+#include "protocol/style_tag.h"
+
+namespace {
+enum class LineKind { Text, Emote, Thought };
+
+constexpr uint16_t kServiceChatText = 168;
+constexpr uint16_t kServicePrivateMessage = 6;
+constexpr YmsgStatus kPrivateMessageStatus = {0x5A, 0x55, 0xAA, 0x2E};
+
+int SendRoomLine(ChatConnection& connection, std::string_view room, std::string_view text, LineKind kind) {
+  static const struct {
+    const char* label;
+    const char* mode;
+  } kKinds[] = {{"send your text", "1"}, {"express your emotion", "2"}, {"send your thoughts", "3"}};
+  const auto& row = kKinds[static_cast<int>(kind)];
+  connection.session.counters.messagesSent.fetch_add(1);
+  Outlets().messageSent.Fire();
+  std::string wrapped;
+  if (kind == LineKind::Thought) {
+    wrapped = WrapThought(text);
+    text = wrapped;
+  }
+  PacketBuilder packet;
+  if (IsYchtMode()) {
+    BeginYchtPacket(packet, 0x41);
+    AppendYchtField(packet, room);
+    packet.Put(text);
+    AppendStyleTag(packet);
+  } else {
+    BeginYmsgPacket(packet, kServiceChatText, kYmsgStatusNone, connection.session);
+    AppendYmsgField(packet, "1", ChatId());
+    AppendYmsgField(packet, "104", room);
+    AppendYmsgField(packet, "117", std::nullopt);
+    packet.Put(text);
+    AppendStyleTag(packet);
+    packet.Put(kFieldSeparator);
+    AppendYmsgField(packet, "124", row.mode);
+  }
+  return SendPacket(connection, packet, row.label);
+}
+}  // namespace
+
+int SendText(ChatConnection& connection, std::string_view room, std::string_view text) {
+  return SendRoomLine(connection, room, text, LineKind::Text);
+}
+
+int SendEmote(ChatConnection& connection, std::string_view room, std::string_view text) {
+  return SendRoomLine(connection, room, text, LineKind::Emote);
+}
+
+int SendThought(ChatConnection& connection, std::string_view room, std::string_view text) {
+  return SendRoomLine(connection, room, text, LineKind::Thought);
+}
+
+int SendPrivateMessage(ChatConnection& connection, std::string_view sender, std::string_view recipient,
+                       std::string_view text) {
+  PacketBuilder packet;
+  if (IsYchtMode()) {
+    BeginYchtPacket(packet, 0x45);
+    AppendYchtField(packet, sender);
+    AppendYchtField(packet, recipient);
+    packet.Put(text);
+  } else {
+    BeginYmsgPacket(packet, kServicePrivateMessage, kPrivateMessageStatus, connection.session);
+    AppendYmsgField(packet, "1", sender);
+    AppendYmsgField(packet, "5", recipient);
+    AppendYmsgField(packet, "14", text);
+  }
+  return SendPacket(connection, packet, "send the PM");
+}
+
+int RollDice(ChatConnection& connection, std::string_view argument) {
+  if (!IsYchtMode()) return RefuseForYmsg(connection, "dice", 0);
+  PacketBuilder packet;
+  BeginYchtPacket(packet, 0x71);
+  packet.Put("roll ");
+  packet.Put(argument);
+  return SendPacket(connection, packet, "roll the dice");
+}
+
+int SendRumor(ChatConnection& connection, std::string_view text) {
+  if (!IsYchtMode()) return RefuseForYmsg(connection, "rumor", 0);
+  PacketBuilder packet;
+  BeginYchtPacket(packet, 0x80);
+  packet.Put("A\xC0\x80" "0");
+  for (char c : text) {
+    auto b = static_cast<uint8_t>(c);
+    packet.PutByte(static_cast<uint8_t>(b << 4 | b >> 4));
+  }
+  return SendPacket(connection, packet, "talk on the back channel");
+}

@@ -1,0 +1,76 @@
+// Room text, emotes and thoughts of both protocols: the fields are taken out
+// of the packet and handed to the room-text display.
+#include <cstring>
+#include <string_view>
+
+#include "core/debug_log.h"
+#include "protocol/chat_outlets.h"
+#include "protocol/field_walk.h"
+#include "protocol/handlers.h"
+#include "protocol/packet_reports.h"
+#include "protocol/user_lines.h"
+
+namespace {
+constexpr size_t kMaxNameLength = 32;
+
+void Deliver(ChatConnection& connection, const ChatPacket& packet, const RoomTextEvent& event) {
+  if (event.user.size() > kMaxNameLength) {
+    Outlets().countFiltered.Fire(static_cast<unsigned>(packet.length));
+    return;
+  }
+  if (!Outlets().roomText.Fire(event)) ShowUserLine(connection, event.user, event.category, connection.window, event.text);
+}
+
+const PacketCategory& CategoryOfMode(std::string_view mode) {
+  if (mode == "2") return Category(kCategoryEmote);
+  if (mode == "3") return Category(kCategoryThought);
+  return Category(kCategoryText);
+}
+}  // namespace
+
+int HandleYchtRoomText(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
+  if (packet.status != 0) return 0;
+  const bool ownLine = (packet.type & kLocalPacketBit) != 0;
+  YchtFieldWalk fields(packet);
+  const char* room = fields.Next();
+  const char* user = fields.Next();
+  if (!user) return ReportMissingField(connection, packet, &category, "user");
+  const char* text = fields.Next();
+  if (!text) return ReportMissingField(connection, packet, &category, "text");
+  const char* extra = fields.Next();
+  Deliver(connection, packet, RoomTextEvent{category, user, room, text, extra ? extra : "", ownLine});
+  return 0;
+}
+
+int HandleYmsgRoomText(ChatConnection& connection, ChatPacket& packet, const PacketCategory&) {
+  // A report shows the packet as it came; keep a copy only when reports are on.
+  const bool reporting = DebugEnabled(kDebugMalformed);
+  ChatPacket received;
+  if (reporting) std::memcpy(&received, &packet, sizeof packet);
+  const char* room = nullptr;
+  const char* user = nullptr;
+  const char* text = nullptr;
+  const char* mode = nullptr;
+  bool unexpected = false;
+  YmsgPair pair;
+  for (char* p = packet.payload; (p = NextYmsgPair(connection, packet, p, pair)) != nullptr;) {
+    std::string_view key = pair.key;
+    if (key == "104") room = pair.value;
+    else if (key == "109") user = pair.value;
+    else if (key == "117") text = pair.value;
+    else if (key == "124") mode = pair.value;
+    else {
+      ReportUnexpectedField(connection, key, packet.type);
+      unexpected = true;
+    }
+  }
+  if (mode && std::strcmp(mode, "1") && std::strcmp(mode, "2") && std::strcmp(mode, "3")) {
+    ReportUnexpectedTextMode(connection, mode, packet.type);
+  }
+  if (reporting && (unexpected || !room || !user || !text || !mode))
+    ReportPacket(connection, received, kSpecialCaseLabel);
+  if (!user || !text) return 0;
+  Deliver(connection, packet,
+          RoomTextEvent{CategoryOfMode(mode ? mode : "1"), user, room ? room : "", text, "", false});
+  return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The client's own marker on outgoing chat text ("<font CRVL ", items, "~>")
+// and the thought wrapping of outgoing thoughts.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "protocol/packet_builder.h"
+
+// Text-bearing packets keep their style tag within the first 512 bytes,
+// counted from the first header byte.
+inline constexpr size_t kStyleTagBudget = 512;
+// The room the smallest marker needs: 13 bytes and a terminating zero.
+inline constexpr size_t kStyleTagMinRoom = 14;
+
+// The marker that fits, with a terminating zero, into `room` bytes: the
+// client-marker items that fit are added in order. Empty when `room` is below
+// kStyleTagMinRoom or anonymous mode is on.
+std::string ClientMarker(size_t room);
+
+// Appends the marker to the packet with the room left below the budget.
+void AppendStyleTag(PacketBuilder& packet);
+
+// ". o O ( " ESC "[*m" text ESC "[%m" " )".
+std::string WrapThought(std::string_view text);
