@@ -7,7 +7,7 @@ namespace {
 Hook<void(std::string_view, std::string_view)> g_debug;
 }
 
-bool DebugEnabled(int bit) { return AppRecordExists() && (App().debugFlags >> bit & 1); }
+bool DebugEnabled(int bit) { return AppRecordExists() && (bit < 0 || (App().debugFlags >> bit & 1)); }
 
 void SetDebugSink(std::function<void(std::string_view, std::string_view)> sink) { g_debug.Set(std::move(sink)); }
 

@@ -6,7 +6,12 @@
 
 // Debug bits of [Debug] Flags.
 enum DebugBit : int {
-  kDebugProxy = 4,  // connection routes and proxy exchanges ("PROXY")
+  kDebugAlways = -1,         // kept whatever the flags ("PACKET", "RESYNCH")
+  kDebugAllPackets = 0,      // every dispatched chat packet
+  kDebugSelectedPackets = 1, // chat packets whose display category is shown
+  kDebugErrorPackets = 2,    // chat packets with a non-zero status
+  kDebugProxy = 4,           // connection routes and proxy exchanges ("PROXY")
+  kDebugMalformed = 5,       // missing fields and unhandled chat packets
 };
 
 bool DebugEnabled(int bit);
