@@ -4,6 +4,7 @@
 #include <functional>
 
 enum SoundEvent : int {
+  kSoundChatClosed = 3,  // "Logout of Chat": the chat logs out or its connection is closed
   kSoundChatBegin = 4,
   kSoundChatEnd = 5,
 };

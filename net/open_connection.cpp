@@ -1,0 +1,87 @@
+#include "net/open_connection.h"
+
+#include <algorithm>
+
+#include "core/app_record.h"
+#include "core/text_format.h"
+#include "net/connect.h"
+#include "net/http_tunnel.h"
+#include "net/net_sleep.h"
+#include "net/proxy_config.h"
+#include "net/proxy_target.h"
+#include "net/socks4.h"
+#include "net/socks5.h"
+
+namespace {
+
+constexpr unsigned kFirstPauseMs = 100;
+constexpr unsigned kLongestPauseMs = 10000;
+constexpr unsigned kPauseStepMs = 100;
+
+const char* RouteName(ProxyRoute route) {
+  switch (route) {
+    case ProxyRoute::Socks:
+      return "SOCKS";
+    case ProxyRoute::HttpTunnel:
+      return "HTTPTUNNEL";
+    case ProxyRoute::HttpClassic:
+      return "HTTPCLASSIC";
+    case ProxyRoute::Direct:
+      break;
+  }
+  return "DIRECT";
+}
+
+platform::Socket Attempt(platform::Window window, const char* host, int port, bool isHttp, const char* action,
+                         bool remember) {
+  const ProxySettings& proxy = App().proxy;
+  ProxyRoute route = ChooseProxyRoute(proxy, isHttp);
+  platform::Socket socket = platform::kNoSocket;
+  switch (route) {
+    case ProxyRoute::Direct:
+      ProxyDebug(FormatString("DIRECT connection to %s", host));
+      socket = PlainConnect(window, host, port, action, remember);
+      break;
+    case ProxyRoute::Socks:
+      ProxyDebug(FormatString("%s connection to %s via %s:%d", RouteName(route), host, proxy.sockHost.c_str(),
+                              proxy.sockPort));
+      socket = proxy.SocksVersion5() ? Socks5Connect(window, host, port, action, remember)
+                                     : Socks4Connect(window, host, port, action, remember);
+      break;
+    case ProxyRoute::HttpTunnel:
+      ProxyDebug(FormatString("%s connection to %s via %s:%d", RouteName(route), host, proxy.httpHost.c_str(),
+                              proxy.httpPort));
+      socket = HttpTunnelConnect(window, host, port, action, remember);
+      break;
+    case ProxyRoute::HttpClassic:
+      ProxyDebug(FormatString("%s connection to %s via %s:%d", RouteName(route), host, proxy.httpHost.c_str(),
+                              proxy.httpPort));
+      socket = PlainConnect(window, proxy.httpHost.c_str(), proxy.httpPort, action, remember);
+      break;
+  }
+  ProxyDebug(FormatString("%s connect handoff (%s)", RouteName(route), socket == platform::kNoSocket ? "FAIL" : "OK"));
+  return socket;
+}
+
+// False when the program began closing during the pause.
+bool Pause(unsigned milliseconds) {
+  for (unsigned slept = 0; slept < milliseconds; slept += kPauseStepMs) {
+    if (App().closing.load()) return false;
+    NetSleep(kPauseStepMs);
+  }
+  return !App().closing.load();
+}
+
+}  // namespace
+
+platform::Socket OpenConnection(platform::Window window, const char* host, int port, bool isHttp, const char* action,
+                                bool remember) {
+  int retries = std::max(0, App().options.RetryConnect);
+  unsigned pause = kFirstPauseMs;
+  for (int attempt = 0;; ++attempt) {
+    platform::Socket socket = Attempt(window, host, port, isHttp, action, remember);
+    if (socket != platform::kNoSocket || attempt >= retries) return socket;
+    if (!Pause(pause)) return platform::kNoSocket;
+    pause = std::min(pause * 2, kLongestPauseMs);
+  }
+}

@@ -1,0 +1,38 @@
+#include "net/socket_library.h"
+
+#include <atomic>
+
+#include "platform/ask.h"
+#include "platform/hook.h"
+#include "platform/sockets.h"
+
+namespace {
+Hook<bool(int, int)> g_startup;
+std::atomic<bool> g_started{false};
+std::atomic<bool> g_platformStarted{false};  // false when a test answered
+
+bool AskForVersion(int major, int minor) {
+  if (auto answer = g_startup.Call(major, minor)) return *answer;
+  bool ok = platform::SocketsStartup(major, minor);
+  g_platformStarted.store(ok);
+  return ok;
+}
+}  // namespace
+
+void SetSocketStartupForTests(std::function<bool(int, int)> startup) { g_startup.Set(std::move(startup)); }
+
+bool SocketsStarted() { return g_started.load(); }
+
+void StartSockets(bool start) {
+  if (start) {
+    if (g_started.load()) return;
+    if (AskForVersion(2, 2) || AskForVersion(1, 1)) {
+      g_started.store(true);
+      return;
+    }
+    platform::Ask("WSAStartup() failed", "Corvelle");
+    return;
+  }
+  if (!g_started.exchange(false)) return;
+  if (g_platformStarted.exchange(false)) platform::SocketsCleanup();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Worker threads. Every blocking job of the program runs on a worker started
+// here; a worker is never joined and ends itself when its work is done.
+
+inline constexpr unsigned kWorkerStackSize = 32000;
+
+// Starts routine(argument) on a new thread with a kWorkerStackSize stack (the
+// initial commit on Windows; natively at least what the program's code needs)
+// and lets the thread go. Returns 1, or 0 when the thread could not be created
+// (routine is then not called).
+int StartWorker(void (*routine)(void*), void* argument);
