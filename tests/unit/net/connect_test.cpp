@@ -1,0 +1,112 @@
+#include "net/connect.h"
+
+#include "net/addresses.h"
+#include "net/connection_slots.h"
+#include "net/resolve.h"
+#include "net/transfer.h"
+#include "tests/unit/net/net_fixture.h"
+
+using Connect = NetTest;
+
+TEST_F(Connect, NumericHostNeedsNoLookup) {
+  uint32_t address = 0;
+  EXPECT_EQ(ResolveHost(Window(), address, "127.1", "Chat"), MakeAddress(127, 0, 0, 1));
+  EXPECT_EQ(address, MakeAddress(127, 0, 0, 1));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Finding Host 127.1"}));
+}
+
+TEST_F(Connect, NamesAreLookedUp) {
+  uint32_t address = 0;
+  EXPECT_EQ(ResolveHost(Window(), address, "localhost", nullptr), LoopbackAddress());
+  EXPECT_TRUE(StatusTexts().empty());  // no action, no status
+}
+
+TEST_F(Connect, UnknownHostWritesTheTwoLinesWithAnAction) {
+  uint32_t address = 7;
+  EXPECT_EQ(ResolveHost(Window(), address, "no-such-host.invalid", "Download"), 0u);
+  EXPECT_EQ(address, 7u);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "*** Could not Download",
+                         "*** gethostbyname(no-such-host.invalid) failed because the host does not exist, the name "
+                         "server could not be contacted, and/or you are not connected to the network. [11001]",
+                     }));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Finding Host no-such-host.invalid", "Download failed"}));
+}
+
+TEST_F(Connect, UnknownHostIsSilentWithoutAnAction) {
+  uint32_t address = 0;
+  EXPECT_EQ(ResolveHost(Window(), address, "no-such-host.invalid", nullptr), 0u);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(StatusTexts().empty());
+}
+
+TEST_F(Connect, ClosedPortWritesTheTwoCouldNotLines) {
+  uint16_t port = UnusedPort();
+  EXPECT_EQ(PlainConnect(Window(), "127.0.0.1", port, "connect to the POP3 mail server", false), platform::kNoSocket);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "*** Could not connect to the POP3 mail server",
+                         "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]",
+                     }));
+  EXPECT_EQ(StatusTexts(),
+            (std::vector<std::string>{"Finding Host 127.0.0.1", "connect to the POP3 mail server failed"}));
+  EXPECT_EQ(display_.Runs().size(), 1u);
+  EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Error));
+}
+
+TEST_F(Connect, ConnectsAndSaysSo) {
+  TestTcpServer server(TestTcpServer::EchoScript());
+  platform::Socket s = PlainConnect(Window(), "localhost", server.Port(), "Chat", false);
+  ASSERT_NE(s, platform::kNoSocket);
+  EXPECT_EQ(SendAll(s, "ping", 4), 1);
+  char reply[4];
+  EXPECT_EQ(RecvAll(Window(), s, reply, 4, "Chat"), 4);
+  EXPECT_EQ(std::string(reply, 4), "ping");
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Finding Host localhost", "Connected"}));
+  EXPECT_EQ(PendingChatSocket(), platform::kNoSocket);
+  CloseQuiet(s);
+}
+
+TEST_F(Connect, PortsOutsideTheRangeNeverWrap) {
+  TestTcpServer server(TestTcpServer::EchoScript());
+  for (int port : {0, -1, 65536 + server.Port()}) {
+    EXPECT_EQ(PlainConnect(Window(), "127.0.0.1", port, "Update", false), platform::kNoSocket) << port;
+  }
+  EXPECT_EQ(server.Accepted(), 0);
+  EXPECT_EQ(Lines().at(1), "*** connect(127.0.0.1) failed because I can not call that address from here. [10049]");
+}
+
+TEST_F(Connect, RememberedSocketIsPendingUntilAWindowTakesIt) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
+  platform::Socket s = PlainConnect(Window(), "127.0.0.1", server.Port(), "Chat", true);
+  ASSERT_NE(s, platform::kNoSocket);
+  EXPECT_EQ(PendingChatSocket(), s);
+  AttachConnectionSlots(Window());
+  ASSERT_EQ(SetWindowSocket(Window(), s), 1);
+  EXPECT_EQ(PendingChatSocket(), platform::kNoSocket);
+  ClosePendingChatSocket();  // nothing pending: the window's connection stays
+  EXPECT_EQ(WaitReadable(s, 0, false), 0);
+  EXPECT_TRUE(WaitUntil([&] { return server.Accepted() == 1; }));
+  EXPECT_EQ(server.Transcripts().size(), 0u);  // still connected
+  CloseWindowConnection(Window());
+  EXPECT_TRUE(server.WaitServed(1));
+  DetachConnectionSlots(Window());
+}
+
+TEST_F(Connect, DisconnectClosesThePendingSocketOnce) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
+  TestTcpServer echo(TestTcpServer::EchoScript());
+  platform::Socket s = PlainConnect(Window(), "127.0.0.1", server.Port(), "Chat", true);
+  ASSERT_NE(s, platform::kNoSocket);
+  ClosePendingChatSocket();  // the main thread's disconnect
+  EXPECT_TRUE(server.WaitServed(1));
+  EXPECT_EQ(PendingChatSocket(), platform::kNoSocket);
+  // A new socket may well get the same handle; the worker that opened the
+  // pending one finds it taken and must not close the newcomer.
+  platform::Socket fresh = PlainConnect(Window(), "127.0.0.1", echo.Port(), "Update", false);
+  ASSERT_NE(fresh, platform::kNoSocket);
+  EXPECT_EQ(DropConnection(s, true), platform::kNoSocket);
+  EXPECT_EQ(SendAll(fresh, "ok", 2), 1);
+  char reply[2];
+  EXPECT_EQ(RecvAll(Window(), fresh, reply, 2, "Update"), 2);
+  CloseQuiet(fresh);
+}

@@ -1,0 +1,149 @@
+#include "net/connection_slots.h"
+
+#include <thread>
+
+#include "net/report.h"
+#include "net/transfer.h"
+#include "tests/support/scripted_answers.h"
+#include "tests/unit/net/net_fixture.h"
+
+namespace {
+
+class ConnectionSlots : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    AttachConnectionSlots(Window());
+  }
+  void TearDown() override {
+    DetachConnectionSlots(Window());
+    NetTest::TearDown();
+  }
+  platform::Socket ConnectTo(const TestTcpServer& server) {
+    platform::Socket s = platform::OpenTcpSocket();
+    EXPECT_TRUE(platform::ConnectSocket(s, LoopbackAddress(), server.Port()));
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(ConnectionSlots, FreshRecordHoldsNoSocketAndZeros) {
+  EXPECT_TRUE(HasConnectionSlots(Window()));
+  EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
+  for (int i = 1; i < kConnectionSlotCount; ++i) EXPECT_EQ(ReadWindowSlot(Window(), i), 0) << i;
+  AttachConnectionSlots(Window());  // attaching again keeps the record
+  WriteWindowSlot(Window(), kSlotLineCount, 12);
+  AttachConnectionSlots(Window());
+  EXPECT_EQ(ReadWindowSlot(Window(), kSlotLineCount), 12);
+}
+
+TEST_F(ConnectionSlots, SlotsOutsideTheRecordShowTheInternalErrorBoxAndFail) {
+  ScriptedAnswers answers;
+  for (int index : {kConnectionSlotCount, -1, 1000}) {
+    EXPECT_FALSE(ReadWindowSlot(Window(), index).has_value()) << index;
+    EXPECT_FALSE(WriteWindowSlot(Window(), index, 1)) << index;
+  }
+  ASSERT_EQ(answers.Questions().size(), 6u);
+  EXPECT_EQ(answers.Questions()[0].title, "Error");
+  EXPECT_NE(answers.Questions()[0].text.find("Internal error"), std::string::npos);
+}
+
+TEST_F(ConnectionSlots, WindowWithoutRecordReadsNothingQuietly) {
+  ScriptedAnswers answers;
+  MemoryDisplay other;
+  EXPECT_FALSE(ReadWindowSlot(other.Window(), kSlotCloseState).has_value());
+  EXPECT_EQ(WindowSocket(other.Window()), platform::kNoSocket);
+  EXPECT_FALSE(DispatchHeld(other.Window()));
+  EXPECT_TRUE(answers.Questions().empty());
+}
+
+TEST_F(ConnectionSlots, StoringASocketInAWindowWithoutRecordClosesItWith10068) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
+  MemoryDisplay other;
+  platform::Socket s = ConnectTo(server);
+  EXPECT_EQ(SetWindowSocket(other.Window(), s), 0);
+  EXPECT_EQ(platform::LastSocketError(), 10068);
+  EXPECT_TRUE(server.WaitServed(1));  // the server saw the connection end
+}
+
+TEST_F(ConnectionSlots, StoreReadAndCloseTheWindowsConnection) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
+  platform::Socket s = ConnectTo(server);
+  ASSERT_EQ(SetWindowSocket(Window(), s), 1);
+  EXPECT_EQ(WindowSocket(Window()), s);
+  EXPECT_TRUE(IsWindowConnection(Window(), s));
+  CloseWindowConnection(Window());
+  EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
+  EXPECT_TRUE(IsWindowConnection(Window(), s));  // a failure on it still belongs to the window
+  EXPECT_TRUE(server.WaitServed(1));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Socket closed"}));
+  CloseWindowConnection(Window());  // nothing more to close
+  EXPECT_EQ(StatusTexts().size(), 1u);
+}
+
+TEST_F(ConnectionSlots, ReconnectRequestIsTakenOnce) {
+  EXPECT_FALSE(TakeReconnectRequest(Window()));
+  RequestReconnect(Window());
+  EXPECT_EQ(ReadWindowSlot(Window(), kSlotReconnect), 1);
+  EXPECT_TRUE(TakeReconnectRequest(Window()));
+  EXPECT_FALSE(TakeReconnectRequest(Window()));
+}
+
+TEST_F(ConnectionSlots, DispatchHoldFollowsThePauseCount) {
+  EXPECT_FALSE(DispatchHeld(Window()));
+  AddWindowSlot(Window(), kSlotHold, 1);
+  AddWindowSlot(Window(), kSlotHold, 1);
+  EXPECT_TRUE(DispatchHeld(Window()));
+  AddWindowSlot(Window(), kSlotHold, -1);
+  EXPECT_TRUE(DispatchHeld(Window()));
+  EXPECT_EQ(AddWindowSlot(Window(), kSlotHold, -1), 0);
+  EXPECT_FALSE(DispatchHeld(Window()));
+}
+
+TEST_F(ConnectionSlots, SlotsChangeSafelyFromManyThreads) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) AddWindowSlot(Window(), kSlotLineCount, 1);
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ReadWindowSlot(Window(), kSlotLineCount), 8000);
+}
+
+TEST_F(ConnectionSlots, ReportFailureAfterTheProgramClosedTheConnection) {
+  platform::SetLastSocketError(10038);
+  WriteWindowSlot(Window(), kSlotCloseState, kCloseRequested);
+  ReportFailure(Window(), false, "Chat", "receiving data");  // the user's disconnect: reported once
+  ReportFailure(Window(), false, "Chat", "sending data");    // anything later: not connected
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Chat connection closed.", "*** Not connected."}));
+  EXPECT_EQ(Sounds(), (std::vector<int>{kSoundChatClosed}));
+  EXPECT_EQ(ReadWindowSlot(Window(), kSlotCloseState), kCloseReported);
+  ASSERT_EQ(display_.Runs().size(), 2u);
+  EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Text));
+  EXPECT_EQ(display_.Runs()[1].format, StyleFormat(LineStyle::Error));
+}
+
+TEST_F(ConnectionSlots, ReportFailureWithASocketErrorOrNone) {
+  platform::SetLastSocketError(10054);
+  ReportFailure(Window(), true, "Chat", "receiving data");
+  platform::SetLastSocketError(0);
+  ReportFailure(Window(), true, "Chat", "receiving data");  // no error pending: nothing
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "*** Chat failed while receiving data because the connection was reset by the remote side "
+                         "[10054]"}));
+}
+
+TEST_F(ConnectionSlots, SendingWhileNotConnectedSaysSo) {
+  EXPECT_EQ(SendAllReported(Window(), WindowSocket(Window()), "x", 1, "send a message"), 0);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** Not connected."}));
+}
+
+// A worker's own socket failing while the chat is disconnected is reported
+// with its real cause, not as the chat's disconnection.
+TEST_F(ConnectionSlots, WorkerFailureInAWindowWithoutConnectionNamesTheCause) {
+  char buffer[4];
+  EXPECT_EQ(RecvAll(Window(), 0x7FFFFFF0, buffer, 4, "Update"), -1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "*** Update failed while receiving data because the network socket was invalid [10038]"}));
+}
