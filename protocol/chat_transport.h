@@ -28,4 +28,8 @@ class ChatTransport {
 
   // True while the user interface holds incoming handling.
   virtual bool DispatchHeld() = 0;
+
+  // A handler asks the session to connect again; taking the request clears it.
+  virtual void RequestReconnect() = 0;
+  virtual bool TakeReconnectRequest() = 0;
 };

@@ -4,8 +4,9 @@
 // in place) and the entry's display category.
 //
 // Handled here: the two end-of-table handlers (unknown_packet_handlers.cpp),
-// room text of both protocols (room_text_handlers.cpp) and the YMSG login
-// challenge (challenge_handler.cpp). The events whose handlers are still to
+// room text of both protocols (room_text_handlers.cpp), the YMSG login
+// challenge (challenge_handler.cpp) and the YMSG login failure with its
+// reconnect request (login_failure_handler.cpp). The events whose handlers are still to
 // come are handled by pending_handlers.cpp, which treats each of them as the
 // end-of-table handler of its protocol does, under the entry's category.
 #include "protocol/dispatch.h"

@@ -46,6 +46,8 @@ class MemoryTransport : public ChatTransport {
   int Receive(uint8_t* buffer, size_t length, const char* label) override;
   int SendAll(const uint8_t* data, size_t length, const char* label) override;
   bool DispatchHeld() override { return held_; }
+  void RequestReconnect() override { reconnect_ = true; }
+  bool TakeReconnectRequest() override { return reconnect_.exchange(false); }
 
  private:
   std::string incoming_;
@@ -54,6 +56,7 @@ class MemoryTransport : public ChatTransport {
   std::atomic<bool> open_{true};
   std::atomic<bool> held_{false};
   std::atomic<bool> failSends_{false};
+  std::atomic<bool> reconnect_{false};
   bool recordReceives_ = false;
   mutable std::mutex lock_;
   std::vector<std::string> sent_;

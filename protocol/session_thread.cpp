@@ -1,0 +1,196 @@
+#include "protocol/session_thread.h"
+
+#include <memory>
+
+#include "core/app_record.h"
+#include "core/settings.h"
+#include "core/service_hosts.h"
+#include "core/sound_events.h"
+#include "core/strings.h"
+#include "core/text_format.h"
+#include "net/connection_slots.h"
+#include "net/local_address.h"
+#include "net/open_connection.h"
+#include "net/workers.h"
+#include "platform/ask.h"
+#include "platform/sockets.h"
+#include "platform/threads.h"
+#include "protocol/chat_outlets.h"
+#include "protocol/dispatch.h"
+#include "protocol/protocol_mode.h"
+#include "protocol/requests.h"
+#include "protocol/socket_transport.h"
+#include "protocol/system_lines.h"
+
+namespace {
+constexpr int kMaxReconnects = 2;
+constexpr size_t kNameCaseKeyLength = 32;
+
+std::string MutexName(std::string_view chatId) { return "Corvelle:" + std::string(chatId); }
+
+bool Verbose() { return Outlets().verboseStatus.Call().value_or(false); }
+
+void Say(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Text, text); }
+void SayVerbose(platform::Window window, std::string_view text) {
+  if (Verbose()) Say(window, text);
+}
+
+std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
+  if (!setup.fallbackHosts.empty()) return setup.fallbackHosts;
+  if (IsYchtMode()) return {std::begin(service::kYchtChatHosts), std::end(service::kYchtChatHosts)};
+  return {std::begin(service::kYmsgChatHosts), std::end(service::kYmsgChatHosts)};
+}
+
+// Connects to the chat server, offering the fallback list after a failure.
+platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
+  AppRecord& app = App();
+  const int port = app.options.Port;
+  platform::Socket socket = OpenConnection(setup.window, app.chatServer.c_str(), port, false, "Chat", true);
+  if (socket != platform::kNoSocket || app.closing.load()) return socket;
+  platform::Answer answer =
+      platform::Ask("Connection to the CHAT server failed.\nDo you want to try all the other Yahoo servers?", "Error",
+                    platform::kAskYesNo | platform::kAskIconQuestion);
+  if (answer != platform::Answer::Yes) return platform::kNoSocket;
+  for (const std::string& host : FallbackHosts(setup)) {
+    if (app.closing.load()) break;
+    socket = OpenConnection(setup.window, host.c_str(), port, false, "Chat", true);
+    if (socket != platform::kNoSocket) {
+      app.chatServer = host;
+      WriteIniString("Options", "Serv", app.chatServer.c_str());
+      break;
+    }
+  }
+  return socket;
+}
+
+void RememberNameSpelling(std::string_view chatId) {
+  if (chatId.empty()) return;
+  std::string key(chatId.substr(0, kNameCaseKeyLength));
+  WriteIniString("NameCase", key.c_str(), std::string(chatId).c_str());
+}
+
+std::string CreditLine() {
+  return FormatString("\x1B[1m\x1B[31m%s\x1B[m\x1B[x1m \x1B[lm%s\x1B[xlm", service::kServiceName,
+                      service::kServiceHomePage);
+}
+
+void ResetReceiveState(ChatSession& session) {
+  session.counters.packetsReceived = 0;
+  session.counters.errorPackets = 0;
+  session.counters.messagesReceived = 0;
+  session.expectedRoomChanges = 0;
+  Outlets().sessionEvent.Fire(SessionEvent::ReceiveStarting);
+}
+
+struct ThreadStart {
+  ChatSessionSetup setup;
+};
+
+void SessionThreadEntry(void* argument) {
+  std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(argument));
+  RunChatSession(start->setup);
+}
+}  // namespace
+
+bool IsServiceHost(std::string_view host) {
+  const std::string_view domain = service::kServiceDomain;
+  if (host.size() == domain.size()) return EndsWithNoCase(host, domain);
+  return host.size() > domain.size() && host[host.size() - domain.size() - 1] == '.' && EndsWithNoCase(host, domain);
+}
+
+std::string_view ChatLoginCookie(std::string_view cookie) {
+  size_t y = cookie.find("Y=");
+  return y == std::string_view::npos ? cookie : cookie.substr(y);
+}
+
+int NextReconnectCount(int count, bool requested) {
+  if (!requested) return 0;
+  return count + 1 > kMaxReconnects ? 0 : count + 1;
+}
+
+StartChatResult StartChat(const ChatSessionSetup& setup) {
+  AppRecord& app = App();
+  if (app.cookie.empty()) return StartChatResult::NoCookie;
+  {
+    platform::NamedMutex probe;
+    if (!probe.Create(MutexName(app.chatName.view()))) {
+      WriteSystemLine(setup.window, FormatString("*** A %s session is already active, choose a different Chat ID",
+                                                 app.chatName.c_str()));
+      return StartChatResult::AlreadyActive;
+    }
+  }
+  if (!IsServiceHost(app.chatServer.view())) {
+    platform::Answer answer = platform::Ask(
+        "Your connection info specifys a NON YAHOO server\nDo you really want to send your name and password\nto a "
+        "non Yahoo server?",
+        app.chatServer.str(), platform::kAskYesNo | platform::kAskIconQuestion);
+    if (answer != platform::Answer::Yes) return StartChatResult::NotConfirmed;
+  }
+  auto* start = new ThreadStart{setup};
+  if (!StartWorker(SessionThreadEntry, start)) {
+    delete start;
+    return StartChatResult::ThreadFailed;
+  }
+  return StartChatResult::Started;
+}
+
+void RunChatSession(const ChatSessionSetup& setup) {
+  AppRecord& app = App();
+  ChatSession& session = setup.session ? *setup.session : ProgramChatSession();
+  const platform::Window window = setup.window;
+  platform::NamedMutex mutex;
+  if (!mutex.Create(MutexName(app.chatName.view()))) {
+    WriteSystemLine(window, "*** Session already active");
+    return;
+  }
+  UpdateLocalAddress();
+  session.counters.packetsSent = 0;
+  session.counters.messagesSent = 0;
+  Outlets().sessionEvent.Fire(SessionEvent::Started);
+  Say(window, "ChatStart...");
+
+  SocketTransport transport(window);
+  ChatConnection connection{window, transport, session};
+  bool firstAttempt = true;
+  int reconnects = 0;
+  do {
+    platform::Socket socket = ConnectToChat(setup);
+    if (socket == platform::kNoSocket) {
+      reconnects = 0;
+      break;
+    }
+    SetWindowSocket(window, socket);
+    RememberNameSpelling(app.chatName.view());
+    std::string cookie(ChatLoginCookie(app.cookie.view()));
+    if (StartChatting(connection, app.chatName.view(), cookie) <= 0) {
+      WriteSystemLine(window, FormatString("*** Socket error [%d] during ChatStart.", platform::LastSocketError()));
+    } else {
+      if (firstAttempt) {
+        RaiseSoundEvent(kSoundChatBegin);
+        SayVerbose(window, "Receive Started");
+        Say(window, CreditLine());
+        Say(window, "(please be patient while Yahoo processes your login request)");
+        firstAttempt = false;
+      }
+      ResetReceiveState(session);
+      if (IsYchtMode())
+        RunYchtReceiveLoop(connection);
+      else
+        RunYmsgReceiveLoop(connection);
+      Outlets().sessionEvent.Fire(SessionEvent::ReceiveEnded);
+    }
+    reconnects = NextReconnectCount(reconnects, transport.TakeReconnectRequest());
+    if (reconnects != 0) {
+      Say(window, "#");
+      CloseWindowConnection(window);
+    }
+  } while (reconnects != 0 && !app.closing.load());
+  if (reconnects == 0) {
+    SayVerbose(window, "Receive Ended");
+    RaiseSoundEvent(kSoundChatEnd);
+  }
+  CloseWindowConnection(window);
+  Outlets().sessionEvent.Fire(SessionEvent::Ended);
+  SayVerbose(window, "Disconnected");
+  mutex.Release();
+}
