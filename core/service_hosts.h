@@ -18,4 +18,24 @@ inline constexpr const char kLogoutPage[] = "http://login.yahoo.com/config/login
 // A web search about Internet time beats.
 inline constexpr const char kBeatsSearchPage[] = "http://search.yahoo.com/search?p=Internet+Time+Beats";
 
+// The service's own domain: before the name and password go to a chat server
+// outside it, the user is asked.
+inline constexpr const char kServiceDomain[] = "yahoo.com";
+// The service's name and home page, shown when a chat session starts.
+inline constexpr const char kServiceName[] = "Yahoo! Chat";
+inline constexpr const char kServiceHomePage[] = "http://chat.yahoo.com/";
+// The chat servers tried, with the same port, when the chosen one cannot be
+// reached (the Chat panel offers the same lists): YCHT and YMSG.
+inline constexpr const char* const kYchtChatHosts[9] = {
+    "cs.chat.yahoo.com",   "cs1.chat.yahoo.com",  "cs2.chat.yahoo.com",
+    "cs3.chat.yahoo.com",  "cs4.chat.yahoo.com",  "cs5.chat.yahoo.com",
+    "cs6.chat.yahoo.com",  "cs7.chat.yahoo.com",  "cs8.chat.yahoo.com",
+};
+inline constexpr const char* const kYmsgChatHosts[15] = {
+    "scs.msg.yahoo.com",   "scsa.msg.yahoo.com",  "scsb.msg.yahoo.com",  "scsc.msg.yahoo.com",
+    "scsd.msg.yahoo.com",  "scse.msg.yahoo.com",  "scsf.msg.yahoo.com",  "scsg.msg.yahoo.com",
+    "scsh.msg.yahoo.com",  "scsi.msg.yahoo.com",  "scsj.msg.yahoo.com",  "scsk.msg.yahoo.com",
+    "scsl.msg.yahoo.com",  "scsm.msg.yahoo.com",  "cs.yahoo.com",
+};
+
 }  // namespace service
