@@ -6,7 +6,3 @@
 // The hooks that start the Windows subsystems and run the main window shown
 // with `showState`.
 ProgramHooks WindowsProgramHooks(int showState);
-
-// Starts (true) or releases (false) the socket library; the program goes on
-// without network when it cannot start.
-void StartSocketLibrary(bool start);

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/subsystems.h"
 #include "core/win32/program_hooks.h"
+#include "net/socket_library.h"
 #include "platform/ask.h"
 #include "ui/win32/display_library_win32.h"
 #include "ui/win32/main_window.h"
@@ -110,7 +111,7 @@ bool StartWindowsSubsystems(std::string_view args) {
   g_startup.corvelleMessage = RegisterWindowMessageA("WM_Corvelle");
   g_startup.wheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
   g_startup.fontAdded = AddFontResourceA(kSmileyFont) > 0;
-  StartSocketLibrary(true);
+  StartSockets(true);
   g_startup.chain = std::make_unique<SubsystemChain>(WindowsInitialisers());
   return g_startup.chain->Start();
 }
@@ -119,7 +120,7 @@ void StopWindowsSubsystems() {
   WaitForSplash();
   if (g_startup.chain) g_startup.chain->Stop();
   g_startup.chain.reset();
-  StartSocketLibrary(false);
+  StartSockets(false);
   if (g_startup.fontAdded) RemoveFontResourceA(kSmileyFont);
   g_startup.fontAdded = false;
   UnloadDisplayLibrary();
