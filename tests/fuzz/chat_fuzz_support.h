@@ -1,0 +1,34 @@
+#pragma once
+// Shared by the chat protocol's fuzz targets: the program state they need
+// (heap, application record) made once, and a display that swallows text.
+#include <cstdint>
+#include <string_view>
+
+#include "core/app_record.h"
+#include "core/display.h"
+#include "core/heap.h"
+
+// Creates the heap and the application record on first use.
+inline void StartChatFuzzStateOnce() {
+  static bool started = HeapStartup() && CreateAppRecord();
+  (void)started;
+}
+
+// A display that only counts what it is given (so that every line the
+// protocol writes is formatted and handed over).
+class CountingDisplay : public Display {
+ public:
+  CountingDisplay() { AttachDisplay(Window(), this); }
+  ~CountingDisplay() override { AttachDisplay(Window(), nullptr); }
+  platform::Window Window() const { return const_cast<CountingDisplay*>(this); }
+  void SetFormat(const CharFormat&) override {}
+  void InsertText(std::string_view text) override { bytes_ += text.size(); }
+  void InsertPicture(int) override {}
+  int LineCount() override { return 0; }
+  void RemoveFirstLines(int) override {}
+  void ScrollToEnd() override {}
+  size_t Bytes() const { return bytes_; }
+
+ private:
+  size_t bytes_ = 0;
+};
