@@ -1,0 +1,81 @@
+// The YMSG login handlers: the challenge is answered once the session has
+// begun, with the session identifier of the challenge; a login failure names
+// its reason or asks for a reconnect.
+#include <string>
+#include <vector>
+
+#include "core/app_record.h"
+#include "protocol/dispatch.h"
+#include "protocol/dispatch_tables.h"
+#include "protocol/packet_reader.h"
+#include "tests/unit/protocol/protocol_fixture.h"
+
+namespace {
+
+class LoginHandlers : public ProtocolTest {
+ protected:
+  void SetUp() override {
+    ProtocolTest::SetUp();
+    UseYmsg();
+  }
+  void Receive(const std::string& stream) {
+    transport_.SetIncoming(stream);
+    RunReceiveLoop(connection_, YmsgDispatchTable());
+  }
+};
+
+TEST_F(LoginHandlers, ChallengeIsAnsweredWithItsSessionIdentifier) {
+  session_.sessionBegun = true;
+  App().chatName = "tester";
+  Receive(ServerYmsg(87, 1, YmsgFields({{"1", "testerlogin"}, {"13", "0"}, {"94", "ibxUdl7dXTPyLsxPFkThf4Vu"}}),
+                     "\x0A\x0B\x0C\x0D"));
+  EXPECT_EQ(session_.sessionId(), (ChatSession::SessionId{0x0A, 0x0B, 0x0C, 0x0D}));
+  ASSERT_EQ(transport_.SentPackets().size(), 1u);
+  const std::string sent = transport_.SentPackets()[0];
+  EXPECT_EQ(Hex(sent.substr(0, 20)), Hex(Bytes("'YMSG' 09000000 0057 0054 00000000 0A0B0C0D")));
+  EXPECT_NE(sent.find("6\xC0\x80" "6EsynYAfWE55vVr31ubjUw--\xC0\x80"), std::string::npos);
+}
+
+TEST_F(LoginHandlers, ChallengeBeforeTheSessionBeganIsOnlyReported) {
+  App().debugFlags = 0x20;
+  session_.sessionBegun = false;
+  transport_.SetIncoming(ServerYmsg(87, 1, YmsgFields({{"1", "x"}, {"13", "0"}, {"94", "ibxUdl7dXTPyLsxPFkThf4Vu"}})));
+  ChatPacket packet;
+  // Dispatch without the YMSG loop, which would begin the session.
+  ASSERT_EQ(ReadPacket(connection_, packet), 1);
+  DispatchPacket(connection_, YmsgDispatchTable(), packet);
+  EXPECT_TRUE(transport_.SentPackets().empty());
+  ASSERT_FALSE(display_.Lines().empty());
+  EXPECT_EQ(display_.Lines()[0].rfind("UnexpectedChallenge (pkt: 0x57)", 0), 0u);
+}
+
+TEST_F(LoginHandlers, ShortChallengeIsRefusedNotIndexed) {
+  session_.sessionBegun = true;
+  Receive(ServerYmsg(87, 1, YmsgFields({{"1", "x"}, {"13", "0"}, {"94", "short"}})));
+  EXPECT_TRUE(transport_.SentPackets().empty());
+  EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** The login challenge is too short (5 bytes)."});
+}
+
+TEST_F(LoginHandlers, LoginFailureNamesItsReasonOrAsksForReconnect) {
+  const struct {
+    const char* code;
+    std::vector<std::string> lines;
+    bool reconnect;
+  } rows[] = {
+      {"1", {"*** Login failed because the name is illegal."}, false},
+      {"3", {"*** Login failed because the account is unknown."}, false},
+      {"14", {"*** Login failed because the account is restricted."}, false},
+      {"13", {}, true},
+      {"99", {"*** Login failed because of an unknown reason (code 99); please report this code to the program's "
+              "maintainer."}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    display_.Clear();
+    Receive(ServerYmsg(84, -1, YmsgFields({{"0", "x"}, {"66", row.code}})));
+    EXPECT_EQ(display_.Lines(), row.lines);
+    EXPECT_EQ(transport_.TakeReconnectRequest(), row.reconnect);
+  }
+}
+
+}  // namespace
