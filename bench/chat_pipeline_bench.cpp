@@ -117,7 +117,9 @@ void ReadAndDispatch(benchmark::State& state, Protocol protocol) {
     ChatConnection connection{display.Window(), transport, session};
     state.ResumeTiming();
     RunReceiveLoop(connection, table);
+    state.PauseTiming();
     if (display.LineCount() != kPackets) state.SkipWithError("not every line reached the display");
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kPackets);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Stream(protocol).size()));
