@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <pthread.h>
-#include <semaphore.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <new>
 
 #include "platform/threads.h"
@@ -46,22 +48,27 @@ void SleepNative(unsigned milliseconds) {
   }
 }
 
-// A named POSIX semaphore created exclusively stands in for the Windows mutex.
+// An exclusive lock on a file in the temporary folder stands in for the Windows
+// mutex: the system drops it when its holder ends, even after a crash.
 bool NamedMutex::Create(const std::string& name) {
   Release();
-  std::string semName = "/";
-  for (char c : name) semName += (c == '/' || c == '\\') ? '_' : c;
-  sem_t* sem = sem_open(semName.c_str(), O_CREAT | O_EXCL, 0600, 1);
-  if (sem == SEM_FAILED) return false;
-  name_ = semName;
-  handle_ = sem;
+  std::string path = "/tmp/corvelle-mutex-";
+  for (char c : name) path += (c == '/' || c == '\\' || c == 0) ? '_' : c;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  name_ = path;
+  handle_ = reinterpret_cast<void*>(static_cast<intptr_t>(fd) + 1);
   return true;
 }
 
 void NamedMutex::Release() {
   if (!handle_) return;
-  sem_close(static_cast<sem_t*>(handle_));
-  sem_unlink(name_.c_str());
+  int fd = static_cast<int>(reinterpret_cast<intptr_t>(handle_) - 1);
+  close(fd);  // the file stays: removing it could let two holders lock two different files
   handle_ = nullptr;
 }
 
