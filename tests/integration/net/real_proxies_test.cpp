@@ -21,6 +21,12 @@ int EnvPort(const char* name) { return std::atoi(Env(name).c_str()); }
 
 class RealProxy : public NetTest {
  protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    // A real server on a busy machine may take its time; the setting's default.
+    App().proxy.timeoutSeconds = 30;
+  }
+
   // Skips the test unless the launcher started `server` ("DANTE", "DANTE_AUTH", "TINYPROXY").
   void Require(const char* server, const char* portVariable) {
     if (Env("CRV_PROXY_SERVERS").empty()) GTEST_SKIP() << "run through tests/integration/net/with_proxies.py (ctest does)";
