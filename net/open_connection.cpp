@@ -6,7 +6,7 @@
 #include "core/text_format.h"
 #include "net/connect.h"
 #include "net/http_tunnel.h"
-#include "net/net_sleep.h"
+#include "platform/threads.h"
 #include "net/proxy_config.h"
 #include "net/proxy_target.h"
 #include "net/socks4.h"
@@ -67,7 +67,7 @@ platform::Socket Attempt(platform::Window window, const char* host, int port, bo
 bool Pause(unsigned milliseconds) {
   for (unsigned slept = 0; slept < milliseconds; slept += kPauseStepMs) {
     if (App().closing.load()) return false;
-    NetSleep(kPauseStepMs);
+    platform::SleepMs(kPauseStepMs);
   }
   return !App().closing.load();
 }

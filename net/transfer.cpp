@@ -4,7 +4,7 @@
 
 #include "net/connection_slots.h"
 #include "net/net_activity.h"
-#include "net/net_sleep.h"
+#include "platform/threads.h"
 #include "net/report.h"
 
 namespace {
@@ -20,7 +20,7 @@ int WithRetries(Call call) {
     int n = call();
     if (n >= 0) return n;
     if (!WorthRetrying(platform::LastSocketError())) return -1;
-    NetSleep(pause);
+    platform::SleepMs(pause);
   }
   return -1;
 }

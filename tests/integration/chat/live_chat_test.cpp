@@ -94,7 +94,7 @@ class LiveChat : public AppTest {
     App().ymsgVersion10 = v10 ? 1 : 0;
   }
 
-  ChatSessionSetup Setup(std::vector<std::string> fallback = {}) {
+  ChatSessionSetup SessionSetup(std::vector<std::string> fallback = {}) {
     ChatSessionSetup setup;
     setup.window = display_.Window();
     setup.session = &session_;
@@ -105,7 +105,7 @@ class LiveChat : public AppTest {
   // Starts the session and waits until the service has logged the Chat ID in.
   void StartAndLogIn(std::vector<std::string> fallback = {}) {
     mark_ = control_->Mark();
-    ASSERT_EQ(StartChat(Setup(std::move(fallback))), StartChatResult::Started);
+    ASSERT_EQ(StartChat(SessionSetup(std::move(fallback))), StartChatResult::Started);
     started_ = true;
     ASSERT_NE(control_->Wait(kWaitMs, "kind=login client=" + name_ + Since()), "")
         << ::testing::PrintToString(display_.Lines());
@@ -209,12 +209,13 @@ void LiveChat::RunYmsgSession(bool v10) {
   ExpectSent("join", "ymsg", 152, [&] { return JoinRoom(connection_, room); },
              ymsg(152, Field("1", name_) + Field("104", room)));
   ASSERT_NE(control_->Wait(kWaitMs, "dir=out proto=ymsg service=152 client=" + name_ + Since()), "");
-  for (const auto& [what, mode] : {std::pair{"text", "1"}, std::pair{"emote", "2"}, std::pair{"thought", "3"}}) {
-    std::string text = std::string(mode) == "3" ? ". o O ( \x1B[*mhmm\x1B[%m )" : std::string("hello in mode ") + mode;
+  for (const auto& [what, kind] : {std::pair{"text", "1"}, std::pair{"emote", "2"}, std::pair{"thought", "3"}}) {
+    const std::string mode = kind;
+    std::string text = mode == "3" ? ". o O ( \x1B[*mhmm\x1B[%m )" : std::string("hello in mode ") + mode;
     ExpectSent(what, "ymsg", 168,
                [&] {
-                 if (std::string(mode) == "1") return SendText(connection_, room, text);
-                 if (std::string(mode) == "2") return SendEmote(connection_, room, text);
+                 if (mode == "1") return SendText(connection_, room, text);
+                 if (mode == "2") return SendEmote(connection_, room, text);
                  return SendThought(connection_, room, "hmm");
                },
                ymsg(168, Field("1", name_) + Field("104", room) + Field("117", text + "<font CRVL ~>") + Field("124", mode)));
@@ -258,7 +259,7 @@ TEST_F(LiveChat, AtMostTwoServerRequestedReconnects) {
   ASSERT_EQ(control_->Command("set login_fail_code 13"), "OK");
   ScriptedAnswers answers({platform::Answer::Yes});
   mark_ = control_->Mark();
-  ASSERT_EQ(StartChat(Setup()), StartChatResult::Started);
+  ASSERT_EQ(StartChat(SessionSetup()), StartChatResult::Started);
   started_ = true;
   WaitForEnd();
   EXPECT_EQ(control_->Count("kind=connect proto=ymsg" + Since()), 3);

@@ -15,7 +15,7 @@
 #include "core/debug_log.h"
 #include "core/sound_events.h"
 #include "core/status_line.h"
-#include "net/net_sleep.h"
+#include "platform/threads.h"
 #include "platform/post.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
@@ -50,14 +50,14 @@ class NetTest : public AppTest {
       posts_.push_back({w, m, wp, lp});
       return true;
     });
-    SetNetSleeperForTests([this](unsigned ms) {
+    platform::SetSleepHook([this](unsigned ms) {
       Record("sleep: " + std::to_string(ms));
       if (onSleep_) onSleep_(ms);
     });
   }
 
   void TearDown() override {
-    SetNetSleeperForTests(nullptr);
+    platform::SetSleepHook(nullptr);
     platform::SetPostSink(nullptr);
     SetSoundEventSink(nullptr);
     SetDebugSink(nullptr);
@@ -102,7 +102,7 @@ class NetTest : public AppTest {
   // Runs on every recorded pause (after it is recorded).
   void OnSleep(std::function<void(unsigned)> fn) { onSleep_ = std::move(fn); }
   // Pauses really sleep again.
-  void SleepForReal() { SetNetSleeperForTests(nullptr); }
+  void SleepForReal() { platform::SetSleepHook(nullptr); }
 
   MemoryDisplay display_;
 
