@@ -15,6 +15,7 @@ Then the service is stopped, also when the program fails or crashes. Listing
 the tests (--gtest_list_tests) needs no service.
 """
 import os
+import re
 import shutil
 import signal
 import socket
@@ -56,6 +57,7 @@ class Capture:
         self.file = os.path.join(folder, "ymsg.pcapng")
         self.process = None
         self.reason = None
+        self.dropped = 0
         if not (shutil.which("dumpcap") and shutil.which("tshark")):
             self.reason = "dumpcap or tshark is not installed"
         elif hasattr(os, "geteuid") and os.geteuid() != 0:
@@ -66,7 +68,7 @@ class Capture:
             return
         probe = free_port()
         self.process = subprocess.Popen(
-            ["dumpcap", "-i", "lo", "-f", "tcp port %d or tcp port %d" % (self.port, probe), "-w", self.file, "-q",
+            ["dumpcap", "-i", "lo", "-B", "32", "-f", "tcp port %d or tcp port %d" % (self.port, probe), "-w", self.file, "-q",
              "-a", "duration:300"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if b"Capturing on" not in self.process.stderr.readline():
             self.reason = "dumpcap did not start"
@@ -88,14 +90,17 @@ class Capture:
             time.sleep(0.5)  # let the last packets reach the file
             self.process.send_signal(signal.SIGINT)
             try:
-                self.process.wait(timeout=10)
+                _, tail = self.process.communicate(timeout=10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
-                self.process.wait()
+                _, tail = self.process.communicate()
+            # "Packets received/dropped on interface 'lo': 40/0 (pcap:0/dumpcap:0/flushed:0) (100.0%)"
+            found = re.search(rb"received/dropped on interface [^:]*: *\d+/(\d+)", tail or b"")
+            self.dropped = int(found.group(1)) if found else 0
 
     def client_packets(self):
         """[(service, status, session hex, [(key, value)])] sent to the YMSG port, in order."""
-        pdml = subprocess.run(["tshark", "-r", self.file, "-T", "pdml"],
+        pdml = subprocess.run(["tshark", "-2", "-r", self.file, "-T", "pdml"],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
         found = []
         for packet in ET.fromstring(pdml).iter("packet"):
@@ -140,6 +145,9 @@ def check_capture(capture, control):
     decoded = capture.client_packets()
     if decoded == recorded:
         sys.stdout.write("tshark: the program's %d YMSG packets decode as the service received them\n" % len(decoded))
+        return ""
+    if capture.dropped:
+        sys.stdout.write("tshark check skipped: the capture dropped %d packets\n" % capture.dropped)
         return ""
     lines = ["tshark's decoding differs from what the service received:"]
     for i in range(max(len(decoded), len(recorded))):
