@@ -3,7 +3,6 @@
 // resolution; the rest is the proxy's reply stream.
 #include <cstdlib>
 
-#include "net/addresses.h"
 #include "net/http_tunnel.h"
 #include "tests/fuzz/proxy_fuzz_support.h"
 
@@ -11,10 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartProgramStateOnce();
   if (size < 1) return 0;
   uint8_t setup = data[0];
-  FuzzedProxy proxy(data + 1, size - 1, (setup & 7) + 1, setup & 8);
-  ProxyTarget target;
-  target.remote = setup & 16;
-  target.address = MakeAddress(127, 0, 0, 1);
+  FuzzedProxy proxy = ProxyFromSetup(setup, data + 1, size - 1);
+  ProxyTarget target = TargetFromSetup(setup);
   bool open = HttpTunnelHandshake(proxy, nullptr, "fuzz.example", 7000, target);
   // A refusal may take what is waiting for the log (up to 2046 bytes in all);
   // an open tunnel takes the header and not one byte more.

@@ -7,7 +7,9 @@
 #include "core/app_record.h"
 #include "core/debug_log.h"
 #include "core/heap.h"
+#include "net/addresses.h"
 #include "net/proxy_channel.h"
+#include "net/proxy_target.h"
 
 // The heap and the application record, once per process, with the "PROXY"
 // debug lines on so that their texts are built too.
@@ -61,3 +63,15 @@ class FuzzedProxy : public ProxyChannel {
   size_t at_ = 0;
   size_t sent_ = 0;
 };
+
+// The exchange the setup byte chooses: the bits 0-2 give the piece size, bit 3
+// silence instead of a close at the end, bit 4 resolution by the proxy.
+inline FuzzedProxy ProxyFromSetup(uint8_t setup, const uint8_t* replies, size_t size) {
+  return FuzzedProxy(replies, size, (setup & 7) + 1, setup & 8);
+}
+inline ProxyTarget TargetFromSetup(uint8_t setup) {
+  ProxyTarget target;
+  target.remote = setup & 16;
+  target.address = MakeAddress(127, 0, 0, 1);
+  return target;
+}

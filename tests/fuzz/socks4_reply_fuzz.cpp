@@ -3,7 +3,6 @@
 // is the proxy's reply stream.
 #include <cstdlib>
 
-#include "net/addresses.h"
 #include "net/socks4.h"
 #include "tests/fuzz/proxy_fuzz_support.h"
 
@@ -11,10 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartProgramStateOnce();
   if (size < 1) return 0;
   uint8_t setup = data[0];
-  FuzzedProxy proxy(data + 1, size - 1, (setup & 7) + 1, setup & 8);
-  ProxyTarget target;
-  target.remote = setup & 16;
-  target.address = MakeAddress(127, 0, 0, 1);
+  FuzzedProxy proxy = ProxyFromSetup(setup, data + 1, size - 1);
+  ProxyTarget target = TargetFromSetup(setup);
   bool granted = Socks4Handshake(proxy, nullptr, "fuzz.example", 7000, target);
   // The reply is 8 bytes: never more is taken, and a grant needs all of them.
   if (proxy.Consumed() > 8 || (granted && proxy.Consumed() != 8)) std::abort();

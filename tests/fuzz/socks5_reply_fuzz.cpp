@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "net/addresses.h"
 #include "net/socks5.h"
 #include "tests/fuzz/proxy_fuzz_support.h"
 
@@ -18,10 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   App().proxy.sockAuth = setup & 32 ? 1 : 0;
   App().proxy.sockUser = std::string(setup & 128 ? 255 : 5, 'u');
   App().proxy.sockPass = std::string(setup & 128 ? 254 : 6, 'p');
-  FuzzedProxy proxy(data + 2, size - 2, (setup & 7) + 1, setup & 8);
-  ProxyTarget target;
-  target.remote = setup & 16;
-  target.address = MakeAddress(127, 0, 0, 1);
+  FuzzedProxy proxy = ProxyFromSetup(setup, data + 2, size - 2);
+  ProxyTarget target = TargetFromSetup(setup);
   bool connected = Socks5Handshake(proxy, nullptr, host.c_str(), 7000, target);
   // The longest exchange: 2 + 2 + a reply of 4 + 1 + 255 + 2 bytes.
   if (proxy.Consumed() > 2 + 2 + 4 + 1 + 255 + 2) std::abort();

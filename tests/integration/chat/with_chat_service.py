@@ -29,7 +29,9 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tools", "localservice"))
+sys.path.insert(0, os.path.join(HERE, ".."))
 from localsvc.client import LocalService  # noqa: E402
+from launcher import free_port, run_program  # noqa: E402
 
 ACCOUNT = "demo"
 PASSWORD = "demo"
@@ -41,12 +43,6 @@ def login_cookie(http_port):
     with urllib.request.urlopen(url, timeout=10) as reply:
         cookies = reply.headers.get_all("Set-Cookie") or []
     return "; ".join(c.split(";", 1)[0].strip() for c in cookies)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Capture:
@@ -159,29 +155,23 @@ def check_capture(capture, control):
 
 
 def main(argv):
-    command = argv[1:]
-    if not command:
-        sys.stderr.write(__doc__)
-        return 2
-    if "--gtest_list_tests" in command:
-        return subprocess.call(command)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     folder = tempfile.mkdtemp(prefix="crv-chat-")
     service = LocalService(["--quiet-room", "--seed", "7"])
-    program = None
     capture = None
-    try:
+
+    def start():
+        nonlocal capture
         service.start()
         ports = service.ports
-        env = dict(os.environ, CRV_CHAT_SERVICE="1", CRV_CHAT_YCHT_PORT=str(ports["ycht"]),
-                   CRV_CHAT_YMSG_PORT=str(ports["ymsg"]), CRV_CHAT_CONTROL_PORT=str(ports["control"]),
-                   CRV_CHAT_ACCOUNT=ACCOUNT, CRV_CHAT_PASSWORD=PASSWORD, CRV_CHAT_COOKIE=login_cookie(ports["http"]))
         capture = Capture(ports["ymsg"], folder)
         capture.start()
         if capture.reason:
             sys.stdout.write("tshark check skipped: %s\n" % capture.reason)
-        program = subprocess.Popen(command, env=env)
-        code = program.wait()
+        return dict(CRV_CHAT_SERVICE="1", CRV_CHAT_YCHT_PORT=str(ports["ycht"]),
+                    CRV_CHAT_YMSG_PORT=str(ports["ymsg"]), CRV_CHAT_CONTROL_PORT=str(ports["control"]),
+                    CRV_CHAT_ACCOUNT=ACCOUNT, CRV_CHAT_PASSWORD=PASSWORD, CRV_CHAT_COOKIE=login_cookie(ports["http"]))
+
+    def after(code):
         capture.stop()
         if code == 0 and not capture.reason:
             control = service.control()
@@ -193,15 +183,14 @@ def main(argv):
         if code != 0:
             sys.stderr.write("---- localservice\n%s\n" % service.stderr_text()[-4000:])
         return code
-    finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
+
+    def stop():
         if capture is not None:
             capture.stop()
         service.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
+    return run_program(argv, __doc__, start, stop, after)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -30,6 +30,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from launcher import free_port, run_program  # noqa: E402
+
 SOCKS_USER = "crvproxy"
 SOCKS_PASS = "S0cks-pass"
 HTTP_USER = "crvhttp"
@@ -61,12 +64,6 @@ class OriginHandler(http.server.BaseHTTPRequestHandler):
 class Threaded(socketserver.ThreadingMixIn, socketserver.TCPServer):
     daemon_threads = True
     allow_reuse_address = True
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def wait_listening(port, process, seconds=10):
@@ -236,29 +233,22 @@ DisableViaHeader Yes
 
 
 def main(argv):
-    command = argv[1:]
-    if not command:
-        sys.stderr.write(__doc__)
-        return 2
-    if "--gtest_list_tests" in command:
-        return subprocess.call(command)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     servers = Servers()
-    program = None
-    try:
+
+    def start():
         servers.start()
-        program = subprocess.Popen(command, env=dict(os.environ, **servers.env))
-        code = program.wait()
+        return servers.env
+
+    def after(code):
         if code != 0:
             servers.show_logs()
         return code
-    finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
+
+    def stop():
         servers.stop()
         shutil.rmtree(servers.dir, ignore_errors=True)
 
+    return run_program(argv, __doc__, start, stop, after)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

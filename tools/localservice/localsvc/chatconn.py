@@ -238,6 +238,15 @@ class ChatConnection(object):
     def pop_join_failure(self):
         return self.fail_joins.pop(0) if self.fail_joins else None
 
+    def join_room(self, room_text):
+        """Joins the room, or answers with the protocol's failure (a failure a
+        test forced first, else the world's refusal)."""
+        reason = self.pop_join_failure()
+        if reason is None:
+            reason = self.world.join(self.member, room_text)
+        if reason is not None:
+            self._join_failed(room_text, reason)
+
 
 def ymsg_fields_json(payload):
     pairs, leftover = framing.split_ymsg_fields(payload)

@@ -128,12 +128,7 @@ class YchtConnection(ChatConnection):
             self.member.webcam = True
         elif presence == b"\x02":
             self.member.webcam = False
-        forced = self.pop_join_failure()
-        if forced is not None:
-            return self._join_failed(room_text, forced)
-        result = self.world.join(self.member, room_text)
-        if result is not None:
-            self._join_failed(room_text, result)
+        self.join_room(room_text)
 
     def _join_failed(self, room_text, reason):
         self.event("join-failed", room=room_text, reason=str(reason))

@@ -204,12 +204,7 @@ class YmsgConnection(ChatConnection):
         room = _name(fields.get("104", b""))
         extra = fields.get("129")
         room_text = room + ("::" + _name(extra) if extra else "")
-        forced = self.pop_join_failure()
-        if forced is not None:
-            return self._join_failed(room_text, forced)
-        result = self.world.join(self.member, room_text)
-        if result is not None:
-            self._join_failed(room_text, result)
+        self.join_room(room_text)
 
     def _join_failed(self, room_text, reason):
         code = reason if isinstance(reason, int) else FAILURE_CODES.get(reason, CODE_UNKNOWN_ROOM)
