@@ -1,0 +1,41 @@
+#include "core/shared_settings.h"
+
+#include <mutex>
+
+#include "core/app_record.h"
+
+namespace {
+std::mutex g_settingsLock;
+}
+
+ProxySettings ProxySnapshot() {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  return App().proxy;
+}
+
+void StoreProxySettings(const ProxySettings& proxy) {
+  ProxySettings copy = proxy;
+  RebuildProxyAuthHeader(copy);
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  App().proxy = std::move(copy);
+}
+
+std::string ChatName() {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  return App().chatName.str();
+}
+
+void SetChatName(std::string_view name) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  App().chatName = name;
+}
+
+std::string CurrentRoom() {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  return App().currentRoom.str();
+}
+
+void SetCurrentRoom(std::string_view room) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  App().currentRoom = room;
+}

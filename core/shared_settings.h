@@ -1,0 +1,24 @@
+#pragma once
+// Settings that the user-interface thread may rewrite (a dialog, a command)
+// while workers and the chat session thread read them. Readers take a copy
+// under the record's settings lock; writers replace the value under the same
+// lock. Code that runs off the user-interface thread never reads these fields
+// of the record directly.
+#include <string>
+#include <string_view>
+
+#include "core/proxy_settings.h"
+
+// A copy of the [Proxy] record, its authorisation header included.
+ProxySettings ProxySnapshot();
+// Replaces the [Proxy] record and rebuilds its authorisation header (it does
+// not write the settings file: SaveProxySettings does).
+void StoreProxySettings(const ProxySettings& proxy);
+
+// The Chat ID ([Options] Name), cut to 32 characters on store.
+std::string ChatName();
+void SetChatName(std::string_view name);
+
+// The current room ([Options] LastRoom), cut to 64 characters on store.
+std::string CurrentRoom();
+void SetCurrentRoom(std::string_view room);
