@@ -4,6 +4,7 @@
 
 #include "core/app_record.h"
 #include "core/settings.h"
+#include "core/shared_settings.h"
 #include "core/service_hosts.h"
 #include "core/sound_events.h"
 #include "core/strings.h"
@@ -17,6 +18,7 @@
 #include "platform/threads.h"
 #include "protocol/chat_outlets.h"
 #include "protocol/dispatch.h"
+#include "protocol/name_case.h"
 #include "protocol/protocol_mode.h"
 #include "protocol/requests.h"
 #include "protocol/socket_transport.h"
@@ -24,7 +26,6 @@
 
 namespace {
 constexpr int kMaxReconnects = 2;
-constexpr size_t kNameCaseKeyLength = 32;
 
 std::string MutexName(std::string_view chatId) { return "Corvelle:" + std::string(chatId); }
 
@@ -61,12 +62,6 @@ platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
     }
   }
   return socket;
-}
-
-void RememberNameSpelling(std::string_view chatId) {
-  if (chatId.empty()) return;
-  std::string key(chatId.substr(0, kNameCaseKeyLength));
-  WriteIniString("NameCase", key.c_str(), std::string(chatId).c_str());
 }
 
 std::string CreditLine() {
@@ -110,7 +105,7 @@ int NextReconnectCount(int count, bool requested) {
 
 StartChatResult StartChat(const ChatSessionSetup& setup) {
   AppRecord& app = App();
-  if (app.cookie.empty()) return StartChatResult::NoCookie;
+  if (LoginCookie().empty()) return StartChatResult::NoCookie;
   {
     platform::NamedMutex probe;
     if (!probe.Create(MutexName(app.chatName.view()))) {
@@ -160,8 +155,8 @@ void RunChatSession(const ChatSessionSetup& setup) {
       break;
     }
     SetWindowSocket(window, socket);
-    RememberNameSpelling(app.chatName.view());
-    std::string cookie(ChatLoginCookie(app.cookie.view()));
+    RememberNameCase(app.chatName.view());
+    std::string cookie(ChatLoginCookie(LoginCookie()));
     if (StartChatting(connection, app.chatName.view(), cookie) <= 0) {
       WriteSystemLine(window, FormatString("*** Socket error [%d] during ChatStart.", platform::LastSocketError()));
     } else {
