@@ -1,18 +1,13 @@
 #include "protocol/identities.h"
 
 #include "core/settings.h"
-#include "core/chars.h"
+#include "core/strings.h"
 #include "protocol/account_reply.h"
 
 namespace {
 constexpr const char kSection[] = "Identity";
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (ToLower(static_cast<unsigned char>(a[i])) != ToLower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && EndsWithNoCase(a, b); }
 }  // namespace
 
 void IdentityList::Clear() {
