@@ -48,6 +48,20 @@ void ToggleMore(HWND dialog, const std::vector<int>& ids) {
 
 bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
+// A dialog's OK and Cancel buttons: OK closes the dialog when `ok` accepts
+// what it holds, Cancel always. True when `id` was one of them.
+bool OkOrCancel(HWND dialog, WORD id, bool (*ok)(HWND)) {
+  if (id == IDOK) {
+    if (ok(dialog)) EndDialog(dialog, IDOK);
+    return true;
+  }
+  if (id == IDCANCEL) {
+    EndDialog(dialog, IDCANCEL);
+    return true;
+  }
+  return false;
+}
+
 // ---- Login panel ---------------------------------------------------------------
 
 const std::vector<int> kLoginMore = {IDC_LOGIN_HOSTLABEL, IDC_LOGIN_AUTHHOST, IDC_LOGIN_PORTLABEL, IDC_LOGIN_AUTHPORT,
@@ -131,14 +145,8 @@ INT_PTR CALLBACK LoginPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case IDC_LOGIN_DELETE:
           DeleteSelectedName(dialog);
           return TRUE;
-        case IDOK:
-          if (LoginPanelOk(dialog)) EndDialog(dialog, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, IDCANCEL);
-          return TRUE;
       }
-      break;
+      return OkOrCancel(dialog, LOWORD(wParam), LoginPanelOk);
   }
   return FALSE;
 }
@@ -210,14 +218,8 @@ INT_PTR CALLBACK ChatPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
           SaveChatPanel(ChatPanelFields(dialog));
           EndDialog(dialog, IDC_CHAT_BACK);
           return TRUE;
-        case IDOK:
-          if (ChatPanelOk(dialog)) EndDialog(dialog, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, IDCANCEL);
-          return TRUE;
       }
-      break;
+      return OkOrCancel(dialog, LOWORD(wParam), ChatPanelOk);
   }
   return FALSE;
 }
@@ -228,8 +230,14 @@ struct AccountDialog {
   std::string caption;
 };
 
+bool AccountPageOk(HWND dialog) {
+  AccountPageAnswered(ProgramAccountPageMemory(), ItemText(dialog, IDC_ACCOUNT_NAME),
+                      ItemText(dialog, IDC_ACCOUNT_PASSWORD), Checked(dialog, IDC_ACCOUNT_ALWAYS));
+  return true;
+}
+
 INT_PTR CALLBACK AccountPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  AccountPageMemory& memory = ProgramAccountPageMemory();
+  const AccountPageMemory& memory = ProgramAccountPageMemory();
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowTextA(dialog, reinterpret_cast<const AccountDialog*>(lParam)->caption.c_str());
@@ -240,17 +248,7 @@ INT_PTR CALLBACK AccountPageProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return TRUE;
     }
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        AccountPageAnswered(memory, ItemText(dialog, IDC_ACCOUNT_NAME), ItemText(dialog, IDC_ACCOUNT_PASSWORD),
-                            Checked(dialog, IDC_ACCOUNT_ALWAYS));
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      break;
+      return OkOrCancel(dialog, LOWORD(wParam), AccountPageOk);
   }
   return FALSE;
 }
