@@ -16,6 +16,7 @@
 #include "net/workers.h"
 #include "platform/ask.h"
 #include "platform/clock.h"
+#include "protocol/chat_outlets.h"
 #include "protocol/chat_session.h"
 #include "protocol/http_client.h"
 #include "protocol/identities.h"
@@ -30,13 +31,6 @@ std::atomic<int> g_lastResult{kLoginFailed};
 constexpr const char kAuthAction[] = "Authenticate";
 constexpr const char kListsAction[] = "connect to the room list server";
 constexpr const char kListsPath[] = "/config/get_buddylist?.src=bl";
-
-bool Verbose() { return Login().verboseStatus.Call().value_or(false); }
-
-void Say(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Text, text); }
-void SayVerbose(platform::Window window, std::string_view text) {
-  if (Verbose()) Say(window, text);
-}
 
 void SetState(LoginWindowState state) { Login().windowState.Fire(state); }
 
@@ -94,7 +88,6 @@ void ResetLoginOutlets() {
   o.addIgnore.Set({});
   o.addBuddy.Set({});
   o.buddyListChanged.Set({});
-  o.verboseStatus.Set({});
 }
 
 bool PressWindowCommand(platform::Window window, unsigned command, unsigned code) {
@@ -167,7 +160,7 @@ LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, 
     App().options.AuthPort = host.port;
     WriteIniString("Options", "AuthHost", host.name.c_str());
     WriteIniInt("Options", "AuthPort", host.port);
-    SayVerbose(request.window, FormatString("OK (%s)", host.name.c_str()));
+    WriteVerboseLine(request.window, FormatString("OK (%s)", host.name.c_str()));
     FetchAccountLists(request.window, true);
   }
   SetState(LoginWindowState::Idle);
@@ -178,7 +171,7 @@ LoginResult RunLogin(const LoginRequest& request) {
   AppRecord& app = App();
   const platform::Window window = request.window;
   Login().clearBuddyLists.Fire();
-  SayVerbose(window, "Authenticating...");
+  WriteVerboseLine(window, "Authenticating...");
   LoginResult result = TryAuthServer(request, request.host, false);
   if (result < kLoginRejected && !app.closing.load()) {
     platform::Answer answer = platform::Ask(
@@ -211,7 +204,7 @@ LoginResult RunLogin(const LoginRequest& request) {
   }
   // The reason is always written: without it a failed login would only
   // reopen the Login panel, leaving the user to guess what went wrong.
-  SayVerbose(window, "Failed");
+  WriteVerboseLine(window, "Failed");
   if (result == kLoginNoCookie) {
     WriteSystemLine(window, FormatString("*** The server '%s:%u' did not send a yahoo authentication cookie.  Try a "
                                          "different server, or try again later.",
@@ -246,7 +239,7 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
   const std::string chatId = ChatName();
   const std::string cookie = LoginCookie();
   if (afterLogin && ProgramIdentities().Contains(chatId) && !CookieAsksForLists(cookie)) return;
-  SayVerbose(window, "Loading Namelists...");
+  WriteVerboseLine(window, "Loading Namelists...");
   SetState(LoginWindowState::Connecting);
   const ServiceHost host = ConfiguredServiceHost(service::kBuddyServerKey, service::kDefaultBuddyServer);
   HttpRequest request;
@@ -259,5 +252,5 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
     if (updated.Text() != cookie) SetLoginCookie(updated.Text());
   }
   SetState(LoginWindowState::Idle);
-  SayVerbose(window, "Done.");
+  WriteVerboseLine(window, "Done.");
 }

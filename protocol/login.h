@@ -46,9 +46,9 @@ struct LoginOutlets {
   // A buddy-list line was read: the buddy window's title becomes
   // "<Chat ID>'s Buddys" and the list is drawn again.
   Hook<void(std::string_view title)> buddyListChanged;
-  // The verbose-status setting (default off).
-  Hook<bool()> verboseStatus;
 };
+// (Lines shown only with the verbose-status setting follow the chat outlet
+// of that setting, Outlets().verboseStatus.)
 LoginOutlets& Login();
 void ResetLoginOutlets();
 

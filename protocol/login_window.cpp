@@ -76,14 +76,17 @@ StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld) {
   return StartupLogin::LoginPosted;
 }
 
-void OnChatLoginComplete(platform::Window window) {
+void OnChatLoginComplete(ChatConnection& connection) {
   const std::string room = CurrentRoom();
-  if (room.empty()) {
-    WriteLine(window, LineStyle::Text, "(you are not in any room)");
-  } else {
-    SocketTransport transport(window);
-    ChatConnection connection{window, transport, ProgramChatSession()};
+  if (room.empty())
+    WriteLine(connection.window, LineStyle::Text, "(you are not in any room)");
+  else
     JoinRoom(connection, room);
-  }
-  CheckPasswordStrength(window, App().chatPassword.view());
+  CheckPasswordStrength(connection.window, App().chatPassword.view());
+}
+
+void OnChatLoginComplete(platform::Window window) {
+  SocketTransport transport(window);
+  ChatConnection connection{window, transport, ProgramChatSession()};
+  OnChatLoginComplete(connection);
 }

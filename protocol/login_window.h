@@ -3,6 +3,7 @@
 // from its message handlers: the Login, Chat and AutoConnect commands, the
 // start-up rule and the end of the chat login (application message 9).
 #include "platform/post.h"
+#include "protocol/chat_connection.h"
 #include "protocol/login.h"
 
 // Application message 9: the chat login succeeded (posted by the chat
@@ -36,6 +37,9 @@ enum class StartupLogin { Connecting, LoginPosted, Nothing };
 // on. Ctrl held: nothing happens.
 StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld);
 
-// Application message 9: joins the start room, or writes "(you are not in any
-// room)" without one, then gives the weak-password warning when it applies.
+// Application message 9: joins the start room on `connection`, or writes
+// "(you are not in any room)" without one, then gives the weak-password
+// warning when it applies.
+void OnChatLoginComplete(ChatConnection& connection);
+// The same on the window's own chat connection (its socket slot).
 void OnChatLoginComplete(platform::Window window);

@@ -29,12 +29,7 @@ constexpr int kMaxReconnects = 2;
 
 std::string MutexName(std::string_view chatId) { return "Corvelle:" + std::string(chatId); }
 
-bool Verbose() { return Outlets().verboseStatus.Call().value_or(false); }
-
 void Say(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Text, text); }
-void SayVerbose(platform::Window window, std::string_view text) {
-  if (Verbose()) Say(window, text);
-}
 
 std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
   if (!setup.fallbackHosts.empty()) return setup.fallbackHosts;
@@ -162,7 +157,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
     } else {
       if (firstAttempt) {
         RaiseSoundEvent(kSoundChatBegin);
-        SayVerbose(window, "Receive Started");
+        WriteVerboseLine(window, "Receive Started");
         Say(window, CreditLine());
         Say(window, "(please be patient while Yahoo processes your login request)");
         firstAttempt = false;
@@ -181,11 +176,11 @@ void RunChatSession(const ChatSessionSetup& setup) {
     }
   } while (reconnects != 0 && !app.closing.load());
   if (reconnects == 0) {
-    SayVerbose(window, "Receive Ended");
+    WriteVerboseLine(window, "Receive Ended");
     RaiseSoundEvent(kSoundChatEnd);
   }
   CloseWindowConnection(window);
   Outlets().sessionEvent.Fire(SessionEvent::Ended);
-  SayVerbose(window, "Disconnected");
+  WriteVerboseLine(window, "Disconnected");
   mutex.Release();
 }
