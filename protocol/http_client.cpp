@@ -46,6 +46,7 @@ HttpReply ExchangeHttp(platform::Window window, platform::Socket socket, std::st
     if (n == 0) break;
     reply.text.append(piece, static_cast<size_t>(n));
   }
+  reply.bounded = reply.text.size() >= limit;
   DebugLine(kDebugAlways, "HTTPRPLY", reply.text);
   return reply;
 }

@@ -20,7 +20,8 @@ enum class HttpOutcome {
 
 struct HttpReply {
   HttpOutcome outcome = HttpOutcome::Replied;
-  std::string text;  // what arrived (also when the exchange failed)
+  std::string text;       // what arrived (also when the exchange failed)
+  bool bounded = false;   // the size bound ended the reading, not the server
 };
 
 // The longest a reply may take, from the request to the server's close: the

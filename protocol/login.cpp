@@ -50,11 +50,13 @@ LoginResult ReadAccountReply(platform::Window window, std::string_view label, st
   return parsed.result;
 }
 
-// The last reply ended early: cut off by the server or by the time-out.
-bool ReplyBroken(platform::Window window, const HttpReply& reply) {
+// The last reply ended early: cut off by the server or by the time-out (the
+// exchange has said so), or shorter than its header announced (said here as
+// "*** <what> received an incomplete reply.").
+bool ReplyBroken(platform::Window window, const HttpReply& reply, const char* what) {
   if (reply.outcome != HttpOutcome::Replied) return true;
-  if (!HttpReplyCut(reply.text)) return false;
-  WriteSystemLine(window, "*** Authenticate received an incomplete reply.");
+  if (reply.bounded || !HttpReplyCut(reply.text)) return false;
+  WriteSystemLine(window, FormatString("*** %s received an incomplete reply.", what));
   return true;
 }
 
@@ -134,7 +136,7 @@ LoginResult Authenticate(platform::Window window, platform::Socket socket, const
   const std::string text = BuildHttpRequest(LoginHttpRequest(name, password, post), host, CurrentHttpContext(host));
   SetState(LoginWindowState::Waiting);
   HttpReply reply = ExchangeHttp(window, socket, text, kLoginReplyLimit, kAuthAction, HttpReplyTimeoutMs());
-  if (ReplyBroken(window, reply)) return kLoginFailed;
+  if (ReplyBroken(window, reply, kAuthAction)) return kLoginFailed;
   if (reply.text.empty()) {
     WriteSystemLine(window, "*** Authenticate received an empty buffer.");
     return kLoginFailed;
@@ -186,8 +188,9 @@ LoginResult RunLogin(const LoginRequest& request) {
   g_loginRunning = false;
   if (app.closing.load()) return result;
   if (result == kLoginOk) {
-    if (request.autoConnect && app.options.PassKeep != 0) {
-      WriteIniString("Options", "Cookie", LoginCookie().c_str());
+    const std::string cookie = LoginCookie();  // the account lists may have found it stale
+    if (request.autoConnect && app.options.PassKeep != 0 && !cookie.empty()) {
+      WriteIniString("Options", "Cookie", cookie.c_str());
       ProgramIdentities().Save();
     } else {
       MainIni().DeleteKey("Options", "Cookie");
@@ -246,7 +249,7 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
   request.path = kListsPath;
   if (!cookie.empty() && !chatId.empty()) request.cookie = cookie + "; CHT=chid=" + chatId + "&face=";
   HttpReply reply = FetchHttp(window, host, request, kAccountListLimit, kListsAction);
-  if (!ReplyBroken(window, reply) && !reply.text.empty()) {
+  if (!ReplyBroken(window, reply, "Loading Namelists") && !reply.text.empty()) {
     CookieStore updated(cookie);
     ReadAccountReply(window, host.name, reply.text, updated);
     if (updated.Text() != cookie) SetLoginCookie(updated.Text());

@@ -95,6 +95,14 @@ TEST(LoginForm, FormEncodesNameAndPassword) {
   EXPECT_LE(form.find("&passwd=") - std::string(".src=&login=").size(), kLoginFieldMax);
 }
 
+// Reads a whole login request: the header, then the body of its stated
+// length, or the classic login's extra CR LF.
+void ReadRequest(TestTcpServer::Peer& peer) {
+  const std::string header = peer.ReadUntil("\r\n\r\n");
+  const size_t length = header.find("Content-Length: ");
+  peer.Read(length == std::string::npos ? 2 : std::stoul(header.substr(length + 16)));
+}
+
 // A login against a scripted server.
 class ScriptedLogin : public AppTest {
  protected:
@@ -105,9 +113,7 @@ class ScriptedLogin : public AppTest {
       posts_.push_back({message, static_cast<unsigned>(w)});
       return true;
     });
-    ProxySettings proxy = ProxySnapshot();
-    proxy.timeoutSeconds = 1;
-    StoreProxySettings(proxy);
+    SetReplyTimeout(10);
     App().options.PassKeep = 1;
     SetChatName("demo");
     // A stored cookie that no failed login may replace.
@@ -117,6 +123,12 @@ class ScriptedLogin : public AppTest {
     platform::SetPostSink({});
     ResetLoginOutlets();
     AppTest::TearDown();
+  }
+
+  static void SetReplyTimeout(int seconds) {
+    ProxySettings proxy = ProxySnapshot();
+    proxy.timeoutSeconds = seconds;
+    StoreProxySettings(proxy);
   }
 
   LoginRequest Request(uint16_t port, bool post = true) {
@@ -132,8 +144,7 @@ class ScriptedLogin : public AppTest {
   // Runs one login against a server that answers with `reply` (then closes).
   LoginResult LoginAgainst(const std::string& reply, bool post = true) {
     TestTcpServer server([reply](TestTcpServer::Peer& peer) {
-      peer.ReadUntil("\r\n\r\n");
-      peer.Read(4096, 300);  // the rest of the request: the body, or the classic login's extra CR LF
+      ReadRequest(peer);
       peer.Send(reply);
     });
     EXPECT_TRUE(server.Listening());
@@ -209,8 +220,9 @@ TEST_F(ScriptedLogin, FailuresEndWithAClearMessageAndLeaveTheStoredCookie) {
 }
 
 TEST_F(ScriptedLogin, AStalledServerEndsTheLoginAtTheTimeOut) {
+  SetReplyTimeout(1);
   TestTcpServer server([](TestTcpServer::Peer& peer) {
-    peer.ReadUntil("\r\n\r\n");
+    ReadRequest(peer);
     peer.Send("HTTP/1.0 200 OK\r\nSet-Cookie: Y=1\r\n");
     peer.WaitForClose(5000);  // stalls until the client gives up
   });
@@ -224,18 +236,21 @@ TEST_F(ScriptedLogin, AStalledServerEndsTheLoginAtTheTimeOut) {
 }
 
 TEST_F(ScriptedLogin, AnOverlongReplyIsReadUpToTheBound) {
-  std::string reply = "HTTP/1.0 200 OK\r\nSet-Cookie: Y=big\r\n\r\n" + std::string(100000, 'z');
-  EXPECT_EQ(LoginAgainst(reply), kLoginOk);
-  EXPECT_EQ(LoginCookie(), "Y=big");
+  // Whether or not its header announces the length, the part that fits is read.
+  for (const char* length : {"", "Content-Length: 100000\r\n"}) {
+    std::string reply = "HTTP/1.0 200 OK\r\nSet-Cookie: Y=big\r\n" + std::string(length) + "\r\n" +
+                        std::string(100000, 'z');
+    EXPECT_EQ(LoginAgainst(reply), kLoginOk) << length;
+    EXPECT_EQ(LoginCookie(), "Y=big");
+  }
 }
 
 TEST_F(ScriptedLogin, SuccessKeepsTheCookieAndPressesChat) {
   TestTcpServer server([](TestTcpServer::Peer& peer) {
-    peer.ReadUntil("\r\n\r\n");
+    ReadRequest(peer);
     peer.Send("HTTP/1.0 200 OK\r\nSet-Cookie: Y=v=1&p=abc1; path=/\r\nSet-Cookie: T=z=2\r\n\r\nOK\r\nLogin=demo\r\n");
   });
-  // The account lists come from the same server: it answers the login only,
-  // so the second connection (the lists) gets no reply and times out.
+  // The account lists follow from a server that refuses the connection.
   WriteIniString("Options", "BuddyServer", ("127.0.0.1:" + std::to_string(UnusedPort())).c_str());
   EXPECT_EQ(RunLogin(Request(server.Port())), kLoginOk);
   EXPECT_EQ(LoginCookie(), "Y=v=1&p=abc1; T=z=2");

@@ -28,16 +28,37 @@ namespace {
 std::deque<std::function<bool()>> g_steps;
 int g_ticks = 0;
 
+struct DialogSearch {
+  const char* caption;  // nullptr: any dialog
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<DialogSearch*>(parameter);
+  char name[64] = {}, text[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  GetWindowTextA(window, text, sizeof text);
+  if (lstrcmpA(name, "#32770") != 0 || (search->caption && lstrcmpA(text, search->caption) != 0)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// The dialog with this caption among this thread's windows (other programs
+// on the same display may show dialogs of the same name).
+HWND Panel(const char* caption) {
+  DialogSearch search{caption, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), MatchDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD) {
-  if (++g_ticks > 400) {  // 20 s: give up and close whatever is open
-    HWND dialog = GetActiveWindow();
+  if (++g_ticks > 400) {  // 20 s: give up and close the dialog
+    HWND dialog = Panel(nullptr);
     if (dialog) EndDialog(dialog, IDCANCEL);
     return;
   }
   if (!g_steps.empty() && g_steps.front()()) g_steps.pop_front();
 }
-
-HWND Panel(const char* caption) { return FindWindowA("#32770", caption); }
 
 std::string Text(HWND dialog, int id) {
   char text[256] = {};
@@ -89,7 +110,7 @@ TEST_F(LoginPanels, LoginPanelSavesTheFieldsAndStartsTheLogin) {
   SocketLibraryForTest library;
   TestTcpServer server([](TestTcpServer::Peer& peer) {
     peer.ReadUntil("\r\n\r\n");
-    peer.Read(4096, 300);
+    peer.Read(2);  // the classic login's extra CR LF
     peer.Send("HTTP/1.0 200 OK\r\n\r\nERROR: Invalid NCC Login\r\n");
   });
   ScriptedAnswers answers({platform::Answer::Yes});  // send the name to 127.0.0.1
