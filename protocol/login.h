@@ -34,7 +34,7 @@ enum class LoginWindowState { Idle = 0, Connecting = 1, Waiting = 2, Connected =
 // installs its receiver the effect is dropped.
 struct LoginOutlets {
   Hook<void(LoginWindowState state)> windowState;
-  // The buddy lists (Part of the user and buddy lists): emptied when a login
+  // The buddy lists (owned by the user and buddy lists): emptied when a login
   // starts, the local buddy file read again after a successful one.
   Hook<void()> clearBuddyLists;
   Hook<void()> reloadBuddyFile;

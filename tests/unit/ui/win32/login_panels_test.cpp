@@ -195,4 +195,20 @@ TEST_F(LoginPanels, ChatPanelCyclesTheProtocolAndKeepsToTheChatIds) {
   EXPECT_EQ(App().ymsgVersion10.load(), 1);
 }
 
+TEST_F(LoginPanels, TheMenuShowsTheLoginState) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, kCommandLogin, "&Login...");
+  AppendMenuA(menu, MF_STRING, kCommandChat, "&Chat...");
+  AppendMenuA(menu, MF_STRING, kCommandAutoConnect, "&AutoConnect");
+  App().options.AutoConnect = 1;
+  UpdateLoginMenu(menu);
+  EXPECT_EQ(GetMenuState(menu, kCommandLogin, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), 0u);  // no login yet
+  EXPECT_NE(GetMenuState(menu, kCommandAutoConnect, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  App().options.AutoConnect = 0;
+  UpdateLoginMenu(menu);
+  EXPECT_EQ(GetMenuState(menu, kCommandAutoConnect, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  UpdateLoginMenu(nullptr);  // a window without a menu
+  DestroyMenu(menu);
+}
+
 }  // namespace
