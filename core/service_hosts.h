@@ -2,6 +2,12 @@
 // Where the chat service lives. Every host name of the service is kept here so
 // that pointing the program at another service is one edit (the local chat
 // service of the tests and the demo is reached through the settings instead).
+//
+// A service host given by a setting may carry a port: "host:port". Without one
+// the port is the service's usual port (80 for the web hosts), and a plain
+// host name behaves exactly as it always did.
+#include <string>
+#include <string_view>
 
 namespace service {
 
@@ -38,4 +44,43 @@ inline constexpr const char* const kYmsgChatHosts[15] = {
     "scsl.msg.yahoo.com",  "scsm.msg.yahoo.com",  "cs.yahoo.com",
 };
 
+// The authentication (web login) servers tried, on port 80, after the chosen
+// one failed; the first is the default of [Options] AuthHost.
+inline constexpr const char* const kAuthHosts[4] = {
+    "login.yahoo.com",
+    "l1.login.vip.dcn.yahoo.com",
+    "l2.login.vip.dcn.yahoo.com",
+    "l3.login.vip.dcn.yahoo.com",
+};
+// The server of the account lists (ignore list, identities, buddy list).
+inline constexpr const char kDefaultBuddyServer[] = "insider.msg.yahoo.com";
+// The web host of the account pages opened in the browser ("/config?login=...").
+inline constexpr const char kDefaultAccountServer[] = "login.yahoo.com";
+// Where the user changes the password.
+inline constexpr const char kPasswordChangePage[] = "http://edit.yahoo.com/config/change_pw";
+
+// The web hosts of the service that the settings may replace ([Options] keys;
+// each value may be "host:port").
+inline constexpr const char kBuddyServerKey[] = "BuddyServer";
+inline constexpr const char kAccountServerKey[] = "AccountServer";
+
 }  // namespace service
+
+// A host of the service and the port to reach it on.
+struct ServiceHost {
+  std::string name;
+  int port = 80;
+  bool operator==(const ServiceHost&) const = default;
+};
+
+// Splits a host setting: "host:port" gives that port when it is a decimal
+// number; "host" and "host:" give `defaultPort`. A port that is not a number
+// of 1..65535 gives port 0, which every connection refuses as an address
+// that cannot be called, so a damaged setting never reaches another port.
+ServiceHost ParseServiceHost(std::string_view text, int defaultPort = 80);
+// The host as an HTTP Host line names it: the name, plus ":port" when the
+// port is not 80. ParseServiceHost of the result gives the host back.
+std::string HostHeaderValue(const ServiceHost& host);
+// The web host named by [Options] `key` (see the keys above), or `builtIn`
+// when the key is missing or empty.
+ServiceHost ConfiguredServiceHost(const char* key, const char* builtIn);

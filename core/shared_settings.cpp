@@ -39,3 +39,13 @@ void SetCurrentRoom(std::string_view room) {
   std::lock_guard<std::mutex> lock(g_settingsLock);
   App().currentRoom = room;
 }
+
+std::string LoginCookie() {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  return App().cookie.str();
+}
+
+void SetLoginCookie(std::string_view cookie) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  App().cookie = cookie;
+}

@@ -22,3 +22,8 @@ void SetChatName(std::string_view name);
 // The current room ([Options] LastRoom), cut to 64 characters on store.
 std::string CurrentRoom();
 void SetCurrentRoom(std::string_view room);
+
+// The login cookie (at most 512 characters): replaced whole, so a reader never
+// sees a cookie in the making.
+std::string LoginCookie();
+void SetLoginCookie(std::string_view cookie);

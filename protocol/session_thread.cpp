@@ -4,6 +4,7 @@
 
 #include "core/app_record.h"
 #include "core/settings.h"
+#include "core/shared_settings.h"
 #include "core/service_hosts.h"
 #include "core/sound_events.h"
 #include "core/strings.h"
@@ -17,6 +18,7 @@
 #include "platform/threads.h"
 #include "protocol/chat_outlets.h"
 #include "protocol/dispatch.h"
+#include "protocol/name_case.h"
 #include "protocol/protocol_mode.h"
 #include "protocol/requests.h"
 #include "protocol/socket_transport.h"
@@ -24,16 +26,10 @@
 
 namespace {
 constexpr int kMaxReconnects = 2;
-constexpr size_t kNameCaseKeyLength = 32;
 
 std::string MutexName(std::string_view chatId) { return "Corvelle:" + std::string(chatId); }
 
-bool Verbose() { return Outlets().verboseStatus.Call().value_or(false); }
-
 void Say(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Text, text); }
-void SayVerbose(platform::Window window, std::string_view text) {
-  if (Verbose()) Say(window, text);
-}
 
 std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
   if (!setup.fallbackHosts.empty()) return setup.fallbackHosts;
@@ -61,12 +57,6 @@ platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
     }
   }
   return socket;
-}
-
-void RememberNameSpelling(std::string_view chatId) {
-  if (chatId.empty()) return;
-  std::string key(chatId.substr(0, kNameCaseKeyLength));
-  WriteIniString("NameCase", key.c_str(), std::string(chatId).c_str());
 }
 
 std::string CreditLine() {
@@ -110,7 +100,7 @@ int NextReconnectCount(int count, bool requested) {
 
 StartChatResult StartChat(const ChatSessionSetup& setup) {
   AppRecord& app = App();
-  if (app.cookie.empty()) return StartChatResult::NoCookie;
+  if (LoginCookie().empty()) return StartChatResult::NoCookie;
   {
     platform::NamedMutex probe;
     if (!probe.Create(MutexName(app.chatName.view()))) {
@@ -160,14 +150,14 @@ void RunChatSession(const ChatSessionSetup& setup) {
       break;
     }
     SetWindowSocket(window, socket);
-    RememberNameSpelling(app.chatName.view());
-    std::string cookie(ChatLoginCookie(app.cookie.view()));
+    RememberNameCase(app.chatName.view());
+    std::string cookie(ChatLoginCookie(LoginCookie()));
     if (StartChatting(connection, app.chatName.view(), cookie) <= 0) {
       WriteSystemLine(window, FormatString("*** Socket error [%d] during ChatStart.", platform::LastSocketError()));
     } else {
       if (firstAttempt) {
         RaiseSoundEvent(kSoundChatBegin);
-        SayVerbose(window, "Receive Started");
+        WriteVerboseLine(window, "Receive Started");
         Say(window, CreditLine());
         Say(window, "(please be patient while Yahoo processes your login request)");
         firstAttempt = false;
@@ -186,11 +176,11 @@ void RunChatSession(const ChatSessionSetup& setup) {
     }
   } while (reconnects != 0 && !app.closing.load());
   if (reconnects == 0) {
-    SayVerbose(window, "Receive Ended");
+    WriteVerboseLine(window, "Receive Ended");
     RaiseSoundEvent(kSoundChatEnd);
   }
   CloseWindowConnection(window);
   Outlets().sessionEvent.Fire(SessionEvent::Ended);
-  SayVerbose(window, "Disconnected");
+  WriteVerboseLine(window, "Disconnected");
   mutex.Release();
 }

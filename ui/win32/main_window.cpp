@@ -9,9 +9,12 @@
 #include "core/settings.h"
 #include "core/startup_settings.h"
 #include "core/win32/placement_win32.h"
+#include "net/connection_slots.h"
 #include "platform/ask.h"
+#include "protocol/login_window.h"
 #include "ui/win32/control_display.h"
 #include "ui/win32/display_library_win32.h"
+#include "ui/win32/login_panels.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
 
@@ -42,6 +45,7 @@ int PlaceWindow(HWND window, int showState) {
 BOOL OnInit(HWND window, int showState) {
   App().mainWindow = window;
   platform::SetAskOwner(window);
+  AttachConnectionSlots(window);
   std::string welcome = ReadStartupSettings();
   DisplayKind kind = CurrentDisplayKind();
   g_main.display = CreateDisplayControl(window, IDC_MAIN_DISPLAY, kind, App().options.ShowVBar != 0);
@@ -60,16 +64,20 @@ BOOL OnInit(HWND window, int showState) {
     g_main.view->ScrollToEnd();
   }
   DismissSplash();
+  RunStartupLogin(window, GetKeyState(VK_CONTROL) < 0);
   return FALSE;  // the focus is set; the dialog must not select the whole display
 }
 
 void OnClose(HWND window) {
+  App().closing = true;
+  CloseWindowConnection(window);
   WriteIniInt("Options", "Zoom", App().options.Zoom);
   SavePlacement(window, "Main");
   DestroyWindow(window);
 }
 
-INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (HandleLoginMessage(window, message, wParam, lParam)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       return OnInit(window, static_cast<int>(lParam));
@@ -81,6 +89,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM, LPARAM lParam
       return TRUE;
     case WM_DESTROY:
       AttachDisplay(window, nullptr);
+      DetachConnectionSlots(window);
       g_main.view.reset();
       g_main.display = nullptr;
       App().mainWindow = nullptr;

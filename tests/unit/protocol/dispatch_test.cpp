@@ -153,10 +153,10 @@ TEST_F(Dispatch, WaitsWhileHeldAndStopsWaitingWhenClosing) {
 TEST_F(Dispatch, UnknownYchtPacketsShowTheirTypeAndPayload) {
   std::vector<int> sounds;
   SetSoundEventSink([&](int event) { sounds.push_back(event); });
-  transport_.SetIncoming(ServerYcht(0x99, 0, "what is this") + ServerYcht(0x01, 0, "Tester\xC0\x80welcome"));
+  transport_.SetIncoming(ServerYcht(0x99, 0, "what is this") + ServerYcht(0x47, 0, "Tester\xC0\x80rolled"));
   RunYchtReceiveLoop(connection_);
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"<unknown> (type=99)(12 bytes) what is this",
-                                                         "<login> (type=1)(15 bytes) Tester\xC0\x80welcome"}));
+                                                         "<dice> (type=47)(14 bytes) Tester\xC0\x80rolled"}));
   EXPECT_EQ(sounds, (std::vector<int>{30, 30}));
   SetSoundEventSink({});
   // A hidden category shows nothing.

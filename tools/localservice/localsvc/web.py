@@ -1,8 +1,9 @@
 """The HTTP/1.0 side: login, account lists, room directory, profiles, update.
 
 One request per connection. After the reply the service half-closes and
-reads what the client still sends (the classic login sends one extra CR LF),
-so the reply is never cut off by a reset.
+reads what the client still sends (the classic login sends one extra CR LF)
+until the client closes, so the reply is never cut off by a reset; those
+bytes are recorded as a `trailer` of the request's connection.
 """
 
 import asyncio
@@ -17,6 +18,8 @@ from .record import text
 MAX_HEADER = 65536
 MAX_BODY = 1 << 20
 REQUEST_TIMEOUT = 20.0
+MAX_TRAILER = 65536
+TRAILER_TIMEOUT = 2.0
 
 _request_ids = itertools.count(1)
 
@@ -165,10 +168,27 @@ class WebServer(object):
                 self.recorder.event("handler-error", conn=conn, proto="http", error=repr(exc))
                 reply = Reply(500, b"internal error\r\n")
             await self._send(writer, conn, request, reply)
+            await self._drain(reader, conn)
         except (ConnectionError, OSError):
             pass
         finally:
             writer.close()
+
+    async def _drain(self, reader, conn):
+        """Reads what the client still sends after its request (the classic
+        login's extra CR LF) until it closes, and records it as a trailer."""
+        data = b""
+        try:
+            while len(data) < MAX_TRAILER:
+                piece = await asyncio.wait_for(reader.read(MAX_TRAILER - len(data)), TRAILER_TIMEOUT)
+                if not piece:
+                    break
+                data += piece
+        except asyncio.TimeoutError:
+            pass
+        if data:
+            self.recorder.add(dir="in", kind="trailer", proto="http", conn=conn, length=len(data),
+                              hex=data.hex())
 
     async def _send(self, writer, conn, request, reply):
         data = reply.encode(head_only=request is not None and request.method == "HEAD")

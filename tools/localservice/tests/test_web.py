@@ -76,6 +76,19 @@ class WebPages(ServiceTestCase):
                 self.assertIsNone(cookie)
                 self.assertIn(b"\r\n\r\nERROR: Invalid NCC Login\r\n", reply)
 
+    def test_bytes_after_the_request_are_recorded_as_its_trailer(self):
+        mark = self.ctl.mark()
+        chatclient.web_login(self.ports["http"], "demo", "demo", post=False)  # the classic extra CR LF
+        chatclient.web_login(self.ports["http"], "demo", "demo", post=True)   # a body of its stated length
+        requests = self.ctl.records(since=mark, kind="request", path="/config/login")
+        self.assertEqual(len(requests), 2)
+        get_trailer = self.ctl.wait(5000, since=mark, kind="trailer", proto="http")
+        self.assertEqual(get_trailer["conn"], requests[0]["conn"])
+        self.assertEqual(get_trailer["hex"], "0d0a")
+        self.assertTrue(requests[0]["hex"].endswith("0d0a0d0a"))
+        self.assertTrue(bytes.fromhex(requests[1]["hex"]).endswith(b"&n=1\r\n"))
+        self.assertEqual(self.ctl.count(since=mark, kind="trailer"), 1)
+
     def test_cookie_expiry_is_in_the_future(self):
         head, _ = self.curl("/config/login?" + chatclient.login_form("demo", "demo"))
         expires = re.search(r"expires=([^;\r\n]+)", head).group(1)

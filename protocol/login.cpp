@@ -1,0 +1,259 @@
+#include "protocol/login.h"
+
+#include <atomic>
+#include <memory>
+
+#include "core/app_record.h"
+#include "core/debug_log.h"
+#include "core/settings.h"
+#include "core/shared_settings.h"
+#include "core/status_line.h"
+#include "core/strings.h"
+#include "core/text_format.h"
+#include "core/url_codec.h"
+#include "net/open_connection.h"
+#include "net/transfer.h"
+#include "net/workers.h"
+#include "platform/ask.h"
+#include "platform/clock.h"
+#include "protocol/chat_outlets.h"
+#include "protocol/chat_session.h"
+#include "protocol/http_client.h"
+#include "protocol/identities.h"
+#include "protocol/session_thread.h"
+#include "protocol/system_lines.h"
+
+namespace {
+
+std::atomic<bool> g_loginRunning{false};
+std::atomic<int> g_lastResult{kLoginFailed};
+
+constexpr const char kAuthAction[] = "Authenticate";
+constexpr const char kListsAction[] = "connect to the room list server";
+constexpr const char kListsPath[] = "/config/get_buddylist?.src=bl";
+
+void SetState(LoginWindowState state) { Login().windowState.Fire(state); }
+
+std::string Encoded(std::string_view value) {
+  std::string text(value);
+  char out[kLoginFieldMax + 1];
+  UrlEncode(out, text.c_str(), sizeof out, true);
+  return out;
+}
+
+// Reads a reply on top of `cookie` and applies what it said; the reply's
+// lines are written into `window`.
+LoginResult ReadAccountReply(platform::Window window, std::string_view label, std::string_view reply,
+                             CookieStore& cookie) {
+  AccountReply parsed = ParseAccountReply(label, reply, cookie, platform::UnixNow());
+  ApplyAccountReply(window, parsed);
+  return parsed.result;
+}
+
+// The last reply ended early: cut off by the server or by the time-out (the
+// exchange has said so), or shorter than its header announced (said here as
+// "*** <what> received an incomplete reply.").
+bool ReplyBroken(platform::Window window, const HttpReply& reply, const char* what) {
+  if (reply.outcome != HttpOutcome::Replied) return true;
+  if (reply.bounded || !HttpReplyCut(reply.text)) return false;
+  WriteSystemLine(window, FormatString("*** %s received an incomplete reply.", what));
+  return true;
+}
+
+struct LoginStart {
+  LoginRequest request;
+};
+
+void LoginWorker(void* argument) {
+  std::unique_ptr<LoginStart> start(static_cast<LoginStart*>(argument));
+  RunLogin(start->request);
+}
+
+bool CookieAsksForLists(const std::string& cookie) {
+  char p[32];
+  if (!CookieParam(cookie, "p", p, sizeof p)) return true;
+  return EndsWithNoCase(p, "0000") != nullptr;
+}
+
+}  // namespace
+
+LoginOutlets& Login() {
+  static LoginOutlets outlets;
+  return outlets;
+}
+
+void ResetLoginOutlets() {
+  LoginOutlets& o = Login();
+  o.windowState.Set({});
+  o.clearBuddyLists.Set({});
+  o.reloadBuddyFile.Set({});
+  o.addIgnore.Set({});
+  o.addBuddy.Set({});
+  o.buddyListChanged.Set({});
+}
+
+bool PressWindowCommand(platform::Window window, unsigned command, unsigned code) {
+  return platform::PostToWindow(window, kWindowCommandMessage, (static_cast<uintptr_t>(code) << 16) | command, 0);
+}
+
+std::string LoginForm(std::string_view name, std::string_view password) {
+  return ".src=&login=" + Encoded(name) + "&passwd=" + Encoded(password) + "&n=1";
+}
+
+HttpRequest LoginHttpRequest(std::string_view name, std::string_view password, bool post) {
+  HttpRequest request;
+  const std::string form = LoginForm(name, password);
+  if (post) {
+    request.method = "POST";
+    request.path = "/config/login";
+    request.clientLines = "Content-Length: " + std::to_string(form.size() + 2) + "\r\n";
+    request.body = form + "\r\n";
+  } else {
+    request.path = "/config/login?" + form;
+    request.body = "\r\n";
+  }
+  return request;
+}
+
+void ApplyAccountReply(platform::Window window, const AccountReply& reply) {
+  for (const std::string& notice : reply.notices) WriteSystemLine(window, notice);
+  if (reply.hasAccountLogin) ProgramChatSession().setAccountLogin(reply.accountLogin);
+  for (const std::string& name : reply.ignoreNames) Login().addIgnore.Fire(name);
+  for (const std::string& name : reply.identities) ProgramIdentities().Add(name);
+  if (!reply.buddies.empty()) {
+    const std::string title = ChatName() + "'s Buddys";
+    Login().buddyListChanged.Fire(title);
+    for (const BuddyEntry& buddy : reply.buddies) Login().addBuddy.Fire(buddy, kBuddyKnownToMessenger);
+    Login().buddyListChanged.Fire(title);
+  }
+  for (const std::string& line : reply.bodyLines) DebugLine(kDebugAlways, "LOGIN", line);
+}
+
+LoginResult Authenticate(platform::Window window, platform::Socket socket, const ServiceHost& host,
+                         std::string_view name, std::string_view password, bool post) {
+  SetLoginCookie({});
+  ProgramIdentities().Clear();
+  const std::string text = BuildHttpRequest(LoginHttpRequest(name, password, post), host, CurrentHttpContext(host));
+  SetState(LoginWindowState::Waiting);
+  HttpReply reply = ExchangeHttp(window, socket, text, kLoginReplyLimit, kAuthAction, HttpReplyTimeoutMs());
+  if (ReplyBroken(window, reply, kAuthAction)) return kLoginFailed;
+  if (reply.text.empty()) {
+    WriteSystemLine(window, "*** Authenticate received an empty buffer.");
+    return kLoginFailed;
+  }
+  CookieStore cookie;
+  LoginResult result = ReadAccountReply(window, host.name, reply.text, cookie);
+  if (result == kLoginOk) SetLoginCookie(cookie.Text());
+  return result == kLoginOk && cookie.Empty() ? kLoginNoCookie : result;
+}
+
+LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, bool quiet) {
+  SetState(LoginWindowState::Connecting);
+  LoginResult result = kLoginFailed;
+  platform::Socket socket =
+      OpenConnection(quiet ? nullptr : request.window, host.name.c_str(), host.port, true, kAuthAction, false);
+  if (socket != platform::kNoSocket) {
+    SetState(LoginWindowState::Connected);
+    result = Authenticate(request.window, socket, host, request.name, request.password, request.post);
+    CloseQuiet(socket);
+  }
+  if (result == kLoginOk) {
+    App().authHost = host.name;
+    App().options.AuthPort = host.port;
+    WriteIniString("Options", "AuthHost", host.name.c_str());
+    WriteIniInt("Options", "AuthPort", host.port);
+    WriteVerboseLine(request.window, FormatString("OK (%s)", host.name.c_str()));
+    FetchAccountLists(request.window, true);
+  }
+  SetState(LoginWindowState::Idle);
+  return result;
+}
+
+LoginResult RunLogin(const LoginRequest& request) {
+  AppRecord& app = App();
+  const platform::Window window = request.window;
+  Login().clearBuddyLists.Fire();
+  WriteVerboseLine(window, "Authenticating...");
+  LoginResult result = TryAuthServer(request, request.host, false);
+  if (result < kLoginRejected && !app.closing.load()) {
+    platform::Answer answer = platform::Ask(
+        "Connection to the AUTHENTICATION server failed.\nDo you want to try all the other Yahoo servers?",
+        request.host.name, platform::kAskYesNo | platform::kAskIconQuestion);
+    for (size_t i = 0; answer == platform::Answer::Yes && i < std::size(service::kAuthHosts); ++i) {
+      if (result >= kLoginRejected || app.closing.load()) break;
+      result = TryAuthServer(request, {service::kAuthHosts[i], 80}, true);
+    }
+  }
+  g_lastResult = result;
+  g_loginRunning = false;
+  if (app.closing.load()) return result;
+  if (result == kLoginOk) {
+    const std::string cookie = LoginCookie();  // the account lists may have found it stale
+    if (request.autoConnect && app.options.PassKeep != 0 && !cookie.empty()) {
+      WriteIniString("Options", "Cookie", cookie.c_str());
+      ProgramIdentities().Save();
+    } else {
+      MainIni().DeleteKey("Options", "Cookie");
+    }
+    Login().reloadBuddyFile.Fire();
+    if (request.autoConnect) {
+      ChatSessionSetup setup;
+      setup.window = window;
+      StartChat(setup);
+    } else {
+      PressWindowCommand(window, kCommandChat);
+    }
+    return result;
+  }
+  // The reason is always written: without it a failed login would only
+  // reopen the Login panel, leaving the user to guess what went wrong.
+  WriteVerboseLine(window, "Failed");
+  if (result == kLoginNoCookie) {
+    WriteSystemLine(window, FormatString("*** The server '%s:%u' did not send a yahoo authentication cookie.  Try a "
+                                         "different server, or try again later.",
+                                         request.host.name.c_str(), static_cast<unsigned>(request.host.port)));
+  } else if (result == kLoginRejected) {
+    WriteSystemLine(window, "*** Name/Password error ***");
+  }
+  PressWindowCommand(window, kCommandLogin);
+  return result;
+}
+
+bool StartLogin(const LoginRequest& request) {
+  bool idle = false;
+  if (!g_loginRunning.compare_exchange_strong(idle, true)) {
+    WriteSystemLine(request.window, "*** Already Logging in, please wait...");
+    return false;
+  }
+  auto* start = new LoginStart{request};
+  if (!StartWorker(LoginWorker, start)) {
+    delete start;
+    g_loginRunning = false;
+    return false;
+  }
+  return true;
+}
+
+bool LoginRunning() { return g_loginRunning.load(); }
+
+LoginResult LastLoginResult() { return static_cast<LoginResult>(g_lastResult.load()); }
+
+void FetchAccountLists(platform::Window window, bool afterLogin) {
+  const std::string chatId = ChatName();
+  const std::string cookie = LoginCookie();
+  if (afterLogin && ProgramIdentities().Contains(chatId) && !CookieAsksForLists(cookie)) return;
+  WriteVerboseLine(window, "Loading Namelists...");
+  SetState(LoginWindowState::Connecting);
+  const ServiceHost host = ConfiguredServiceHost(service::kBuddyServerKey, service::kDefaultBuddyServer);
+  HttpRequest request;
+  request.path = kListsPath;
+  if (!cookie.empty() && !chatId.empty()) request.cookie = cookie + "; CHT=chid=" + chatId + "&face=";
+  HttpReply reply = FetchHttp(window, host, request, kAccountListLimit, kListsAction);
+  if (!ReplyBroken(window, reply, "Loading Namelists") && !reply.text.empty()) {
+    CookieStore updated(cookie);
+    ReadAccountReply(window, host.name, reply.text, updated);
+    if (updated.Text() != cookie) SetLoginCookie(updated.Text());
+  }
+  SetState(LoginWindowState::Idle);
+  WriteVerboseLine(window, "Done.");
+}

@@ -1,0 +1,111 @@
+"""scripts/demo: Corvelle logs in to the local chat service over HTTP, connects
+to its chat server and joins the start room, without a display (the script
+answers the question itself and leaves a screenshot) and with one (a person
+answers and closes the window; here the test does). Each run gets a Wine
+prefix of its own, so the script's own start and stop of Wine touch nothing
+else."""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import SOURCE, WINTOOL
+
+DEMO = os.path.join(SOURCE, "scripts", "demo")
+OUT = os.path.join(SOURCE, "build", "demo")
+RECORD = os.path.join(OUT, "service.jsonl")
+
+
+def records():
+    try:
+        with open(RECORD, encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+    except OSError:
+        return []
+
+
+def http_login(r):
+    return r.get("kind") == "request" and r.get("path") == "/config/login"
+
+
+def chat_login(r):
+    return r.get("dir") == "event" and r.get("kind") == "login" and r.get("proto") == "ycht"
+
+
+def join(r):
+    return r.get("dir") == "in" and r.get("proto") == "ycht" and r.get("service") == 0x11
+
+
+class DemoTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = tempfile.mkdtemp(prefix="crv-demo-wine-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.prefix, ignore_errors=True)
+
+    def env(self, display):
+        env = dict(os.environ, WINEPREFIX=self.prefix, CRV_DEMO_NO_BUILD="1")
+        env.pop("DISPLAY", None)
+        if display:
+            env["DISPLAY"] = display
+        return env
+
+    def check_record(self):
+        got = records()
+        self.assertTrue(any(http_login(r) for r in got), "no HTTP login in the record")
+        self.assertTrue(any(chat_login(r) for r in got), "no chat login in the record")
+        joins = [r for r in got if join(r)]
+        self.assertTrue(joins, "no join in the record")
+        self.assertEqual(joins[0]["fields"][-1], "Chat Central")
+        order = [next(i for i, r in enumerate(got) if test(r)) for test in (http_login, chat_login, join)]
+        self.assertEqual(order, sorted(order), "login, chat login and join out of order")
+        self.assertEqual(got[-1].get("kind"), "stopped", "the service did not stop")
+
+    def test_without_a_display(self):
+        done = subprocess.run([DEMO], env=self.env(None), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=150, text=True, errors="replace")
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.assertIn("join: recorded", done.stdout)
+        self.assertTrue(os.path.getsize(os.path.join(OUT, "corvelle.png")) > 1000)
+        self.check_record()
+
+    def test_with_a_display(self):
+        display = os.environ.get("DISPLAY")
+        self.assertTrue(display, "the end-to-end tests run with an X server (scripts/test starts one)")
+        env = self.env(display)
+        demo = subprocess.Popen([DEMO], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                errors="replace")
+        try:
+            # Wine is started by the script; the test's own Wine programs wait for that.
+            started = ""
+            while "Corvelle is starting" not in started:
+                line = demo.stdout.readline()
+                self.assertTrue(line, "the demo ended before it started Corvelle: " + started)
+                started += line
+
+            def wintool(*args):
+                return subprocess.run(["wine", WINTOOL, *map(str, args)], env=env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL, timeout=90).returncode
+            # The person at the display confirms the chat server outside the service.
+            self.assertEqual(wintool("answer", "127.0.0.1", "yes", 60000), 0, "no question about 127.0.0.1")
+            deadline = time.time() + 30
+            while time.time() < deadline and not any(join(r) for r in records()):
+                time.sleep(0.2)
+            self.assertEqual(wintool("close", "Corvelle:class", 20000), 0)
+            output, _ = demo.communicate(timeout=60)
+            output = started + output
+        finally:
+            if demo.poll() is None:
+                demo.kill()
+                demo.communicate()
+        self.assertEqual(demo.returncode, 0, output)
+        self.check_record()
+
+
+if __name__ == "__main__":
+    unittest.main()

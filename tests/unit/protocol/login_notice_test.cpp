@@ -1,0 +1,53 @@
+// The end of the chat login: the YCHT login notice tells the main window
+// (application message 9), and the window joins the start room and checks the
+// password.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/settings.h"
+#include "core/shared_settings.h"
+#include "protocol/dispatch.h"
+#include "protocol/login_window.h"
+#include "tests/unit/protocol/protocol_fixture.h"
+
+namespace {
+
+class LoginNotice : public ProtocolTest {};
+
+TEST_F(LoginNotice, TheYchtLoginNoticeTellsTheWindowAndKeepsTheName) {
+  UseYcht();
+  std::vector<std::pair<platform::Window, unsigned>> posts;
+  platform::SetPostSink([&](platform::Window window, unsigned message, uintptr_t, intptr_t) {
+    posts.push_back({window, message});
+    return true;
+  });
+  SetChatName("Tester");
+  transport_.SetIncoming(ServerYcht(0x01, 0, "Tester\xC0\x80Welcome"));
+  RunYchtReceiveLoop(connection_);
+  platform::SetPostSink({});
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0], std::make_pair(display_.Window(), kChatLoginCompleteMessage));
+  EXPECT_EQ(ReadIniString("Options", "Name", ""), "Tester");
+}
+
+TEST_F(LoginNotice, TheWindowJoinsTheStartRoomOrSaysThereIsNone) {
+  UseYcht();
+  SetChatName("Tester");
+  App().chatPassword = "Strong1Password";
+  SetCurrentRoom("Linux");
+  OnChatLoginComplete(connection_);
+  EXPECT_EQ(Hex(transport_.Sent()), Hex(Bytes("'YCHT' 0000017D 00000011 00000005 'Linux'")));
+  EXPECT_TRUE(display_.Text().empty());
+
+  transport_.ClearSent();
+  SetCurrentRoom("");
+  App().chatPassword = "weak";
+  OnChatLoginComplete(connection_);
+  EXPECT_TRUE(transport_.Sent().empty());
+  ASSERT_GE(display_.Lines().size(), 2u);
+  EXPECT_EQ(display_.Lines()[0], "(you are not in any room)");
+  EXPECT_EQ(display_.Lines()[1], "Your password sucks, it can be cracked in minutes.");
+}
+
+}  // namespace

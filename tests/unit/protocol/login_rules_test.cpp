@@ -1,0 +1,243 @@
+// The small rules around the login: password strength, remembered name
+// spellings, the identities list and its section, the settings of a login
+// request and the start-up rule.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app_record.h"
+#include "core/settings.h"
+#include "core/shared_settings.h"
+#include "protocol/identities.h"
+#include "protocol/login_panel_rules.h"
+#include "protocol/login_window.h"
+#include "protocol/name_case.h"
+#include "protocol/password_strength.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/memory_display.h"
+
+namespace {
+
+TEST(PasswordStrength, ClassesLengthAndScore) {
+  const struct {
+    const char* password;
+    bool strong;
+  } rows[] = {
+      {"", false},
+      {"abcdef", false},              // one class
+      {"abcde1", true},               // lower and digit
+      {"ABCDE1", true},               // upper (1) and digit
+      {"ABCDEF", false},
+      {"AbCdEf", true},               // upper with lower scores 2
+      {"abc!ef", true},
+      {"ab1", false},                 // too short whatever the mix
+      {"aaaaaaaaaaaaaaaa", false},    // 16 of one class
+      {"aaaaaaaaaaaaaaaaa", true},    // 17 of anything
+      {"\xE4\xF6\xFC\xE4\xF6\xFC", false},  // six lower-case umlauts: one class
+      {"\xC4\xE4\xD6\xF6\xDC\xFC", true},   // upper and lower umlauts
+  };
+  for (const auto& row : rows) EXPECT_EQ(PasswordIsStrong(row.password), row.strong) << row.password;
+}
+
+class LoginRules : public AppTest {};
+
+TEST_F(LoginRules, AWeakPasswordGetsTheWarning) {
+  MemoryDisplay display;
+  CheckPasswordStrength(display.Window(), "abcdef");
+  ASSERT_GE(display.Lines().size(), 3u);
+  EXPECT_EQ(display.Lines()[0], "Your password sucks, it can be cracked in minutes.");
+  display.Clear();
+  CheckPasswordStrength(display.Window(), "abcde1");
+  EXPECT_TRUE(display.Text().empty());
+}
+
+TEST_F(LoginRules, NameCaseKeysIgnoreCaseAndKeepTheLastSpelling) {
+  RememberNameCase("Demo_User");
+  RememberNameCase("DEMO_user");
+  RememberNameCase("other");
+  EXPECT_EQ(NameCase("demo_user"), "DEMO_user");
+  EXPECT_EQ(NameCase("unknown"), "unknown");
+  EXPECT_EQ(RememberedNames(), (std::vector<std::string>{"DEMO_user", "other"}));
+  ForgetNameCase("DEMO_USER");
+  EXPECT_EQ(RememberedNames(), std::vector<std::string>{"other"});
+  const std::string longName(40, 'n');
+  RememberNameCase(longName);
+  EXPECT_EQ(NameCase(std::string(32, 'n')), longName.substr(0, 32));  // the value is read back within 32
+}
+
+TEST_F(LoginRules, IdentitiesAreUniqueShortAndKeptInTheirSection) {
+  IdentityList list;
+  EXPECT_TRUE(list.Add("demo"));
+  EXPECT_FALSE(list.Add("DEMO"));
+  EXPECT_FALSE(list.Add(""));
+  EXPECT_FALSE(list.Add(std::string(33, 'x')));
+  EXPECT_TRUE(list.Add(std::string(32, 'y')));
+  EXPECT_TRUE(list.Add("demo_2"));
+  EXPECT_TRUE(list.Contains("Demo_2"));
+  list.Save();
+  // Entries of 32 characters are not written.
+  EXPECT_EQ(ReadIniString("Identity", "0", ""), "demo");
+  EXPECT_EQ(ReadIniString("Identity", "1", ""), "demo_2");
+  EXPECT_EQ(ReadIniString("Identity", "2", "none"), "none");
+  IdentityList loaded;
+  loaded.Load();
+  EXPECT_EQ(loaded.Names(), (std::vector<std::string>{"demo", "demo_2"}));
+}
+
+TEST_F(LoginRules, TheRequestComesFromTheSettings) {
+  const struct {
+    const char* authHost;
+    int authPort;
+    ServiceHost host;
+  } rows[] = {
+      {"", 0, {"login.yahoo.com", 80}},
+      {"l1.example", 0, {"l1.example", 80}},
+      {"l1.example", 8080, {"l1.example", 8080}},
+      {"127.0.0.1:4711", 80, {"127.0.0.1", 4711}},
+      {"127.0.0.1:4711", 8080, {"127.0.0.1", 4711}},
+      {"host:bad", 80, {"host", 0}},
+  };
+  for (const auto& row : rows) {
+    App().authHost = row.authHost;
+    App().options.AuthPort = row.authPort;
+    EXPECT_EQ(LoginRequestFromSettings(nullptr).host, row.host) << row.authHost;
+  }
+}
+
+TEST_F(LoginRules, AutoConnectOffRemovesTheStoredCookie) {
+  WriteIniString("Options", "Cookie", "Y=1");
+  SetLoginCookie("Y=1");
+  SetAutoConnect(true);
+  EXPECT_EQ(ReadIniString("Options", "Cookie", ""), "Y=1");
+  SetAutoConnect(false);
+  EXPECT_EQ(ReadIniString("Options", "Cookie", "gone"), "gone");
+  WriteIniString("Options", "Cookie", "Y=1");
+  SetLoginCookie("");
+  SetAutoConnect(true);  // on while no cookie is held
+  EXPECT_EQ(ReadIniString("Options", "Cookie", "gone"), "gone");
+  EXPECT_EQ(ReadIniInt("Options", "AutoConnect", 0), 1);
+}
+
+TEST_F(LoginRules, StartUpPostsTheLoginCommandAutomaticOnlyWithAutoConnect) {
+  std::vector<std::pair<unsigned, uintptr_t>> posts;
+  platform::SetPostSink([&](platform::Window, unsigned message, uintptr_t w, intptr_t) {
+    posts.push_back({message, w});
+    return true;
+  });
+  App().options.AutoConnect = 1;
+  EXPECT_EQ(RunStartupLogin(nullptr, false), StartupLogin::LoginPosted);
+  App().options.AutoConnect = 0;
+  EXPECT_EQ(RunStartupLogin(nullptr, false), StartupLogin::LoginPosted);
+  EXPECT_EQ(RunStartupLogin(nullptr, true), StartupLogin::Nothing);
+  platform::SetPostSink({});
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[0], std::make_pair(kWindowCommandMessage, uintptr_t{(kAutomaticLogin << 16) | kCommandLogin}));
+  EXPECT_EQ(posts[1], std::make_pair(kWindowCommandMessage, uintptr_t{kCommandLogin}));
+  // A long stored cookie is read up to 512 characters.
+  WriteIniString("Options", "Cookie", std::string(600, 'c').c_str());
+  RunStartupLogin(nullptr, true);
+  EXPECT_EQ(LoginCookie().size(), 512u);
+}
+
+TEST_F(LoginRules, TheChatCommandNeedsACookie) {
+  SetLoginCookie("");
+  EXPECT_EQ(OnChatCommand(), ChatCommandAction::ShowLoginPanel);
+  SetLoginCookie("Y=1");
+  EXPECT_EQ(OnChatCommand(), ChatCommandAction::ShowChatPanel);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChatPanelRules, TheProtocolButtonCyclesAndThePortDecides) {
+  const struct {
+    ChatProtocol protocol;
+    ChatProtocol next;
+    const char* label;
+    size_t servers;
+    const char* firstPort;
+    int port;
+  } rows[] = {
+      {ChatProtocol::Ycht, ChatProtocol::Ymsg9, "YCHT", 9, "8001", 8001},
+      {ChatProtocol::Ymsg9, ChatProtocol::Ymsg10, "YMSG9", 15, "5050", 5050},
+      {ChatProtocol::Ymsg10, ChatProtocol::Ycht, "YMSG10", 15, "5050", 5050},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(NextProtocol(row.protocol), row.next);
+    EXPECT_STREQ(ProtocolLabel(row.protocol), row.label);
+    EXPECT_EQ(ProtocolServers(row.protocol).size(), row.servers);
+    EXPECT_EQ(ProtocolPorts(row.protocol).front(), row.firstPort);
+    EXPECT_EQ(ProtocolDefaultPort(row.protocol), row.port);
+  }
+  EXPECT_EQ(ProtocolPorts(ChatProtocol::Ycht), (std::vector<std::string>{"8001", "8002"}));
+  EXPECT_EQ(ProtocolOf(8000, false), ChatProtocol::Ymsg9);  // port 8000 typed by hand selects YMSG
+  EXPECT_EQ(ProtocolOf(8000, true), ChatProtocol::Ymsg10);
+  EXPECT_EQ(ProtocolOf(8001, true), ChatProtocol::Ycht);
+}
+
+TEST(AccountPageRules, TheDialogIsSkippedOnlyWithAnAnswerAndBothPasswords) {
+  AccountPageMemory memory;
+  EXPECT_TRUE(AccountPageNeedsDialog(memory, "pw"));
+  memory.answered = true;
+  memory.password = "pw";
+  EXPECT_FALSE(AccountPageNeedsDialog(memory, "pw"));
+  EXPECT_TRUE(AccountPageNeedsDialog(memory, ""));
+  memory.password.clear();
+  EXPECT_TRUE(AccountPageNeedsDialog(memory, "pw"));
+  EXPECT_EQ(AccountPageAddress({"127.0.0.1", 8080}, "my name", "p&w", "http://x/y?a=1"),
+            "http://127.0.0.1:8080/config?login=my+name&passwd=p%26w&.done=http%3A//x/y%3Fa%3D1");
+}
+
+TEST_F(LoginRules, AccountPageAnswerFillsAnEmptyLoginPassword) {
+  AccountPageMemory memory;
+  App().chatPassword.Clear();
+  AccountPageAnswered(memory, "demo", "secret", false);
+  EXPECT_EQ(App().chatPassword, "secret");
+  EXPECT_FALSE(memory.alwaysAsk);
+  AccountPageAnswered(memory, "demo", "other", false);  // differs from the login password
+  EXPECT_TRUE(memory.alwaysAsk);
+  EXPECT_EQ(App().chatPassword, "secret");
+}
+
+TEST_F(LoginRules, TheLoginPanelSavesWhatItShould) {
+  LoginPanelInput input;
+  input.name = "Demo_" + std::string(40, 'x');
+  input.password = "pw";
+  input.remember = false;
+  input.authHost = "127.0.0.1:4711";
+  input.post = false;
+  WriteIniHidden("Options", "Pass", "old", 3);
+  EXPECT_TRUE(SaveLoginPanel(input));
+  EXPECT_EQ(ChatName().size(), 32u);
+  EXPECT_EQ(ReadIniString("Options", "Pass", "gone"), "gone");  // not remembered: removed
+  EXPECT_EQ(ReadIniInt("Options", "AuthPost", 1), 0);
+  EXPECT_EQ(LoginRequestFromSettings(nullptr).host, (ServiceHost{"127.0.0.1", 4711}));
+  input.remember = true;
+  EXPECT_TRUE(SaveLoginPanel(input));
+  EXPECT_EQ(MainIni().ReadHiddenText("Options", "Pass", 32), "pw");
+  input.password.clear();
+  EXPECT_FALSE(SaveLoginPanel(input));
+  EXPECT_TRUE(AskBeforeLoginTo("127.0.0.1:80"));
+  EXPECT_TRUE(AskBeforeLoginTo("login.example.net"));
+  EXPECT_FALSE(AskBeforeLoginTo("login.yahoo.com"));
+}
+
+TEST_F(LoginRules, OnlyAnIdentityIsAChatId) {
+  ProgramIdentities().Clear();
+  ProgramIdentities().Add("demo");
+  RememberNameCase("DeMo");
+  EXPECT_TRUE(ChatIdAllowed("DEMO"));
+  EXPECT_FALSE(ChatIdAllowed("demo2"));
+  EXPECT_FALSE(ChatIdAllowed(""));
+  EXPECT_EQ(ChatPanelNames("demo"), std::vector<std::string>{"demo"});  // the current spelling, once
+  EXPECT_EQ(ChatPanelNames(""), std::vector<std::string>{"DeMo"});
+  EXPECT_EQ(StartRooms(), std::vector<std::string>{"Chat Central"});
+  WriteIniString("Room", "0", "Linux");
+  WriteIniString("Room", "1", "Python");
+  EXPECT_EQ(StartRooms(), (std::vector<std::string>{"Linux", "Python"}));
+  ProgramIdentities().Clear();
+}
+
+}  // namespace
