@@ -35,7 +35,7 @@ std::string WithFontTag(const std::string& line, std::string_view fontTag) {
     out.append(fontTag)
         .append(line, tagEnd + 1, line.size() - pair.close.size() - tagEnd - 1)
         .append("</font>")
-        .append(pair.close);
+        .append(line, line.size() - pair.close.size());
     return out;
   }
   std::string out(fontTag);

@@ -35,7 +35,7 @@ struct IncomingRoomLine {
   LineKind kind = LineKind::Speak;
   // A separate identification text (YCHT field 4); without one the block is
   // looked for at the end of the text.
-  std::optional<std::string_view> identification;
+  std::optional<std::string_view> identification = std::nullopt;
   bool ownLine = false;  // the user's own line (a local echo)
 };
 
