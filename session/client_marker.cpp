@@ -1,6 +1,7 @@
 #include "session/client_marker.h"
 
 #include "core/chars.h"
+#include "core/numbers.h"
 #include "core/text_format.h"
 #include "net/addresses.h"
 
@@ -18,13 +19,6 @@ std::string TicksItem(uint64_t ticks) {
     item.push_back(static_cast<char>('A' + (value & 0xF)));
   }
   return item;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Reads this program's items from `at` on. Returns false when the block does
@@ -48,9 +42,9 @@ class MarkerReader {
   char At(size_t offset) const { return at_ + offset < text_.size() ? text_[at_ + offset] : '\0'; }
 
   bool ReadServer() {
-    int digit = HexDigit(At(0));
-    if (digit < 0) return false;
-    identity_.value |= uint32_t(digit) & 0xF;
+    auto digit = static_cast<unsigned char>(At(0));
+    if (!IsHexDigit(digit)) return false;
+    identity_.value |= uint32_t(HexDigitValue(digit));
     ++at_;
     return At(0) != ',' || ReadAddress();
   }

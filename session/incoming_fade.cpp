@@ -4,19 +4,13 @@
 #include <string_view>
 
 #include "core/chars.h"
+#include "core/numbers.h"
 #include "session/colour_render.h"
 #include "session/incoming_markup.h"
 #include "session/markup_buffer.h"
 #include "session/markup_strip.h"
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The fade tag to render: the first "<fade *>" with a "</fade>" after it, or
 // else the first "<alt*>" with a "</alt>" after it.
@@ -44,9 +38,9 @@ FadeColours ParseFadeColours(std::string_view tag) {
     uint32_t rgb = 0;
     bool hex = true;
     for (size_t i = 1; i <= 6; ++i) {
-      int digit = HexValue(tag[at + i]);
-      hex = hex && digit >= 0;
-      rgb = rgb << 4 | uint32_t(digit < 0 ? 0 : digit);
+      auto digit = static_cast<unsigned char>(tag[at + i]);
+      hex = hex && IsHexDigit(digit);
+      rgb = rgb << 4 | uint32_t(HexDigitValue(digit));
     }
     if (!hex) break;
     // rrggbb as read; colours are kept as 0x00BBGGRR.

@@ -68,8 +68,9 @@ enum MarkupSet : unsigned {
 void StripMarkup(char* text, unsigned which);
 
 // Counts every complete escape ESC "[" ... "m" (up to the first "m") and, when
-// `remove` is set, removes them; an ESC "[" without a closing "m" is kept.
-// Returns the count.
+// `remove` is set, removes them, also those that a removal joins together
+// (ESC ESC "[1m" "[1m" leaves nothing); an ESC "[" without a closing "m" is
+// kept. Returns the count of escapes counted or removed.
 int StripEscapes(char* text, bool remove);
 
 // Removes the big-text escapes ESC "[8m" and ESC "[x8m" until none is left.

@@ -101,18 +101,21 @@ int StripEscapes(char* text, bool remove) {
   bool closingLeft = true;  // false once no "m" is left to close an escape
   size_t write = 0;
   for (size_t read = 0; text[read];) {
-    if (closingLeft && text[read] == kEsc && text[read + 1] == '[') {
-      const char* m = std::strchr(text + read + 2, 'm');
+    // An escape starts here, or (once one was removed) an ESC written just
+    // before and the "[" that now follows it start one.
+    const bool joined = remove && text[read] == '[' && write > 0 && text[write - 1] == kEsc;
+    if (closingLeft && (joined || (text[read] == kEsc && text[read + 1] == '['))) {
+      const char* m = std::strchr(text + read + (joined ? 1 : 2), 'm');
       if (m) {
-        size_t length = size_t(m - (text + read)) + 1;
+        size_t end = size_t(m - text) + 1;
         ++count;
         if (remove) {
-          read += length;
+          if (joined) --write;
         } else {
-          std::memmove(text + write, text + read, length);
-          write += length;
-          read += length;
+          std::memmove(text + write, text + read, end - read);
+          write += end - read;
         }
+        read = end;
         continue;
       }
       closingLeft = false;

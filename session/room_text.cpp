@@ -89,9 +89,11 @@ std::string AlertLine(std::string_view sender, std::string_view userTag, std::st
   if (!sender.empty()) line.append(sender).append(" : ");
   if (!userTag.empty()) line.append(userTag).append(" ");
   line.append(text).append("\r\n");
-  line.resize(std::strlen(line.c_str()));  // a zero byte ends the text
-  StripMarkup(line.data(), kMarkupAll);
-  StripEscapes(line.data(), true);
+  // Removing escapes can join the pieces of a tag, and removing tags those of
+  // an escape: both go until neither is left.
+  do {
+    StripMarkup(line.data(), kMarkupAll);
+  } while (StripEscapes(line.data(), true) > 0);
   line.resize(std::strlen(line.c_str()));
   return line;
 }

@@ -147,6 +147,13 @@ TEST(StripEscapes, CountsAndRemovesCompleteEscapes) {
   }
 }
 
+TEST(StripEscapes, RemovesTheEscapesThatARemovalJoins) {
+  std::string text = Esc("x^^[31m[1mbold^^^[1m[2m[4mm");  // "^" alone is ESC
+  EXPECT_EQ(StripEscapes(text.data(), false), 2);
+  EXPECT_EQ(StripEscapes(text.data(), true), 5);
+  EXPECT_EQ(Visible(text.c_str()), "xboldm");
+}
+
 TEST(StripBig, RemovesUntilNoneIsLeft) {
   const struct {
     const char* text;
