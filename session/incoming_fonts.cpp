@@ -1,9 +1,10 @@
 // Others' font tags converted to font escapes.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "core/strings.h"
+#include "core/chars.h"
 #include "session/incoming_markup.h"
 #include "session/markup_buffer.h"
 #include "session/markup_escapes.h"
@@ -13,21 +14,20 @@ namespace {
 constexpr size_t kFaceAttributeLimit = 40;  // " face=\"" NAME "\"" is shorter than this
 constexpr size_t kSizeAttributeLimit = 11;  // " size=\"" NN "\"" is shorter than this
 
-// The quoted value of the attribute " NAME=\"" inside `tag` when the whole
-// attribute, quotes included, is shorter than `limit`; nothing otherwise.
-std::optional<std::string_view> QuotedAttribute(std::string_view tag, std::string_view name, size_t limit) {
-  size_t at = FindNoCase(tag, name);
-  if (at == std::string_view::npos) return std::nullopt;
+// Finds the attribute " NAME=\"" inside `tag` and sets `value` to its quoted
+// value when the whole attribute, quotes included, is shorter than `limit`.
+bool QuotedAttribute(std::string_view tag, std::string_view name, size_t limit, std::string_view& value) {
+  size_t at = FindNoCaseFrom(tag, 0, name);
+  if (at == std::string_view::npos) return false;
   size_t valueStart = at + name.size();
   size_t close = tag.find('"', valueStart);
-  if (close == std::string_view::npos || close + 1 - at >= limit) return std::nullopt;
-  return tag.substr(valueStart, close - valueStart);
+  if (close == std::string_view::npos || close + 1 - at >= limit) return false;
+  value = tag.substr(valueStart, close - valueStart);
+  return true;
 }
 
 bool AllDigits(std::string_view text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); });
 }
 
 // The face as the font escape carries it: 7-bit bytes, no "m" to end the
@@ -46,14 +46,14 @@ std::string EscapeFace(std::string_view face) {
 // The font escape of a "<font ...>" tag, or nothing when it names neither a
 // face nor a size that can be used.
 std::optional<std::string> FontEscapeOfTag(std::string_view tag) {
-  auto face = QuotedAttribute(tag, " face=\"", kFaceAttributeLimit);
-  auto size = QuotedAttribute(tag, " size=\"", kSizeAttributeLimit);
-  if (size && !AllDigits(*size)) size.reset();
-  if (!face && !size) return std::nullopt;
+  std::string_view face, size;
+  const bool hasFace = QuotedAttribute(tag, " face=\"", kFaceAttributeLimit, face);
+  const bool hasSize = QuotedAttribute(tag, " size=\"", kSizeAttributeLimit, size) && AllDigits(size);
+  if (!hasFace && !hasSize) return std::nullopt;
   std::string escape(kEscFont);
-  if (face) escape += EscapeFace(*face);
+  if (hasFace) escape += EscapeFace(face);
   escape.push_back(';');
-  if (size) escape.append(*size);
+  if (hasSize) escape.append(size);
   escape.push_back('m');
   return escape;
 }

@@ -1,4 +1,5 @@
 // Others' attribute and colour tags converted to escapes.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,9 @@ int ConvertColourTags(MarkupBuffer& text, std::string_view head, size_t length, 
   size_t from = 0;
   while (auto match = FindTag(text.view(), from, head, ">")) {
     if (match->length != length) {
-      from = match->at + 1;
+      // Every head before this ">" ends at it too: only one that starts
+      // `length` bytes before its end can match.
+      from = std::max(match->at + 1, match->at + match->length - std::min(match->length, length));
       continue;
     }
     std::string escape(kEscColourEnd);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "core/chars.h"
-#include "core/strings.h"
 
 MarkupBuffer::MarkupBuffer(char* data, size_t capacity) : data_(data), capacity_(capacity) {
   if (capacity == 0) return;
@@ -32,24 +30,46 @@ void MarkupBuffer::Truncate(size_t length) {
   data_[size_] = 0;
 }
 
+namespace {
+
+constexpr char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+}  // namespace
+
 bool HasNoCaseAt(std::string_view text, size_t at, std::string_view prefix) {
   if (at > text.size() || text.size() - at < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (ToUpper(static_cast<unsigned char>(text[at + i])) != ToUpper(static_cast<unsigned char>(prefix[i])))
-      return false;
+    if (FoldAscii(text[at + i]) != FoldAscii(prefix[i])) return false;
   return true;
 }
 
+size_t FindNoCaseFrom(std::string_view text, size_t from, std::string_view pattern) {
+  if (from > text.size() || text.size() - from < pattern.size()) return std::string_view::npos;
+  if (pattern.empty()) return from;
+  const char first = FoldAscii(pattern[0]);
+  const bool letter = first >= 'a' && first <= 'z';
+  const size_t last = text.size() - pattern.size();  // the last place a match can start
+  for (size_t at = from; at <= last; ++at) {
+    if (!letter) {
+      // Tags begin with "<", " " or ESC: let memchr find the candidates.
+      const void* hit = std::memchr(text.data() + at, first, last + 1 - at);
+      if (!hit) break;
+      at = size_t(static_cast<const char*>(hit) - text.data());
+    }
+    if (HasNoCaseAt(text, at, pattern)) return at;
+  }
+  return std::string_view::npos;
+}
+
 std::optional<TextMatch> FindTag(std::string_view text, size_t from, std::string_view head, std::string_view tail) {
-  if (from > text.size() || head.empty()) return std::nullopt;
-  size_t at = FindNoCase(text.substr(from), head);
+  if (head.empty()) return std::nullopt;
+  size_t at = FindNoCaseFrom(text, from, head);
   if (at == std::string_view::npos) return std::nullopt;
-  at += from;
   size_t end = at + head.size();
   if (!tail.empty()) {
-    size_t found = FindNoCase(text.substr(end), tail);
+    size_t found = FindNoCaseFrom(text, end, tail);
     if (found == std::string_view::npos) return std::nullopt;
-    end += found + tail.size();
+    end = found + tail.size();
   }
   return TextMatch{at, end - at};
 }

@@ -37,8 +37,15 @@ struct TextMatch {
   size_t length = 0;
 };
 
+// The patterns below are the program's own tags, plain ASCII: they are
+// compared with 'A'..'Z' folded to 'a'..'z', which for such a pattern is the
+// same as comparing through the folding table.
+
 // `text` has `prefix` at `at`, compared without regard to case.
 bool HasNoCaseAt(std::string_view text, size_t at, std::string_view prefix);
+// The first `pattern` at or after `from`, compared without regard to case,
+// or npos.
+size_t FindNoCaseFrom(std::string_view text, size_t from, std::string_view pattern);
 
 // The tag pattern head "*" tail: the first `head` at or after `from`
 // (compared without regard to case), stretched to the end of the first `tail`

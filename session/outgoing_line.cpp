@@ -91,7 +91,8 @@ std::optional<std::string> ComposeOutgoingLine(std::string_view input, LineKind 
     line = WithFontTag(line, context.fontTag);
   }
   if (!context.prefaceName.empty()) {
-    std::string preface = "(" + context.prefaceName.substr(0, kMaxPrefaceName) + ") ";
+    std::string preface = "(";
+    preface.append(context.prefaceName, 0, kMaxPrefaceName).append(") ");
     if (preface.size() + line.size() >= kOutgoingLineCapacity) return std::nullopt;
     line.insert(0, preface);
   }
