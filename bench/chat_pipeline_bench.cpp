@@ -5,11 +5,9 @@
 // summary states each one as a multiple of the plain read's cost.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "bench/rate_reporter.h"
 #include "core/app_record.h"
 #include "core/heap.h"
 #include "protocol/dispatch.h"
@@ -132,45 +130,13 @@ BENCHMARK_CAPTURE(PlainRead, ymsg, Protocol::Ymsg)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(ReadOnly, ymsg, Protocol::Ymsg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadAndDispatch, ymsg, Protocol::Ymsg)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then packets per second and the cost ratio to the
-// plain read of each protocol.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
-    }
-  }
-  void Summary() const {
-    std::printf("\n%-28s %16s %14s\n", "chat pipeline", "packets/s", "cost vs read");
-    for (const char* protocol : {"ycht", "ymsg"}) {
-      double plain = Rate(std::string("PlainRead/") + protocol);
-      for (const char* stage : {"PlainRead", "ReadOnly", "ReadAndDispatch"}) {
-        double rate = Rate(std::string(stage) + "/" + protocol);
-        if (rate <= 0) continue;
-        std::printf("%-28s %16.0f %13.1fx\n", (std::string(stage) + "/" + protocol).c_str(), rate,
-                    plain > 0 ? plain / rate : 0.0);
-      }
-    }
-  }
-
- private:
-  double Rate(const std::string& name) const {
-    auto it = rates_.find(name);
-    return it == rates_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Summary();
+  reporter.PrintSummary("chat pipeline", "packets", {"ycht", "ymsg"}, {"PlainRead", "ReadOnly", "ReadAndDispatch"});
   benchmark::Shutdown();
   return 0;
 }

@@ -1,0 +1,146 @@
+#include "session/colour_render.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "core/chars.h"
+#include "session/markup_escapes.h"
+
+namespace {
+
+constexpr size_t kColourEscapeLength = 10;   // ESC "[#" rrggbb "m"
+constexpr size_t kColourEscapeRoom = 13;     // the room an escape needs left
+constexpr size_t kMaxColours = 32;
+
+// The colour of each colourable byte, from the colour table of the set over
+// `positions` entries (the colourable bytes and one more).
+class ColourTable {
+ public:
+  ColourTable(std::span<const uint32_t> colours, BlendMode mode, size_t positions, uint8_t mask)
+      : colours_(colours.first(std::min(colours.size(), kMaxColours))), mode_(mode), positions_(positions),
+        mask_(mask) {
+    size_t c = colours_.size();
+    if (Gradient()) {
+      for (size_t k = 0; k < c; ++k) starts_[k] = k * (positions_ - 1) / (c - 1);
+    }
+  }
+
+  // The colour of colourable byte `index`; `blanks` counts the whitespace
+  // bytes among the colourable ones so far, this one included.
+  uint32_t At(size_t index, size_t blanks) const {
+    size_t c = colours_.size();
+    if (c == 1) return colours_[0];
+    if (mode_ == BlendMode::Chunky) return colours_[std::min(index * c / positions_, c - 1)];
+    if (mode_ == BlendMode::Funky) return colours_[blanks % c];
+    if (!Gradient()) return colours_[index % c];
+    if (index >= positions_ - 1) return colours_[c - 1];
+    size_t k = 0;
+    while (k + 2 < c && index >= starts_[k + 1]) ++k;
+    return Blend(colours_[k], colours_[k + 1], index - starts_[k], starts_[k + 1] - starts_[k]);
+  }
+
+ private:
+  bool Gradient() const { return mode_ == BlendMode::Blended && positions_ > colours_.size() && colours_.size() > 1; }
+
+  // Entry j of n between colours a and b: each channel a*(n-j)/n + b*j/n,
+  // both terms truncated, then masked.
+  uint32_t Blend(uint32_t a, uint32_t b, size_t j, size_t n) const {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      size_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+      size_t channel = (ca * (n - j)) / n + (cb * j) / n;
+      out |= uint32_t(channel & mask_) << shift;
+    }
+    return out;
+  }
+
+  std::span<const uint32_t> colours_;
+  BlendMode mode_;
+  size_t positions_;
+  uint8_t mask_;
+  std::array<size_t, kMaxColours> starts_{};
+};
+
+// Walks the text as the renderer sees it: calls `copy(begin, length)` for
+// every stretch that takes no colour (an escape) and `colour(byte)` for
+// every byte that does. Stops early when a callback returns false; returns
+// false then.
+template <typename Copy, typename Colour>
+bool WalkText(std::string_view text, Copy copy, Colour colour) {
+  int linkDepth = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == kEsc && at + 1 < text.size() && text[at + 1] == '[') {
+      size_t m = text.find('m', at + 2);
+      size_t length = m == std::string_view::npos ? text.size() - at : m + 1 - at;
+      std::string_view escape = text.substr(at, length);
+      if (escape == kEscLink) ++linkDepth;
+      if (escape == kEscLinkOff && linkDepth > 0) --linkDepth;
+      if (!copy(escape)) return false;
+      at += length;
+      continue;
+    }
+    bool ok = linkDepth > 0 ? copy(text.substr(at, 1)) : colour(text[at]);
+    if (!ok) return false;
+    ++at;
+  }
+  return true;
+}
+
+size_t CountColourable(std::string_view text) {
+  size_t count = 0;
+  WalkText(text, [](std::string_view) { return true; }, [&](char) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+bool RenderWithMask(char* out, std::string_view text, size_t capacity, std::span<const uint32_t> colours,
+                    BlendMode mode, uint8_t mask) {
+  ColourTable table(colours, mode, CountColourable(text) + 1, mask);
+  size_t written = 0, index = 0, blanks = 0;
+  bool anyColour = false;
+  uint32_t last = 0;
+  auto put = [&](std::string_view bytes) {
+    if (written + bytes.size() >= capacity) return false;
+    std::memcpy(out + written, bytes.data(), bytes.size());
+    written += bytes.size();
+    return true;
+  };
+  bool fits = WalkText(text, put, [&](char byte) {
+    if (IsBlank(static_cast<unsigned char>(byte))) ++blanks;
+    uint32_t colour = table.At(index++, blanks);
+    if (!anyColour || colour != last) {
+      if (capacity - written < kColourEscapeRoom) return false;
+      std::string escape = RgbColourEscape(colour);
+      std::memcpy(out + written, escape.data(), kColourEscapeLength);
+      written += kColourEscapeLength;
+      anyColour = true;
+      last = colour;
+    }
+    return put(std::string_view(&byte, 1));
+  });
+  out[fits ? written : 0] = 0;
+  return fits;
+}
+
+}  // namespace
+
+uint8_t DepthMask(int depth) {
+  depth = std::clamp(depth, 0, 8);
+  return static_cast<uint8_t>((0xFF00 >> depth) & 0xFF);
+}
+
+int RenderColours(char* out, std::string_view text, size_t capacity, std::span<const uint32_t> colours,
+                  BlendMode mode, int depth) {
+  if (capacity == 0) return -1;
+  out[0] = 0;
+  if (colours.empty()) return -1;
+  for (uint8_t mask = DepthMask(depth); mask != 0; mask = static_cast<uint8_t>(mask << 1)) {
+    if (RenderWithMask(out, text, capacity, colours, mode, mask)) return 0;
+  }
+  return -1;
+}
