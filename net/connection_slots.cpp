@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "core/status_line.h"
 #include "core/text_format.h"
@@ -9,13 +10,26 @@
 #include "net/transfer.h"
 #include "platform/ask.h"
 
+// One connection of a window; closing it is the last owner's job.
+struct HeldConnection {
+  explicit HeldConnection(platform::Socket s) : socket(s) {}
+  ~HeldConnection() { CloseQuiet(socket); }
+  HeldConnection(const HeldConnection&) = delete;
+  HeldConnection& operator=(const HeldConnection&) = delete;
+  const platform::Socket socket;
+};
+
 namespace {
 
 struct SlotRecord {
   uint32_t signature = kConnectionSlotSignature;
   int32_t count = kConnectionSlotCount;
   int32_t slots[kConnectionSlotCount] = {};
-  platform::Socket lastTaken = platform::kNoSocket;  // the connection last removed from slot 0
+  std::shared_ptr<HeldConnection> connection;  // the socket of slot 0
+  // The connection last taken away and its socket, which name it only while
+  // a call still holds it open.
+  std::weak_ptr<HeldConnection> taken;
+  platform::Socket takenSocket = platform::kNoSocket;
 };
 
 std::mutex g_lock;
@@ -26,15 +40,17 @@ bool IsSocket(int32_t value) { return value > 0; }
 enum class Access { Done, NoRecord, Bad };
 
 // Runs `fn` on the slot under the lock. The box for a bad access is shown by
-// the caller after the lock is released.
+// the caller after the lock is released. Slot 0 is written only by the
+// connection functions below.
 template <typename Fn>
-Access WithSlot(platform::Window window, int index, Fn fn) {
+Access WithSlot(platform::Window window, int index, bool writes, Fn fn) {
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_records.find(window);
   if (it == g_records.end()) return Access::NoRecord;
   SlotRecord& record = it->second;
   if (record.signature != kConnectionSlotSignature || index < 0 || index >= record.count) return Access::Bad;
-  fn(record, record.slots[index]);
+  if (writes && index == kSlotSocket) return Access::Bad;
+  fn(record.slots[index]);
   return Access::Done;
 }
 
@@ -49,6 +65,43 @@ bool Finish(Access access, int index) {
   return access == Access::Done;
 }
 
+// Wakes every call on a connection the window no longer holds; the socket is
+// closed when the last owner lets go. Keeps the caller's last socket error.
+void ShutDown(const std::shared_ptr<HeldConnection>& connection) {
+  if (!connection) return;
+  int error = platform::LastSocketError();
+  platform::ShutdownSocket(connection->socket, platform::ShutdownHow::Both);
+  platform::SetLastSocketError(error);
+}
+
+void Remember(SlotRecord& record, const std::shared_ptr<HeldConnection>& taken) {
+  record.taken = taken;
+  record.takenSocket = taken->socket;
+}
+
+// True while the connection last taken from the record is `socket` and open.
+bool TakenAndInUse(const SlotRecord& record, platform::Socket socket) {
+  return record.takenSocket == socket && !record.taken.expired();
+}
+
+// Stores `socket` as the window's connection. False when the window has no record.
+bool StoreConnection(platform::Window window, platform::Socket socket) {
+  std::shared_ptr<HeldConnection> replaced;
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_records.find(window);
+    if (it == g_records.end()) return false;
+    SlotRecord& record = it->second;
+    replaced = std::move(record.connection);
+    if (replaced) Remember(record, replaced);
+    record.connection = std::make_shared<HeldConnection>(socket);
+    record.slots[kSlotSocket] = socket;
+    record.slots[kSlotCloseState] = kConnectionOpen;
+  }
+  ShutDown(replaced);
+  return true;
+}
+
 }  // namespace
 
 void AttachConnectionSlots(platform::Window window) {
@@ -56,12 +109,19 @@ void AttachConnectionSlots(platform::Window window) {
   if (g_records.count(window)) return;
   SlotRecord record;
   record.slots[kSlotSocket] = platform::kNoSocket;
-  g_records.emplace(window, record);
+  g_records.emplace(window, std::move(record));
 }
 
 void DetachConnectionSlots(platform::Window window) {
-  std::lock_guard<std::mutex> lock(g_lock);
-  g_records.erase(window);
+  std::shared_ptr<HeldConnection> connection;
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_records.find(window);
+    if (it == g_records.end()) return;
+    connection = std::move(it->second.connection);
+    g_records.erase(it);
+  }
+  ShutDown(connection);
 }
 
 bool HasConnectionSlots(platform::Window window) {
@@ -71,43 +131,57 @@ bool HasConnectionSlots(platform::Window window) {
 
 std::optional<int32_t> ReadWindowSlot(platform::Window window, int index) {
   int32_t value = 0;
-  if (!Finish(WithSlot(window, index, [&](SlotRecord&, int32_t& slot) { value = slot; }), index)) return std::nullopt;
+  if (!Finish(WithSlot(window, index, false, [&](int32_t& slot) { value = slot; }), index)) return std::nullopt;
   return value;
 }
 
 bool WriteWindowSlot(platform::Window window, int index, int32_t value) {
-  return Finish(WithSlot(window, index, [&](SlotRecord&, int32_t& slot) { slot = value; }), index);
+  return Finish(WithSlot(window, index, true, [&](int32_t& slot) { slot = value; }), index);
 }
 
 std::optional<int32_t> AddWindowSlot(platform::Window window, int index, int32_t delta) {
   int32_t value = 0;
-  auto add = [&](SlotRecord&, int32_t& slot) {
+  auto add = [&](int32_t& slot) {
     slot = static_cast<int32_t>(static_cast<uint32_t>(slot) + static_cast<uint32_t>(delta));
     value = slot;
   };
-  if (!Finish(WithSlot(window, index, add), index)) return std::nullopt;
+  if (!Finish(WithSlot(window, index, true, add), index)) return std::nullopt;
   return value;
 }
 
 std::optional<int32_t> ExchangeWindowSlot(platform::Window window, int index, int32_t value) {
   int32_t old = 0;
-  auto exchange = [&](SlotRecord& record, int32_t& slot) {
+  auto exchange = [&](int32_t& slot) {
     old = slot;
     slot = value;
-    if (index == kSlotSocket && IsSocket(old) && old != value) record.lastTaken = old;
   };
-  if (!Finish(WithSlot(window, index, exchange), index)) return std::nullopt;
+  if (!Finish(WithSlot(window, index, true, exchange), index)) return std::nullopt;
   return old;
 }
 
+bool CompareExchangeWindowSlot(platform::Window window, int index, int32_t expected, int32_t desired) {
+  bool changed = false;
+  auto exchange = [&](int32_t& slot) {
+    changed = slot == expected;
+    if (changed) slot = desired;
+  };
+  return Finish(WithSlot(window, index, true, exchange), index) && changed;
+}
+
 int SetWindowSocket(platform::Window window, platform::Socket socket) {
-  if (!ExchangeWindowSlot(window, kSlotSocket, socket)) {
-    CloseQuiet(socket);
-    platform::SetLastSocketError(platform::kSockTooManyUsers);
-    return 0;
+  switch (HandOverPendingSocket(socket, window, [&] { return StoreConnection(window, socket); })) {
+    case HandOver::Stored:
+      return 1;
+    case HandOver::Stopped:
+      CloseQuiet(socket);
+      platform::SetLastSocketError(platform::kSockInterrupted);
+      return 0;
+    case HandOver::NoWindow:
+      break;
   }
-  ForgetPendingChatSocket(socket);
-  return 1;
+  CloseQuiet(socket);
+  platform::SetLastSocketError(platform::kSockTooManyUsers);
+  return 0;
 }
 
 platform::Socket WindowSocket(platform::Window window) {
@@ -116,10 +190,33 @@ platform::Socket WindowSocket(platform::Window window) {
 }
 
 void CloseWindowConnection(platform::Window window) {
-  auto old = ExchangeWindowSlot(window, kSlotSocket, platform::kNoSocket);
-  if (!old || !IsSocket(*old)) return;
-  CloseQuiet(*old);
+  std::shared_ptr<HeldConnection> connection;
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_records.find(window);
+    if (it == g_records.end() || !it->second.connection) return;
+    SlotRecord& record = it->second;
+    connection = std::move(record.connection);
+    Remember(record, connection);
+    record.slots[kSlotSocket] = platform::kNoSocket;
+  }
+  ShutDown(connection);
   ShowStatus("Socket closed");
+}
+
+ConnectionUse::ConnectionUse(platform::Window window) : window_(window) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_records.find(window);
+  if (it != g_records.end()) held_ = it->second.connection;
+}
+
+platform::Socket ConnectionUse::Socket() const { return held_ ? held_->socket : platform::kNoSocket; }
+
+bool ConnectionUse::Taken() const {
+  if (!held_) return true;
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_records.find(window_);
+  return it == g_records.end() || it->second.connection != held_;
 }
 
 bool IsWindowConnection(platform::Window window, platform::Socket socket) {
@@ -127,7 +224,18 @@ bool IsWindowConnection(platform::Window window, platform::Socket socket) {
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_records.find(window);
   if (it == g_records.end()) return false;
-  return it->second.slots[kSlotSocket] == socket || it->second.lastTaken == socket;
+  return it->second.slots[kSlotSocket] == socket || TakenAndInUse(it->second, socket);
+}
+
+bool WindowConnectionTaken(platform::Window window, platform::Socket socket) {
+  if (!IsSocket(socket)) return false;
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_records.find(window);
+  return it != g_records.end() && it->second.slots[kSlotSocket] != socket && TakenAndInUse(it->second, socket);
+}
+
+bool TakeCloseRequest(platform::Window window) {
+  return CompareExchangeWindowSlot(window, kSlotCloseState, kCloseRequested, kCloseReported);
 }
 
 void RequestReconnect(platform::Window window) { WriteWindowSlot(window, kSlotReconnect, 1); }

@@ -3,6 +3,7 @@
 // private window): a signature, the number of slots and 32-bit slots, reached
 // from the window handle from any thread.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/post.h"
@@ -38,29 +39,71 @@ bool HasConnectionSlots(platform::Window window);
 
 // Slot access. A window without a record gives nothing (false) quietly; an
 // index outside 0..kConnectionSlotCount-1 or a damaged record shows the
-// internal-error box and gives nothing (false).
+// internal-error box and gives nothing (false). Slot 0 is read here but only
+// changed by SetWindowSocket and CloseWindowConnection (a write is refused as
+// a bad access).
 std::optional<int32_t> ReadWindowSlot(platform::Window window, int index);
 bool WriteWindowSlot(platform::Window window, int index, int32_t value);
 // Adds `delta` and returns the new value.
 std::optional<int32_t> AddWindowSlot(platform::Window window, int index, int32_t delta);
 // Stores `value` and returns what the slot held.
 std::optional<int32_t> ExchangeWindowSlot(platform::Window window, int index, int32_t value);
+// Stores `desired` when the slot holds `expected`, in one step; true when it did.
+bool CompareExchangeWindowSlot(platform::Window window, int index, int32_t expected, int32_t desired);
 
-// Stores `socket` as the window's connection and returns 1. When the window
-// has no record the socket is closed, the last socket error becomes 10068
-// ("the system property table is full") and the result is 0. A socket stored
-// here is no longer the pending chat socket (see connect.h).
+// The window's connection is owned by its slot record. The socket is closed
+// exactly once, when the record has let it go and the last call on it
+// (ConnectionUse) has ended, so its handle can never be reused by another
+// socket while a reader or sender still works on it.
+//
+// Hands `socket` to the window as its connection (the close state becomes
+// open) and returns 1. The pending chat socket (connect.h) is handed over only
+// while its attempt has not been stopped by a disconnect; otherwise it is
+// closed, the last socket error becomes 10004 ("the call was cancelled") and
+// the result is 0. When the window has no record the socket is closed, the
+// last socket error becomes 10068 ("the system property table is full") and
+// the result is 0.
 int SetWindowSocket(platform::Window window, platform::Socket socket);
-// The window's connection, or -1 when it has none (or no record).
+// The window's connection, or -1 when it has none (or no record). Only for
+// looking: calls on the socket go through ConnectionUse.
 platform::Socket WindowSocket(platform::Window window);
-// When the window holds a socket: clears the slot, closes the socket quietly
-// and shows "Socket closed" on the status line.
+// When the window holds a connection: takes it out of the slot, shuts it down
+// both ways (a call blocked on it in another thread wakes and ends), shows
+// "Socket closed" on the status line, and closes it as soon as no call uses
+// it any more (at once when none does). Any thread may call it.
 void CloseWindowConnection(platform::Window window);
 
-// True when `socket` is (or was, until the program itself took it away) the
-// window's connection, or is no socket at all: a failure on it is then a
-// failure of the window's connection. Any other socket is a worker's own.
+struct HeldConnection;
+
+// Keeps the window's connection open for one call on it (a receive, a send, a
+// wait), taken before the call and let go after it.
+class ConnectionUse {
+ public:
+  explicit ConnectionUse(platform::Window window);
+  // The socket, or -1 when the window held no connection.
+  platform::Socket Socket() const;
+  // True once the program has taken the connection from the window
+  // (CloseWindowConnection) or the window held none: the call should end.
+  bool Taken() const;
+
+ private:
+  platform::Window window_;
+  std::shared_ptr<HeldConnection> held_;
+};
+
+// True when `socket` is the window's connection or one the program has taken
+// from it while a call still uses it, or is no socket at all: a failure on it
+// is then a failure of the window's connection. Any other socket, a closed
+// connection's old handle value included, is a worker's own.
 bool IsWindowConnection(platform::Window window, platform::Socket socket);
+// True when `socket` was the window's connection and the program has taken it
+// away (while a call still uses it): an end of the stream on it is the
+// program's own disconnect, not the peer's.
+bool WindowConnectionTaken(platform::Window window, platform::Socket socket);
+
+// Slot 7 from 1 (the user asked to disconnect) to 2 (reported) in one step:
+// true for the one caller that made the change.
+bool TakeCloseRequest(platform::Window window);
 
 // Slot 15: a handler asks the chat thread to connect again; taking the
 // request clears it.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/text_format.h"
 #include "net/addresses.h"
 #include "net/connect.h"
@@ -67,26 +67,26 @@ bool HostFitsRequest(std::string_view host) {
 }
 
 bool HttpTunnelHandshake(ProxyChannel& channel, platform::Window window, const char* host, uint16_t port,
-                         const ProxyTarget& target) {
+                         const ProxyTarget& target, const ProxySettings& proxy) {
   if (!HostFitsRequest(host)) {
     RefuseHost(window);
     return false;
   }
   std::string where = target.remote ? std::string(host) : DottedAddress(target.address);
   std::string request = FormatString("CONNECT %s:%d HTTP/1.0\r\nHost: %s\r\n%s\r\n", where.c_str(),
-                                     static_cast<int>(port), host, App().proxy.authHeader.c_str());
+                                     static_cast<int>(port), host, proxy.authHeader.c_str());
   ProxyDebug(FormatString("%s sending BEGIN-->%s<--END", kName, request.c_str()));
   if (!channel.SendAll(request.data(), request.size())) {
     ReportFailure(window, true, kProxyAction, "sending data");
     return false;
   }
 
-  int timeout = ProxyTimeoutSeconds();
+  ReplyDeadline deadline(proxy.timeoutSeconds);
   uint8_t status[kStatusBytes];
   size_t got = 0;
-  ReplyRead result = ReadReplyBytes(channel, status, kStatusBytes, timeout, &got);
-  if (result == ReplyRead::TimedOut || result == ReplyRead::Failed) {
-    ReportReplyProblem(result, window, kReplyAction, timeout);
+  ReplyRead result = ReadReplyBytes(channel, status, kStatusBytes, deadline, &got);
+  if (result == ReplyRead::TimedOut || result == ReplyRead::Failed || result == ReplyRead::Stopped) {
+    ReportReplyProblem(result, window, kReplyAction, deadline);
     return false;
   }
   std::string kept;
@@ -102,11 +102,11 @@ bool HttpTunnelHandshake(ProxyChannel& channel, platform::Window window, const c
   for (size_t length = got;; ++length) {
     uint8_t byte;
     size_t one = 0;
-    result = length < kMaxTunnelHeader ? ReadReplyBytes(channel, &byte, 1, timeout, &one) : ReplyRead::Closed;
+    result = length < kMaxTunnelHeader ? ReadReplyBytes(channel, &byte, 1, deadline, &one) : ReplyRead::Closed;
     if (result != ReplyRead::Done) {
       LogReceived(kept);
-      if (result == ReplyRead::TimedOut)
-        ReportReplyProblem(result, window, kReplyAction, timeout);
+      if (result == ReplyRead::TimedOut || result == ReplyRead::Stopped)
+        ReportReplyProblem(result, window, kReplyAction, deadline);
       else
         WriteErrorLine(window, FormatString("%sconnect error to %s.", kErrorPrefix, host));
       return false;
@@ -120,17 +120,21 @@ bool HttpTunnelHandshake(ProxyChannel& channel, platform::Window window, const c
 
 platform::Socket HttpTunnelConnect(platform::Window window, const char* host, int port, const char* action,
                                    bool remember) {
+  return HttpTunnelConnect(ProxySnapshot(), window, host, port, action, remember);
+}
+
+platform::Socket HttpTunnelConnect(const ProxySettings& proxy, platform::Window window, const char* host, int port,
+                                   const char* action, bool remember) {
   if (!CheckPort(window, action, host, port)) return platform::kNoSocket;
   if (!HostFitsRequest(host)) {
     RefuseHost(window);
     return platform::kNoSocket;
   }
   ProxyTarget target;
-  if (!ResolveProxyTarget(window, host, action, kName, target)) return platform::kNoSocket;
-  platform::Socket socket =
-      PlainConnect(window, App().proxy.httpHost.c_str(), App().proxy.httpPort, kProxyAction, remember);
+  if (!ResolveProxyTarget(window, host, action, kName, proxy.nameEnab, target)) return platform::kNoSocket;
+  platform::Socket socket = PlainConnect(window, proxy.httpHost.c_str(), proxy.httpPort, kProxyAction, remember);
   if (socket == platform::kNoSocket) return platform::kNoSocket;
-  SocketChannel channel(socket);
-  if (HttpTunnelHandshake(channel, window, host, static_cast<uint16_t>(port), target)) return socket;
+  SocketChannel channel(socket, remember);
+  if (HttpTunnelHandshake(channel, window, host, static_cast<uint16_t>(port), target, proxy)) return socket;
   return DropConnection(socket, remember);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/proxy_settings.h"
 #include "net/proxy_channel.h"
 #include "net/proxy_target.h"
 #include "platform/post.h"
@@ -15,11 +16,15 @@
 // is closed then).
 platform::Socket HttpTunnelConnect(platform::Window window, const char* host, int port, const char* action,
                                    bool remember);
+// The same with the proxy settings of one connection attempt.
+platform::Socket HttpTunnelConnect(const ProxySettings& proxy, platform::Window window, const char* host, int port,
+                                   const char* action, bool remember);
 
 // The exchange on an open channel. Sends "CONNECT <host name or dotted
 // address>:<port> HTTP/1.0", "Host: <host name>", the authorisation header line
-// (may be empty) and a blank line. The reply must come within ProxTimeout; it
-// succeeds when its first 13 bytes start with "HTTP/" (any case) and hold
+// of `proxy` (may be empty) and a blank line. The whole reply header must come
+// within its ProxTimeout; it succeeds when its first 13 bytes start with
+// "HTTP/" (any case) and hold
 // " 200 " at offsets 8..12; the header is then read byte by byte up to its
 // blank line (the stream is left at the first byte after it). Failures write
 // "*** HTTP proxy failed connect to <host>." (another status),
@@ -27,7 +32,7 @@ platform::Socket HttpTunnelConnect(platform::Window window, const char* host, in
 // longer than kMaxTunnelHeader) or the time-out line. A host name with blanks
 // or control characters is refused before anything is sent.
 bool HttpTunnelHandshake(ProxyChannel& channel, platform::Window window, const char* host, uint16_t port,
-                         const ProxyTarget& target);
+                         const ProxyTarget& target, const ProxySettings& proxy);
 
 // The longest reply header accepted.
 inline constexpr size_t kMaxTunnelHeader = 16384;

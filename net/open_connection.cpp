@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/text_format.h"
 #include "net/connect.h"
 #include "net/http_tunnel.h"
@@ -32,9 +33,8 @@ const char* RouteName(ProxyRoute route) {
   return "DIRECT";
 }
 
-platform::Socket Attempt(platform::Window window, const char* host, int port, bool isHttp, const char* action,
-                         bool remember) {
-  const ProxySettings& proxy = App().proxy;
+platform::Socket Attempt(const ProxySettings& proxy, platform::Window window, const char* host, int port,
+                         bool isHttp, const char* action, bool remember) {
   ProxyRoute route = ChooseProxyRoute(proxy, isHttp);
   platform::Socket socket = platform::kNoSocket;
   switch (route) {
@@ -45,13 +45,13 @@ platform::Socket Attempt(platform::Window window, const char* host, int port, bo
     case ProxyRoute::Socks:
       ProxyDebug(FormatString("%s connection to %s via %s:%d", RouteName(route), host, proxy.sockHost.c_str(),
                               proxy.sockPort));
-      socket = proxy.SocksVersion5() ? Socks5Connect(window, host, port, action, remember)
-                                     : Socks4Connect(window, host, port, action, remember);
+      socket = proxy.SocksVersion5() ? Socks5Connect(proxy, window, host, port, action, remember)
+                                     : Socks4Connect(proxy, window, host, port, action, remember);
       break;
     case ProxyRoute::HttpTunnel:
       ProxyDebug(FormatString("%s connection to %s via %s:%d", RouteName(route), host, proxy.httpHost.c_str(),
                               proxy.httpPort));
-      socket = HttpTunnelConnect(window, host, port, action, remember);
+      socket = HttpTunnelConnect(proxy, window, host, port, action, remember);
       break;
     case ProxyRoute::HttpClassic:
       ProxyDebug(FormatString("%s connection to %s via %s:%d", RouteName(route), host, proxy.httpHost.c_str(),
@@ -63,13 +63,13 @@ platform::Socket Attempt(platform::Window window, const char* host, int port, bo
   return socket;
 }
 
-// False when the program began closing during the pause.
-bool Pause(unsigned milliseconds) {
+// False when the attempt was called off during the pause (ConnectStopped).
+bool Pause(unsigned milliseconds, bool remember) {
   for (unsigned slept = 0; slept < milliseconds; slept += kPauseStepMs) {
-    if (App().closing.load()) return false;
+    if (ConnectStopped(remember)) return false;
     platform::SleepMs(kPauseStepMs);
   }
-  return !App().closing.load();
+  return !ConnectStopped(remember);
 }
 
 }  // namespace
@@ -79,9 +79,9 @@ platform::Socket OpenConnection(platform::Window window, const char* host, int p
   int retries = std::max(0, App().options.RetryConnect);
   unsigned pause = kFirstPauseMs;
   for (int attempt = 0;; ++attempt) {
-    platform::Socket socket = Attempt(window, host, port, isHttp, action, remember);
-    if (socket != platform::kNoSocket || attempt >= retries) return socket;
-    if (!Pause(pause)) return platform::kNoSocket;
+    platform::Socket socket = Attempt(ProxySnapshot(), window, host, port, isHttp, action, remember);
+    if (socket != platform::kNoSocket || attempt >= retries || ConnectStopped(remember)) return socket;
+    if (!Pause(pause, remember)) return platform::kNoSocket;
     pause = std::min(pause * 2, kLongestPauseMs);
   }
 }

@@ -8,9 +8,12 @@
 // classic mode (only when `isHttp`; the caller then writes an absolute URL,
 // see HttpProxyPrefix) or directly. A failed attempt is tried again up to
 // [Options] RetryConnect times (0: one attempt only) after a pause of 100 ms,
-// doubling each time up to 10000 ms; the pause is spent in 100 ms steps and
-// ends at once, without another attempt, when the program is closing. Each
-// route decision and its outcome is logged under "PROXY". Returns the socket
-// or -1; failures are reported in `window` by the route taken.
+// doubling each time up to 10000 ms; the pause is spent in 100 ms steps. Each
+// attempt takes one snapshot of the proxy settings. When the attempt is called
+// off (ConnectStopped: the program is closing, or a disconnect of the chat
+// connection being set up, `remember`) it ends at once and quietly, without
+// another attempt. Each route decision and its outcome is logged under
+// "PROXY". Returns the socket or -1; failures are reported in `window` by the
+// route taken.
 platform::Socket OpenConnection(platform::Window window, const char* host, int port, bool isHttp, const char* action,
                                 bool remember);

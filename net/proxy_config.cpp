@@ -1,6 +1,6 @@
 #include "net/proxy_config.h"
 
-#include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/text_format.h"
 
 static_assert(decltype(ProxySettings::sockUser)::capacity() - 1 == kSocksUserMax);
@@ -16,12 +16,21 @@ ProxyRoute ChooseProxyRoute(const ProxySettings& proxy, bool isHttp) {
   return ProxyRoute::Direct;
 }
 
-int ProxyConfigured() { return !App().proxy.httpHost.empty() && App().proxy.httpPort != 0 ? 1 : 0; }
+int ProxyConfigured() {
+  ProxySettings proxy = ProxySnapshot();
+  return !proxy.httpHost.empty() && proxy.httpPort != 0 ? 1 : 0;
+}
 
-std::string ProxyAuthHeader() { return App().proxy.HttpClassic() ? App().proxy.authHeader : std::string(); }
+std::string ProxyAuthHeader() { return ProxyAuthHeader(ProxySnapshot()); }
 
-std::string HttpProxyPrefix(const char* host, unsigned port) {
-  if (!App().proxy.HttpClassic() || !ProxyConfigured() || !host || !*host || port == 0) return {};
+std::string ProxyAuthHeader(const ProxySettings& proxy) {
+  return ChooseProxyRoute(proxy, true) == ProxyRoute::HttpClassic ? proxy.authHeader : std::string();
+}
+
+std::string HttpProxyPrefix(const char* host, unsigned port) { return HttpProxyPrefix(ProxySnapshot(), host, port); }
+
+std::string HttpProxyPrefix(const ProxySettings& proxy, const char* host, unsigned port) {
+  if (ChooseProxyRoute(proxy, true) != ProxyRoute::HttpClassic || !host || !*host || port == 0) return {};
   return FormatString("http://%s:%u", host, port);
 }
 

@@ -14,13 +14,20 @@ enum class ProxyRoute { Direct, Socks, HttpTunnel, HttpClassic };
 // itself; else direct.
 ProxyRoute ChooseProxyRoute(const ProxySettings& proxy, bool isHttp);
 
+// The pieces an HTTP client adds to its request, from the settings in force
+// or from the snapshot its connection attempt took (ProxySnapshot). Both go
+// only to the HTTP proxy itself: they are empty unless an HTTP connection
+// takes the classic route (so not when SOCKS carries it).
+//
 // 1 when the HTTP proxy host is non-empty and its port is not 0.
 int ProxyConfigured();
-// The authorisation header line in classic mode, else "".
+// The authorisation header line, else "".
 std::string ProxyAuthHeader();
-// "http://<host>:<port>" to put before the path of a request line in classic
-// mode with a proxy configured, a non-empty host and a non-zero port; else "".
+std::string ProxyAuthHeader(const ProxySettings& proxy);
+// "http://<host>:<port>" to put before the path of a request line, with a
+// non-empty host and a non-zero port; else "".
 std::string HttpProxyPrefix(const char* host, unsigned port);
+std::string HttpProxyPrefix(const ProxySettings& proxy, const char* host, unsigned port);
 
 // The mode the proxy dialog shows: "HTTP proxy classic", "HTTP proxy tunnel",
 // "SOCKS 4a", "SOCKS 4", "SOCKS 5" or "Direct Connect".

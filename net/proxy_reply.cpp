@@ -1,15 +1,16 @@
 #include "net/proxy_reply.h"
 
-#include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/text_format.h"
 #include "net/report.h"
 
-int ProxyTimeoutSeconds() { return App().proxy.timeoutSeconds; }
+int ProxyTimeoutSeconds() { return ProxySnapshot().timeoutSeconds; }
 
-ReplyRead ReadReplyBytes(ProxyChannel& channel, uint8_t* buffer, size_t length, int timeoutSeconds, size_t* got) {
+ReplyRead ReadReplyBytes(ProxyChannel& channel, uint8_t* buffer, size_t length, const ReplyDeadline& deadline,
+                         size_t* got) {
   *got = 0;
   while (*got < length) {
-    switch (channel.WaitForData(timeoutSeconds)) {
+    switch (channel.WaitForData(deadline)) {
       case ProxyChannel::Wait::Ready:
         break;
       case ProxyChannel::Wait::TimedOut:
@@ -18,6 +19,8 @@ ReplyRead ReadReplyBytes(ProxyChannel& channel, uint8_t* buffer, size_t length, 
         return ReplyRead::Closed;
       case ProxyChannel::Wait::Failed:
         return ReplyRead::Failed;
+      case ProxyChannel::Wait::Stopped:
+        return ReplyRead::Stopped;
     }
     int n = channel.ReadSome(buffer + *got, length - *got);
     if (n < 0) return ReplyRead::Failed;
@@ -27,14 +30,16 @@ ReplyRead ReadReplyBytes(ProxyChannel& channel, uint8_t* buffer, size_t length, 
   return ReplyRead::Done;
 }
 
-void ReportReplyProblem(ReplyRead problem, platform::Window window, const char* action, int timeoutSeconds) {
+void ReportReplyProblem(ReplyRead problem, platform::Window window, const char* action,
+                        const ReplyDeadline& deadline) {
   switch (problem) {
     case ReplyRead::Done:
+    case ReplyRead::Stopped:
       return;
     case ReplyRead::TimedOut:
       WriteErrorLine(window, FormatString("*** %s failed because the connection timed out after waiting %ld seconds "
                                           "for reply from proxy server.",
-                                          action, static_cast<long>(timeoutSeconds)));
+                                          action, static_cast<long>(deadline.Seconds())));
       return;
     case ReplyRead::Closed:
       WriteErrorLine(window, FormatString("*** %s failed while reading proxy reply because the proxy server closed "
@@ -48,20 +53,19 @@ void ReportReplyProblem(ReplyRead problem, platform::Window window, const char* 
 }
 
 int ReadProxyReplyFrom(ProxyChannel& channel, int expectedVersion, platform::Window window, uint8_t* buffer,
-                       size_t length, const char* action) {
+                       size_t length, const char* action, const ReplyDeadline& deadline) {
   if (length == 0) return 1;
-  int timeout = ProxyTimeoutSeconds();
   size_t got = 0;
-  ReplyRead result = ReadReplyBytes(channel, buffer, 1, timeout, &got);
+  ReplyRead result = ReadReplyBytes(channel, buffer, 1, deadline, &got);
   if (result == ReplyRead::Done && buffer[0] != expectedVersion) {
     WriteErrorLine(window, FormatString("*** %s failed because the proxy server returned version %d, instead of "
                                         "expected version %d.",
                                         action, buffer[0], expectedVersion));
     return 0;
   }
-  if (result == ReplyRead::Done) result = ReadReplyBytes(channel, buffer + 1, length - 1, timeout, &got);
+  if (result == ReplyRead::Done) result = ReadReplyBytes(channel, buffer + 1, length - 1, deadline, &got);
   if (result != ReplyRead::Done) {
-    ReportReplyProblem(result, window, action, timeout);
+    ReportReplyProblem(result, window, action, deadline);
     return 0;
   }
   return 1;
@@ -69,7 +73,7 @@ int ReadProxyReplyFrom(ProxyChannel& channel, int expectedVersion, platform::Win
 
 int ReadProxyReply(int expectedVersion, platform::Window window, platform::Socket socket, void* buffer, int length,
                    const char* action) {
-  SocketChannel channel(socket);
+  SocketChannel channel(socket, false);
   return ReadProxyReplyFrom(channel, expectedVersion, window, static_cast<uint8_t*>(buffer),
-                            length < 0 ? 0 : static_cast<size_t>(length), action);
+                            length < 0 ? 0 : static_cast<size_t>(length), action, ReplyDeadline(ProxyTimeoutSeconds()));
 }

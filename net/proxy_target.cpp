@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/app_record.h"
 #include "core/debug_log.h"
 #include "core/text_format.h"
 #include "net/addresses.h"
@@ -11,17 +10,16 @@
 void ProxyDebug(const std::string& text) { DebugLine(kDebugProxy, "PROXY", text); }
 
 bool ResolveProxyTarget(platform::Window window, const char* host, const char* action, const char* name,
-                        ProxyTarget& target) {
+                        int nameEnab, ProxyTarget& target) {
   target = ProxyTarget{};
-  int policy = App().proxy.nameEnab;
-  bool numeric = ParseDottedAddress(host).has_value();
-  if (policy == 1 && !numeric) {
+  const int policy = nameEnab;
+  if (policy == 1) {
     ProxyDebug(FormatString("%s will remote resolve %s", name, host));
     target.remote = true;
     return true;
   }
   uint32_t address = 0;
-  if (ResolveHost(window, address, host, policy == 0 ? action : nullptr)) {
+  if (ResolveHost(window, address, host, action, policy == 0)) {
     ProxyDebug(FormatString("%s local resolve of %s to %s OK", name, host, DottedAddress(address).c_str()));
     target.address = address;
     return true;

@@ -15,9 +15,7 @@ void WriteErrorLine(platform::Window window, const std::string& text) {
 void ReportFailure(platform::Window window, bool fromReader, const char* action, const char* detail) {
   int error = platform::LastSocketError();
   if (!fromReader && WindowSocket(window) == platform::kNoSocket) {
-    auto closing = ReadWindowSlot(window, kSlotCloseState);
-    if (closing && *closing == kCloseRequested) {
-      WriteWindowSlot(window, kSlotCloseState, kCloseReported);
+    if (TakeCloseRequest(window)) {
       RaiseSoundEvent(kSoundChatClosed);
       ChatPrint(window, LineStyle::Text, "Chat connection closed.\r\n");
     } else {

@@ -8,8 +8,9 @@
 // Reports a failed transfer on the window's connection or a worker's socket.
 // When `fromReader` is clear and the window has no socket any more (the
 // program itself closed the connection): if the close state (slot 7) is 1 it
-// becomes 2, the "closed" sound event is raised and "Chat connection closed."
-// is written in the notice style; otherwise "*** Not connected." in the error
+// becomes 2 (in one step, so of calls failing together only one does this),
+// the "closed" sound event is raised and "Chat connection closed." is written
+// in the notice style; otherwise "*** Not connected." in the error
 // style; nothing more. Otherwise, when a socket error is pending, writes
 // "*** <action> failed while <detail> because <NetErrorText>".
 void ReportFailure(platform::Window window, bool fromReader, const char* action, const char* detail);

@@ -7,7 +7,8 @@
 #include "net/report.h"
 #include "platform/sockets.h"
 
-uint32_t ResolveHost(platform::Window window, uint32_t& address, const char* host, const char* action) {
+uint32_t ResolveHost(platform::Window window, uint32_t& address, const char* host, const char* action,
+                     bool reportFailure) {
   if (action) ShowStatus(FormatString("Finding Host %s", host));
   if (auto numeric = ParseDottedAddress(host)) {
     address = *numeric;
@@ -15,11 +16,11 @@ uint32_t ResolveHost(platform::Window window, uint32_t& address, const char* hos
   }
   platform::HostAddresses found;
   if (!platform::LookupHost(host, found)) {
-    if (action) ReportCouldNot(window, action, "gethostbyname", host);
+    if (action && reportFailure) ReportCouldNot(window, action, "gethostbyname", host);
     return 0;
   }
   if (found.family != platform::kFamilyIPv4 || found.addresses.empty()) {
-    if (action) {
+    if (action && reportFailure) {
       ChatPrint(window, LineStyle::Error,
                 FormatString("*** Could not %s\r\n*** %s(%s) failed because %s is not an internet host.\r\n", action,
                              "gethostbyname", host, host));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/text_format.h"
 #include "net/addresses.h"
 #include "net/connect.h"
@@ -29,7 +29,7 @@ const char* Socks4ReplyText(int code) {
 }
 
 bool Socks4Handshake(ProxyChannel& channel, platform::Window window, const char* host, uint16_t port,
-                     const ProxyTarget& target) {
+                     const ProxyTarget& target, const ProxySettings& proxy) {
   std::string request;
   request += '\x04';
   request += '\x01';
@@ -37,7 +37,6 @@ bool Socks4Handshake(ProxyChannel& channel, platform::Window window, const char*
   request += static_cast<char>(port & 0xFF);
   uint32_t address = target.remote ? MakeAddress(0, 0, 0, 255) : target.address;
   for (int i = 0; i < 4; ++i) request += static_cast<char>(AddressOctet(address, i));
-  const ProxySettings& proxy = App().proxy;
   request += proxy.sockUser.empty() ? std::string("anonymous") : proxy.sockUser.str();
   request += '\0';
   if (target.remote) {
@@ -49,7 +48,8 @@ bool Socks4Handshake(ProxyChannel& channel, platform::Window window, const char*
     return false;
   }
   uint8_t reply[8];
-  if (!ReadProxyReplyFrom(channel, 0, window, reply, sizeof reply, kReplyAction)) return false;
+  if (!ReadProxyReplyFrom(channel, 0, window, reply, sizeof reply, kReplyAction, ReplyDeadline(proxy.timeoutSeconds)))
+    return false;
   if (reply[1] == kGranted) return true;
   WriteErrorLine(window, FormatString("*** SOCKS error %d %s.", reply[1], Socks4ReplyText(reply[1])));
   return false;
@@ -57,14 +57,18 @@ bool Socks4Handshake(ProxyChannel& channel, platform::Window window, const char*
 
 platform::Socket Socks4Connect(platform::Window window, const char* host, int port, const char* action,
                                bool remember) {
-  const char* name = App().proxy.nameEnab != 0 ? "SOCKS4a" : "SOCKS4";
+  return Socks4Connect(ProxySnapshot(), window, host, port, action, remember);
+}
+
+platform::Socket Socks4Connect(const ProxySettings& proxy, platform::Window window, const char* host, int port,
+                               const char* action, bool remember) {
+  const char* name = proxy.nameEnab != 0 ? "SOCKS4a" : "SOCKS4";
   if (!CheckPort(window, action, host, port)) return platform::kNoSocket;
   ProxyTarget target;
-  if (!ResolveProxyTarget(window, host, action, name, target)) return platform::kNoSocket;
-  platform::Socket socket =
-      PlainConnect(window, App().proxy.sockHost.c_str(), App().proxy.sockPort, kProxyAction, remember);
+  if (!ResolveProxyTarget(window, host, action, name, proxy.nameEnab, target)) return platform::kNoSocket;
+  platform::Socket socket = PlainConnect(window, proxy.sockHost.c_str(), proxy.sockPort, kProxyAction, remember);
   if (socket == platform::kNoSocket) return platform::kNoSocket;
-  SocketChannel channel(socket);
-  if (Socks4Handshake(channel, window, host, static_cast<uint16_t>(port), target)) return socket;
+  SocketChannel channel(socket, remember);
+  if (Socks4Handshake(channel, window, host, static_cast<uint16_t>(port), target, proxy)) return socket;
   return DropConnection(socket, remember);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/text_format.h"
 #include "net/addresses.h"
 #include "net/connect.h"
@@ -35,7 +35,7 @@ void RefuseHostName(platform::Window window, size_t length) {
 }
 
 bool Authenticate(ProxyChannel& channel, platform::Window window, const std::string& user,
-                  const std::string& password) {
+                  const std::string& password, int timeoutSeconds) {
   if (user.size() > 255 || password.size() > 255) {
     WriteErrorLine(window, "*** SOCKS5 error: the user name or the password is longer than 255 characters.");
     return false;
@@ -48,7 +48,7 @@ bool Authenticate(ProxyChannel& channel, platform::Window window, const std::str
   request += password;
   if (!Send(channel, window, request)) return false;
   uint8_t reply[2];
-  if (!ReadProxyReplyFrom(channel, 1, window, reply, sizeof reply, kAuthAction)) {
+  if (!ReadProxyReplyFrom(channel, 1, window, reply, sizeof reply, kAuthAction, ReplyDeadline(timeoutSeconds))) {
     ProxyDebug(FormatString("%s authentication error2", kName));
     return false;
   }
@@ -61,8 +61,7 @@ bool Authenticate(ProxyChannel& channel, platform::Window window, const std::str
   return true;
 }
 
-bool ChooseMethod(ProxyChannel& channel, platform::Window window) {
-  const ProxySettings& proxy = App().proxy;
+bool ChooseMethod(ProxyChannel& channel, platform::Window window, const ProxySettings& proxy) {
   bool offerPassword = proxy.sockAuth != 0 && !proxy.sockUser.empty() && !proxy.sockPass.empty();
   ProxyDebug(FormatString(offerPassword ? "%s requesting authentication method"
                                         : "%s requesting no authentication method",
@@ -70,7 +69,8 @@ bool ChooseMethod(ProxyChannel& channel, platform::Window window) {
   std::string request = {'\x05', '\x01', static_cast<char>(offerPassword ? kUserPassword : kNoAuthentication)};
   if (!Send(channel, window, request)) return false;
   uint8_t reply[2];
-  if (!ReadProxyReplyFrom(channel, 5, window, reply, sizeof reply, kMethodAction)) {
+  if (!ReadProxyReplyFrom(channel, 5, window, reply, sizeof reply, kMethodAction,
+                          ReplyDeadline(proxy.timeoutSeconds))) {
     ProxyDebug(FormatString("%s authentication error1", kName));
     return false;
   }
@@ -83,20 +83,20 @@ bool ChooseMethod(ProxyChannel& channel, platform::Window window) {
       return false;
     case kUserPassword:
       ProxyDebug(FormatString("%s server offers authentication method", kName));
-      return Authenticate(channel, window, proxy.sockUser.str(), proxy.sockPass.str());
+      return Authenticate(channel, window, proxy.sockUser.str(), proxy.sockPass.str(), proxy.timeoutSeconds);
     default:
       WriteErrorLine(window, FormatString("%s no compatable authentication method.", kErrorPrefix));
       return false;
   }
 }
 
-// Reads the rest of the connect reply after its 4-byte head: the bound
-// address by its type and the port. Nothing is kept; the bytes must only leave
-// the stream so that the client's protocol starts at the right byte.
-bool SkipBoundAddress(ProxyChannel& channel, platform::Window window, uint8_t type) {
+// Reads the rest of the connect reply after its 4-byte head, before the reply's
+// deadline: the bound address by its type and the port. Nothing is kept; the
+// bytes must only leave the stream so that the client's protocol starts at the
+// right byte.
+bool SkipBoundAddress(ProxyChannel& channel, platform::Window window, uint8_t type, const ReplyDeadline& deadline) {
   uint8_t rest[1 + 255 + 2];
   size_t need;
-  int timeout = ProxyTimeoutSeconds();
   size_t got = 0;
   switch (type) {
     case kIPv4:
@@ -106,9 +106,9 @@ bool SkipBoundAddress(ProxyChannel& channel, platform::Window window, uint8_t ty
       need = 16 + 2;
       break;
     case kDomainName: {
-      ReplyRead result = ReadReplyBytes(channel, rest, 1, timeout, &got);
+      ReplyRead result = ReadReplyBytes(channel, rest, 1, deadline, &got);
       if (result != ReplyRead::Done) {
-        ReportReplyProblem(result, window, kReplyAction, timeout);
+        ReportReplyProblem(result, window, kReplyAction, deadline);
         return false;
       }
       need = rest[0] + 2u;
@@ -119,9 +119,9 @@ bool SkipBoundAddress(ProxyChannel& channel, platform::Window window, uint8_t ty
                                           type));
       return false;
   }
-  ReplyRead result = ReadReplyBytes(channel, rest, need, timeout, &got);
+  ReplyRead result = ReadReplyBytes(channel, rest, need, deadline, &got);
   if (result != ReplyRead::Done) {
-    ReportReplyProblem(result, window, kReplyAction, timeout);
+    ReportReplyProblem(result, window, kReplyAction, deadline);
     return false;
   }
   return true;
@@ -146,13 +146,13 @@ const char* Socks5ReplyText(int code) {
 }
 
 bool Socks5Handshake(ProxyChannel& channel, platform::Window window, const char* host, uint16_t port,
-                     const ProxyTarget& target) {
+                     const ProxyTarget& target, const ProxySettings& proxy) {
   size_t hostLength = std::strlen(host);
   if (target.remote && hostLength > kSocks5MaxHostName) {
     RefuseHostName(window, hostLength);
     return false;
   }
-  if (!ChooseMethod(channel, window)) return false;
+  if (!ChooseMethod(channel, window, proxy)) return false;
   std::string request = {'\x05', '\x01', '\x00'};
   if (target.remote) {
     request += static_cast<char>(kDomainName);
@@ -165,28 +165,33 @@ bool Socks5Handshake(ProxyChannel& channel, platform::Window window, const char*
   request += static_cast<char>(port >> 8);
   request += static_cast<char>(port & 0xFF);
   if (!Send(channel, window, request)) return false;
+  ReplyDeadline deadline(proxy.timeoutSeconds);
   uint8_t head[4];
-  if (!ReadProxyReplyFrom(channel, 5, window, head, sizeof head, kReplyAction)) return false;
+  if (!ReadProxyReplyFrom(channel, 5, window, head, sizeof head, kReplyAction, deadline)) return false;
   if (head[1] != 0) {
     WriteErrorLine(window, FormatString("*** SOCKS5 error %d %s.", head[1], Socks5ReplyText(head[1])));
     return false;
   }
-  return SkipBoundAddress(channel, window, head[3]);
+  return SkipBoundAddress(channel, window, head[3], deadline);
 }
 
 platform::Socket Socks5Connect(platform::Window window, const char* host, int port, const char* action,
                                bool remember) {
+  return Socks5Connect(ProxySnapshot(), window, host, port, action, remember);
+}
+
+platform::Socket Socks5Connect(const ProxySettings& proxy, platform::Window window, const char* host, int port,
+                               const char* action, bool remember) {
   if (!CheckPort(window, action, host, port)) return platform::kNoSocket;
   ProxyTarget target;
-  if (!ResolveProxyTarget(window, host, action, kName, target)) return platform::kNoSocket;
+  if (!ResolveProxyTarget(window, host, action, kName, proxy.nameEnab, target)) return platform::kNoSocket;
   if (target.remote && std::strlen(host) > kSocks5MaxHostName) {
     RefuseHostName(window, std::strlen(host));
     return platform::kNoSocket;
   }
-  platform::Socket socket =
-      PlainConnect(window, App().proxy.sockHost.c_str(), App().proxy.sockPort, kProxyAction, remember);
+  platform::Socket socket = PlainConnect(window, proxy.sockHost.c_str(), proxy.sockPort, kProxyAction, remember);
   if (socket == platform::kNoSocket) return platform::kNoSocket;
-  SocketChannel channel(socket);
-  if (Socks5Handshake(channel, window, host, static_cast<uint16_t>(port), target)) return socket;
+  SocketChannel channel(socket, remember);
+  if (Socks5Handshake(channel, window, host, static_cast<uint16_t>(port), target, proxy)) return socket;
   return DropConnection(socket, remember);
 }

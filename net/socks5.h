@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/proxy_settings.h"
 #include "net/proxy_channel.h"
 #include "net/proxy_target.h"
 #include "platform/post.h"
@@ -19,8 +20,12 @@ inline constexpr size_t kSocks5MaxHostName = 255;
 // protocol, or -1 after reporting (the proxy socket is closed then).
 platform::Socket Socks5Connect(platform::Window window, const char* host, int port, const char* action,
                                bool remember);
+// The same with the proxy settings of one connection attempt.
+platform::Socket Socks5Connect(const ProxySettings& proxy, platform::Window window, const char* host, int port,
+                               const char* action, bool remember);
 
-// The exchange on an open channel:
+// The exchange on an open channel, with the settings of `proxy`; each reply is
+// bounded by its ProxTimeout:
 // 1. method request 5, 1, m: m = 2 (user name/password) when ProxSockAuth is
 //    set and both ProxSockUser and ProxSockPass are non-empty, else 0;
 // 2. method reply (2 bytes, version 5): 0 goes on, 2 goes on with step 3,
@@ -35,7 +40,7 @@ platform::Socket Socks5Connect(platform::Window window, const char* host, int po
 //    A status other than 0 writes "*** SOCKS5 error <code> <text>.".
 // True when the proxy has connected.
 bool Socks5Handshake(ProxyChannel& channel, platform::Window window, const char* host, uint16_t port,
-                     const ProxyTarget& target);
+                     const ProxyTarget& target, const ProxySettings& proxy);
 
 // The text of a SOCKS 5 reply status 1..8, else "unassigned failure code".
 const char* Socks5ReplyText(int code);

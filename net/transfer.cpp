@@ -4,8 +4,8 @@
 
 #include "net/connection_slots.h"
 #include "net/net_activity.h"
-#include "platform/threads.h"
 #include "net/report.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -29,8 +29,6 @@ void ReportOnWindow(platform::Window window, platform::Socket socket, const char
   ReportFailure(window, !IsWindowConnection(window, socket), action, detail);
 }
 
-constexpr int kRecvPiece = 2048;
-
 }  // namespace
 
 int RecvSome(platform::Socket socket, void* buffer, int length) {
@@ -49,17 +47,16 @@ int PeekSome(platform::Socket socket, void* buffer, int length) {
 }
 
 int RecvAll(platform::Window window, platform::Socket socket, void* buffer, int length, const char* action) {
-  char* out = static_cast<char*>(buffer);
-  int got = 0;
-  while (got < length) {
-    int n = RecvSome(socket, out + got, std::min(length - got, kRecvPiece));
-    if (n < 0) {
-      ReportOnWindow(window, socket, action, "receiving data");
+  auto receive = [&](char* into, int most) {
+    int n = RecvSome(socket, into, most);
+    if (n == 0 && WindowConnectionTaken(window, socket)) {
+      platform::SetLastSocketError(platform::kSockShutDown);
       return -1;
     }
-    if (n == 0) break;
-    got += n;
-  }
+    return n;
+  };
+  int got = ReceiveInPieces(receive, static_cast<char*>(buffer), length);
+  if (got < 0) ReportOnWindow(window, socket, action, "receiving data");
   return got;
 }
 

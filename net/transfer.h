@@ -19,9 +19,30 @@ int PeekSome(platform::Socket socket, void* buffer, int length);
 // Reads in pieces of at most 2048 bytes until `length` bytes have arrived.
 // Returns `length`, or the count so far (possibly 0) when the peer closes
 // first. On an error reports "*** <action> failed while receiving data because
-// ..." (see ReportFailure; a failure of the window's own connection after the
-// program closed it is reported as such) and returns -1.
+// ..." (see ReportFailure) and returns -1. The window's own connection ended
+// by the program (CloseWindowConnection) fails the same way, reported as the
+// program's own disconnect, whatever the platform makes of the wake-up.
 int RecvAll(platform::Window window, platform::Socket socket, void* buffer, int length, const char* action);
+
+inline constexpr int kRecvPiece = 2048;
+
+// The loop of RecvAll over any source of bytes: `receive(into, most)` takes
+// at most `most` bytes (1..kRecvPiece) and returns the count, 0 at the end of
+// the stream or -1 on an error. Returns `length`, the count so far at the end
+// of the stream, or -1 on an error (also when a source claims more bytes than
+// it was asked for). Never writes outside buffer[0, length).
+template <typename Receive>
+int ReceiveInPieces(Receive&& receive, char* buffer, int length) {
+  int got = 0;
+  while (got < length) {
+    int most = length - got < kRecvPiece ? length - got : kRecvPiece;
+    int n = receive(buffer + got, most);
+    if (n < 0 || n > most) return -1;
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
 // Sends until everything is sent: 1 (also for length 0), or 0 on an error.
 int SendAll(platform::Socket socket, const void* buffer, int length);
 // SendAll, reporting a failure as "*** <action> failed while sending data

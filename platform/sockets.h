@@ -93,8 +93,13 @@ bool SetSocketNonBlocking(Socket socket, bool nonBlocking);
 // The bytes waiting to be read, or -1 when the socket is bad.
 int SocketBytesWaiting(Socket socket);
 // Waits until the socket is readable (data, end of stream or an error):
-// 1 readable, 0 timed out, -1 error. timeoutMs < 0 waits for ever.
+// 1 readable, 0 timed out, -1 error. timeoutMs < 0 waits for ever. Urgent
+// (out-of-band) data alone does not make a socket readable.
 int WaitSocketReadable(Socket socket, int timeoutMs);
+// For a connect begun in non-blocking mode (ConnectSocket then fails with
+// 10035): waits at most timeoutMs for it to end. 1 connected, 0 still going,
+// -1 failed (the connect's own error recorded).
+int WaitSocketConnected(Socket socket, int timeoutMs);
 
 // Name lookup (the classic gethostbyname). On success `family` is the address
 // family of the answer (2 = IPv4) and `addresses` holds the IPv4 addresses in

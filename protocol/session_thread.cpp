@@ -9,6 +9,7 @@
 #include "core/sound_events.h"
 #include "core/strings.h"
 #include "core/text_format.h"
+#include "net/connect.h"
 #include "net/connection_slots.h"
 #include "net/local_address.h"
 #include "net/open_connection.h"
@@ -37,18 +38,22 @@ std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
   return {std::begin(service::kYmsgChatHosts), std::end(service::kYmsgChatHosts)};
 }
 
-// Connects to the chat server, offering the fallback list after a failure.
+// True when the user or the program has called the connection off.
+bool Stopped() { return App().closing.load() || ChatConnectCancelled(); }
+
+// Connects to the chat server, offering the fallback list after a failure
+// (not after a disconnect: that ends the attempt quietly).
 platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
   AppRecord& app = App();
   const int port = app.options.Port;
   platform::Socket socket = OpenConnection(setup.window, app.chatServer.c_str(), port, false, "Chat", true);
-  if (socket != platform::kNoSocket || app.closing.load()) return socket;
+  if (socket != platform::kNoSocket || Stopped()) return socket;
   platform::Answer answer =
       platform::Ask("Connection to the CHAT server failed.\nDo you want to try all the other Yahoo servers?", "Error",
                     platform::kAskYesNo | platform::kAskIconQuestion);
   if (answer != platform::Answer::Yes) return platform::kNoSocket;
   for (const std::string& host : FallbackHosts(setup)) {
-    if (app.closing.load()) break;
+    if (Stopped()) break;
     socket = OpenConnection(setup.window, host.c_str(), port, false, "Chat", true);
     if (socket != platform::kNoSocket) {
       app.chatServer = host;
@@ -62,6 +67,12 @@ platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
 std::string CreditLine() {
   return FormatString("\x1B[1m\x1B[31m%s\x1B[m\x1B[x1m \x1B[lm%s\x1B[xlm", service::kServiceName,
                       service::kServiceHomePage);
+}
+
+// The user asked to disconnect the connection that just ended (slot 7).
+bool UserDisconnected(platform::Window window) {
+  auto state = ReadWindowSlot(window, kSlotCloseState);
+  return state && *state != kConnectionOpen;
 }
 
 void ResetReceiveState(ChatSession& session) {
@@ -101,11 +112,12 @@ int NextReconnectCount(int count, bool requested) {
 StartChatResult StartChat(const ChatSessionSetup& setup) {
   AppRecord& app = App();
   if (LoginCookie().empty()) return StartChatResult::NoCookie;
+  const std::string chatId = ChatName();
   {
     platform::NamedMutex probe;
-    if (!probe.Create(MutexName(app.chatName.view()))) {
+    if (!probe.Create(MutexName(chatId))) {
       WriteSystemLine(setup.window, FormatString("*** A %s session is already active, choose a different Chat ID",
-                                                 app.chatName.c_str()));
+                                                 chatId.c_str()));
       return StartChatResult::AlreadyActive;
     }
   }
@@ -116,6 +128,7 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
         app.chatServer.str(), platform::kAskYesNo | platform::kAskIconQuestion);
     if (answer != platform::Answer::Yes) return StartChatResult::NotConfirmed;
   }
+  ArmChatConnect();
   auto* start = new ThreadStart{setup};
   if (!StartWorker(SessionThreadEntry, start)) {
     delete start;
@@ -128,8 +141,9 @@ void RunChatSession(const ChatSessionSetup& setup) {
   AppRecord& app = App();
   ChatSession& session = setup.session ? *setup.session : ProgramChatSession();
   const platform::Window window = setup.window;
+  const std::string chatId = ChatName();
   platform::NamedMutex mutex;
-  if (!mutex.Create(MutexName(app.chatName.view()))) {
+  if (!mutex.Create(MutexName(chatId))) {
     WriteSystemLine(window, "*** Session already active");
     return;
   }
@@ -149,10 +163,13 @@ void RunChatSession(const ChatSessionSetup& setup) {
       reconnects = 0;
       break;
     }
-    SetWindowSocket(window, socket);
-    RememberNameCase(app.chatName.view());
+    if (!SetWindowSocket(window, socket)) {  // a disconnect came first
+      reconnects = 0;
+      break;
+    }
+    RememberNameCase(chatId);
     std::string cookie(ChatLoginCookie(LoginCookie()));
-    if (StartChatting(connection, app.chatName.view(), cookie) <= 0) {
+    if (StartChatting(connection, chatId, cookie) <= 0) {
       WriteSystemLine(window, FormatString("*** Socket error [%d] during ChatStart.", platform::LastSocketError()));
     } else {
       if (firstAttempt) {
@@ -174,7 +191,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
       Say(window, "#");
       CloseWindowConnection(window);
     }
-  } while (reconnects != 0 && !app.closing.load());
+  } while (reconnects != 0 && !Stopped() && !UserDisconnected(window));
   if (reconnects == 0) {
     WriteVerboseLine(window, "Receive Ended");
     RaiseSoundEvent(kSoundChatEnd);

@@ -38,7 +38,10 @@ StartChatResult StartChat(const ChatSessionSetup& setup);
 // connects (offering the fallback servers after a failure and storing the one
 // that answered as "Serv"), sends "start chatting" with the cookie from its
 // "Y=", runs the receive loop of the protocol in force, honours server
-// reconnect requests and ends the session.
+// reconnect requests and ends the session. A disconnect while connecting
+// (ClosePendingChatSocket) ends it quietly: no further attempt, no question;
+// a server's reconnect request is not honoured after the user's disconnect.
+// The caller has armed the chat connection (ArmChatConnect; StartChat does).
 void RunChatSession(const ChatSessionSetup& setup);
 
 // True when `host` is the service's domain or a host inside it.

@@ -2,22 +2,37 @@
 
 #include "net/connection_slots.h"
 #include "net/transfer.h"
+#include "platform/sockets.h"
+
+namespace {
+// How often the idle reader looks whether the connection was taken away (a
+// platform whose shutdown does not wake a waiting call still ends the wait).
+constexpr int kIdleStepMs = 250;
+}  // namespace
 
 bool SocketTransport::HasSocket() { return WindowSocket(window_) != platform::kNoSocket; }
 
 bool SocketTransport::WaitForData() {
-  platform::Socket socket = WindowSocket(window_);
-  if (socket == platform::kNoSocket) return false;
+  ConnectionUse use(window_);
+  platform::Socket socket = use.Socket();
+  for (;;) {
+    if (use.Taken()) return false;
+    int ready = platform::WaitSocketReadable(socket, kIdleStepMs);
+    if (ready < 0) return false;
+    if (ready > 0) break;
+  }
   uint8_t byte;
   return PeekSome(socket, &byte, 1) >= 1;
 }
 
 int SocketTransport::Receive(uint8_t* buffer, size_t length, const char* label) {
-  return RecvAll(window_, WindowSocket(window_), buffer, static_cast<int>(length), label);
+  ConnectionUse use(window_);
+  return RecvAll(window_, use.Socket(), buffer, static_cast<int>(length), label);
 }
 
 int SocketTransport::SendAll(const uint8_t* data, size_t length, const char* label) {
-  return SendAllReported(window_, WindowSocket(window_), data, static_cast<int>(length), label);
+  ConnectionUse use(window_);
+  return SendAllReported(window_, use.Socket(), data, static_cast<int>(length), label);
 }
 
 bool SocketTransport::DispatchHeld() { return ::DispatchHeld(window_); }

@@ -1,6 +1,8 @@
 #pragma once
-// The chat transport over the socket held in a window's connection slot.
-// Failures are reported in that window by the network layer.
+// The chat transport over the connection held in a window's slot record.
+// Each call holds the connection open while it runs (ConnectionUse), so a
+// disconnect from another thread wakes it and the socket is closed only after
+// it has let go. Failures are reported in that window by the network layer.
 #include "platform/post.h"
 #include "protocol/chat_transport.h"
 

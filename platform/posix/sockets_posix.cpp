@@ -237,6 +237,24 @@ int WaitSocketReadable(Socket socket, int timeoutMs) {
   }
 }
 
+int WaitSocketConnected(Socket socket, int timeoutMs) {
+  pollfd entry{socket, POLLOUT, 0};
+  int r;
+  do {
+    r = poll(&entry, 1, timeoutMs < 0 ? -1 : timeoutMs);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) return Fail();
+  if (r == 0) return 0;
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return Fail();
+  if (error != 0) {
+    t_lastError = WinsockCodeFromErrno(error);
+    return -1;
+  }
+  return 1;
+}
+
 bool LookupHost(const char* name, HostAddresses& result) {
   result = HostAddresses{};
   addrinfo hints{};

@@ -128,17 +128,39 @@ int SocketBytesWaiting(Socket socket) {
   return count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(count);
 }
 
+// Only the read set: the exception set also reports urgent data, which no
+// receive of ours takes, so a wait on it would end with nothing to read.
 int WaitSocketReadable(Socket socket, int timeoutMs) {
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(Handle(socket), &readable);
+  timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  int r = select(0, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &limit);
+  if (r == SOCKET_ERROR) return Fail();
+  return r > 0 ? 1 : 0;
+}
+
+// A non-blocking connect ends in the write set (connected) or in the
+// exception set (failed, its error in SO_ERROR).
+int WaitSocketConnected(Socket socket, int timeoutMs) {
+  fd_set writable;
+  FD_ZERO(&writable);
+  FD_SET(Handle(socket), &writable);
   fd_set failed;
   FD_ZERO(&failed);
   FD_SET(Handle(socket), &failed);
   timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  int r = select(0, &readable, nullptr, &failed, timeoutMs < 0 ? nullptr : &limit);
+  int r = select(0, nullptr, &writable, &failed, timeoutMs < 0 ? nullptr : &limit);
   if (r == SOCKET_ERROR) return Fail();
-  return r > 0 ? 1 : 0;
+  if (r == 0) return 0;
+  if (FD_ISSET(Handle(socket), &failed)) {
+    int error = 0;
+    int size = sizeof error;
+    if (getsockopt(Handle(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) return Fail();
+    t_lastError = error != 0 ? error : WSAECONNREFUSED;
+    return -1;
+  }
+  return 1;
 }
 
 bool LookupHost(const char* name, HostAddresses& result) {

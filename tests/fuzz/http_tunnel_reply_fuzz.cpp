@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t setup = data[0];
   FuzzedProxy proxy = ProxyFromSetup(setup, data + 1, size - 1);
   ProxyTarget target = TargetFromSetup(setup);
-  bool open = HttpTunnelHandshake(proxy, nullptr, "fuzz.example", 7000, target);
+  bool open = HttpTunnelHandshake(proxy, nullptr, "fuzz.example", 7000, target, App().proxy);
   // A refusal may take what is waiting for the log (up to 2046 bytes in all);
   // an open tunnel takes the header and not one byte more.
   if (proxy.Consumed() > kMaxTunnelHeader + 2046) std::abort();

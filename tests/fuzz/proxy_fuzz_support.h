@@ -36,7 +36,7 @@ class FuzzedProxy : public ProxyChannel {
     sent_ += length;
     return true;
   }
-  Wait WaitForData(int) override {
+  Wait WaitForData(const ReplyDeadline&) override {
     if (at_ < size_) return Wait::Ready;
     return silentAtEnd_ ? Wait::TimedOut : Wait::Closed;
   }

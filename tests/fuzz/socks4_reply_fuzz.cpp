@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t setup = data[0];
   FuzzedProxy proxy = ProxyFromSetup(setup, data + 1, size - 1);
   ProxyTarget target = TargetFromSetup(setup);
-  bool granted = Socks4Handshake(proxy, nullptr, "fuzz.example", 7000, target);
+  bool granted = Socks4Handshake(proxy, nullptr, "fuzz.example", 7000, target, App().proxy);
   // The reply is 8 bytes: never more is taken, and a grant needs all of them.
   if (proxy.Consumed() > 8 || (granted && proxy.Consumed() != 8)) std::abort();
   return 0;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   App().proxy.sockPass = std::string(setup & 128 ? 254 : 6, 'p');
   FuzzedProxy proxy = ProxyFromSetup(setup, data + 2, size - 2);
   ProxyTarget target = TargetFromSetup(setup);
-  bool connected = Socks5Handshake(proxy, nullptr, host.c_str(), 7000, target);
+  bool connected = Socks5Handshake(proxy, nullptr, host.c_str(), 7000, target, App().proxy);
   // The longest exchange: 2 + 2 + a reply of 4 + 1 + 255 + 2 bytes.
   if (proxy.Consumed() > 2 + 2 + 4 + 1 + 255 + 2) std::abort();
   if (connected && target.remote && host.size() > kSocks5MaxHostName) std::abort();

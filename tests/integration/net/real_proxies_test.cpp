@@ -1,8 +1,9 @@
 // The connection layer against real proxies: dante for SOCKS 4 and 5 (with and
 // without user name and password) and tinyproxy for the HTTP tunnel and
 // classic proxying. with_proxies.py starts the servers around each test (see
-// CMakeLists.txt) and hands over their ports in CRV_* variables; run alone,
-// without it, these tests skip and say why.
+// CMakeLists.txt) and hands over their ports in CRV_* variables. A server that
+// is missing or did not start fails its tests (run alone, without the
+// launcher, every test fails), unless CRV_ALLOW_MISSING_PROXIES is set.
 #include <cstdlib>
 
 #include "net/open_connection.h"
@@ -27,13 +28,23 @@ class RealProxy : public NetTest {
     App().proxy.timeoutSeconds = 30;
   }
 
-  // Skips the test unless the launcher started `server` ("DANTE", "DANTE_AUTH", "TINYPROXY").
-  void Require(const char* server, const char* portVariable) {
-    if (Env("CRV_PROXY_SERVERS").empty()) GTEST_SKIP() << "run through tests/integration/net/with_proxies.py (ctest does)";
-    std::string missing = Env((std::string("CRV_") + server + "_MISSING").c_str());
-    if (!missing.empty()) GTEST_SKIP() << missing;
+  // True when the launcher started `server` ("DANTE", "DANTE_AUTH",
+  // "TINYPROXY") and set `portVariable`. Otherwise the test fails, naming the
+  // reason; only a developer's machine without the servers skips instead, with
+  // CRV_ALLOW_MISSING_PROXIES=1 (see with_proxies.py).
+  bool Require(const char* server, const char* portVariable) {
+    std::string problem =
+        Env("CRV_PROXY_SERVERS").empty()
+            ? std::string("no proxy servers: run through tests/integration/net/with_proxies.py (ctest does)")
+            : Env((std::string("CRV_") + server + "_MISSING").c_str());
     port_ = EnvPort(portVariable);
-    ASSERT_GT(port_, 0) << portVariable << " is not set";
+    if (problem.empty() && port_ <= 0) problem = std::string(portVariable) + " is not set";
+    if (problem.empty()) return true;
+    if (!Env("CRV_ALLOW_MISSING_PROXIES").empty())
+      [&] { GTEST_SKIP() << problem; }();
+    else
+      ADD_FAILURE() << problem;
+    return false;
   }
 
   // Connects to the echo server through OpenConnection and checks that bytes
@@ -85,40 +96,40 @@ using Tinyproxy = RealProxy;
 }  // namespace
 
 TEST_F(Dante, Socks4) {
-  Require("DANTE", "CRV_DANTE_PORT");
+  if (!Require("DANTE", "CRV_DANTE_PORT")) return;
   UseSocks(false, 0);
   ExpectEcho();
 }
 
 // dante does not do 4a: the name handed over is refused with code 91.
 TEST_F(Dante, Socks4aNameIsRefusedByAServerWithout4a) {
-  Require("DANTE", "CRV_DANTE_PORT");
+  if (!Require("DANTE", "CRV_DANTE_PORT")) return;
   UseSocks(false, 1);
   ExpectRefusal({"*** SOCKS error 91 connection rejected or failed."}, "localhost");
 }
 
 TEST_F(Dante, Socks5) {
-  Require("DANTE", "CRV_DANTE_PORT");
+  if (!Require("DANTE", "CRV_DANTE_PORT")) return;
   UseSocks(true, 0);
   ExpectEcho();
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS5 server does not require authentication"));
 }
 
 TEST_F(Dante, Socks5ResolvesTheNameItself) {
-  Require("DANTE", "CRV_DANTE_PORT");
+  if (!Require("DANTE", "CRV_DANTE_PORT")) return;
   UseSocks(true, 1);
   ExpectEcho("localhost");
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS5 will remote resolve localhost"));
 }
 
 TEST_F(Dante, Socks5ConnectionRefusedBehindTheProxy) {
-  Require("DANTE", "CRV_DANTE_PORT");
+  if (!Require("DANTE", "CRV_DANTE_PORT")) return;
   UseSocks(true, 0);
   ExpectRefusal({"*** SOCKS5 error 5 Connection refused."}, "127.0.0.1", UnusedPort());
 }
 
 TEST_F(Dante, Socks5WithUserAndPassword) {
-  Require("DANTE_AUTH", "CRV_DANTE_AUTH_PORT");
+  if (!Require("DANTE_AUTH", "CRV_DANTE_AUTH_PORT")) return;
   UseSocks(true, 0);
   App().proxy.sockAuth = 1;
   App().proxy.sockUser = Env("CRV_DANTE_USER");
@@ -128,7 +139,7 @@ TEST_F(Dante, Socks5WithUserAndPassword) {
 }
 
 TEST_F(Dante, Socks5RefusesAWrongPassword) {
-  Require("DANTE_AUTH", "CRV_DANTE_AUTH_PORT");
+  if (!Require("DANTE_AUTH", "CRV_DANTE_AUTH_PORT")) return;
   UseSocks(true, 0);
   App().proxy.sockAuth = 1;
   App().proxy.sockUser = Env("CRV_DANTE_USER");
@@ -137,35 +148,27 @@ TEST_F(Dante, Socks5RefusesAWrongPassword) {
 }
 
 TEST_F(Dante, Socks5WithoutPasswordWhereOneIsRequired) {
-  Require("DANTE_AUTH", "CRV_DANTE_AUTH_PORT");
+  if (!Require("DANTE_AUTH", "CRV_DANTE_AUTH_PORT")) return;
   UseSocks(true, 0);
   ExpectRefusal({"*** SOCKS5 error  no compatable authentication method."});
 }
 
-TEST_F(Dante, ProxyThatIsDown) {
-  Require("DANTE", "CRV_DANTE_PORT");
-  port_ = UnusedPort();
-  UseSocks(true, 0);
-  ExpectRefusal({"*** Could not proxy SOCKS5",
-                 "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]"});
-}
-
 TEST_F(Tinyproxy, Tunnel) {
-  Require("TINYPROXY", "CRV_TINYPROXY_PORT");
+  if (!Require("TINYPROXY", "CRV_TINYPROXY_PORT")) return;
   UseHttp(1);
   ExpectEcho();
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: HTTPTUNNEL connect handoff (OK)"));
 }
 
 TEST_F(Tinyproxy, TunnelToANameTheProxyResolves) {
-  Require("TINYPROXY", "CRV_TINYPROXY_PORT");
+  if (!Require("TINYPROXY", "CRV_TINYPROXY_PORT")) return;
   UseHttp(1);
   App().proxy.nameEnab = 1;
   ExpectEcho("localhost");
 }
 
 TEST_F(Tinyproxy, TunnelToAPortTheProxyForbids) {
-  Require("TINYPROXY", "CRV_TINYPROXY_PORT");
+  if (!Require("TINYPROXY", "CRV_TINYPROXY_PORT")) return;
   UseHttp(1);
   ExpectRefusal({"*** HTTP proxy failed connect to 127.0.0.1."}, "127.0.0.1", EnvPort("CRV_ORIGIN_PORT"));
   bool logged403 = false;
@@ -174,13 +177,13 @@ TEST_F(Tinyproxy, TunnelToAPortTheProxyForbids) {
 }
 
 TEST_F(Tinyproxy, TunnelWithAuthorisation) {
-  Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT");
+  if (!Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT")) return;
   UseHttp(1, Env("CRV_TINYPROXY_USER"), Env("CRV_TINYPROXY_PASS"));
   ExpectEcho();
 }
 
 TEST_F(Tinyproxy, TunnelWithoutAuthorisationGets407) {
-  Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT");
+  if (!Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT")) return;
   UseHttp(1);
   ExpectRefusal({"*** HTTP proxy failed connect to 127.0.0.1."});
   bool logged = false;
@@ -189,7 +192,7 @@ TEST_F(Tinyproxy, TunnelWithoutAuthorisationGets407) {
 }
 
 TEST_F(Tinyproxy, TunnelWithAWrongPasswordIsRefused) {
-  Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT");
+  if (!Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT")) return;
   UseHttp(1, Env("CRV_TINYPROXY_USER"), "wrong");
   ExpectRefusal({"*** HTTP proxy failed connect to 127.0.0.1."});
   bool logged = false;  // tinyproxy answers 401 to wrong credentials
@@ -200,7 +203,7 @@ TEST_F(Tinyproxy, TunnelWithAWrongPasswordIsRefused) {
 // Classic mode: the client talks HTTP to the proxy itself with an absolute URL.
 TEST_F(Tinyproxy, ClassicRequestReachesTheOrigin) {
   for (bool withAuth : {false, true}) {
-    Require("TINYPROXY", withAuth ? "CRV_TINYPROXY_AUTH_PORT" : "CRV_TINYPROXY_PORT");
+    if (!Require("TINYPROXY", withAuth ? "CRV_TINYPROXY_AUTH_PORT" : "CRV_TINYPROXY_PORT")) return;
     if (withAuth)
       UseHttp(3, Env("CRV_TINYPROXY_USER"), Env("CRV_TINYPROXY_PASS"));
     else
@@ -223,7 +226,7 @@ TEST_F(Tinyproxy, ClassicRequestReachesTheOrigin) {
 }
 
 TEST_F(Tinyproxy, ClassicRequestWithoutAuthorisationGets407) {
-  Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT");
+  if (!Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT")) return;
   UseHttp(3);
   unsigned origin = static_cast<unsigned>(EnvPort("CRV_ORIGIN_PORT"));
   platform::Socket s = OpenConnection(Window(), "127.0.0.1", static_cast<int>(origin), true, "Update", false);
@@ -234,12 +237,4 @@ TEST_F(Tinyproxy, ClassicRequestWithoutAuthorisationGets407) {
   EXPECT_EQ(RecvAll(Window(), s, status, 12, "Update"), 12);
   EXPECT_EQ(std::string(status + 8, 4), " 407");
   CloseQuiet(s);
-}
-
-TEST_F(Tinyproxy, ProxyThatIsDown) {
-  Require("TINYPROXY", "CRV_TINYPROXY_PORT");
-  port_ = UnusedPort();
-  UseHttp(1);
-  ExpectRefusal({"*** Could not proxy HTTP",
-                 "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]"});
 }

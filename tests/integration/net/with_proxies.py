@@ -13,7 +13,11 @@ Starts, on free ports of 127.0.0.1 and with configurations of our own:
     403) and with Basic authentication.
 Their ports and credentials reach the program through CRV_* environment
 variables (a Windows program under Wine sees them too); a server that cannot
-run here is named in CRV_<SERVER>_MISSING with the reason, and its tests skip.
+run here is named in CRV_<SERVER>_MISSING with the reason, and its tests FAIL.
+
+Developer switch: CRV_ALLOW_MISSING_PROXIES=1 in the environment turns those
+failures into skips, for a machine without dante or tinyproxy. The README's
+test command never sets it.
 Then runs the program (through Wine when the first argument is "wine") and
 stops everything afterwards, also when the program fails, crashes or the run
 is interrupted. Listing the tests (--gtest_list_tests) needs no servers.
@@ -115,6 +119,7 @@ class Servers:
 
     def missing(self, server, reason):
         self.env["CRV_%s_MISSING" % server] = reason
+        sys.stderr.write("with_proxies.py: %s: %s\n" % (server, reason))
 
     # ---- dante ---------------------------------------------------------------
     def dante_config(self, name, port, method):

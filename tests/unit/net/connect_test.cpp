@@ -1,5 +1,7 @@
 #include "net/connect.h"
 
+#include <thread>
+
 #include "net/addresses.h"
 #include "net/connection_slots.h"
 #include "net/resolve.h"
@@ -83,30 +85,83 @@ TEST_F(Connect, RememberedSocketIsPendingUntilAWindowTakesIt) {
   AttachConnectionSlots(Window());
   ASSERT_EQ(SetWindowSocket(Window(), s), 1);
   EXPECT_EQ(PendingChatSocket(), platform::kNoSocket);
-  ClosePendingChatSocket();  // nothing pending: the window's connection stays
-  EXPECT_EQ(WaitReadable(s, 0, false), 0);
-  EXPECT_TRUE(WaitUntil([&] { return server.Accepted() == 1; }));
-  EXPECT_EQ(server.Transcripts().size(), 0u);  // still connected
+  EXPECT_EQ(WindowSocket(Window()), s);
   CloseWindowConnection(Window());
   EXPECT_TRUE(server.WaitServed(1));
   DetachConnectionSlots(Window());
 }
 
-TEST_F(Connect, DisconnectClosesThePendingSocketOnce) {
+// The pending chat socket belongs to the thread that opened it: a disconnect
+// only stops the attempt, and that thread closes the socket, once.
+TEST_F(Connect, DisconnectLeavesThePendingSocketToItsOwner) {
   TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
-  TestTcpServer echo(TestTcpServer::EchoScript());
   platform::Socket s = PlainConnect(Window(), "127.0.0.1", server.Port(), "Chat", true);
   ASSERT_NE(s, platform::kNoSocket);
   ClosePendingChatSocket();  // the main thread's disconnect
+  EXPECT_EQ(WaitReadable(s, 0, false), 0);  // still open: nobody else closed it
+  EXPECT_EQ(DropConnection(s, true), platform::kNoSocket);
   EXPECT_TRUE(server.WaitServed(1));
   EXPECT_EQ(PendingChatSocket(), platform::kNoSocket);
-  // A new socket may well get the same handle; the worker that opened the
-  // pending one finds it taken and must not close the newcomer.
-  platform::Socket fresh = PlainConnect(Window(), "127.0.0.1", echo.Port(), "Update", false);
-  ASSERT_NE(fresh, platform::kNoSocket);
-  EXPECT_EQ(DropConnection(s, true), platform::kNoSocket);
-  EXPECT_EQ(SendAll(fresh, "ok", 2), 1);
-  char reply[2];
-  EXPECT_EQ(RecvAll(Window(), fresh, reply, 2, "Update"), 2);
-  CloseQuiet(fresh);
+  ArmChatConnect();
+}
+
+// A disconnect between the connect and the hand-over to the window: the
+// window never gets the socket, and the attempt's socket is closed once.
+TEST_F(Connect, DisconnectBeforeTheHandOverKeepsTheSocketFromTheWindow) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
+  AttachConnectionSlots(Window());
+  platform::Socket s = PlainConnect(Window(), "127.0.0.1", server.Port(), "Chat", true);
+  ASSERT_NE(s, platform::kNoSocket);
+  ClosePendingChatSocket();
+  EXPECT_EQ(SetWindowSocket(Window(), s), 0);
+  EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
+  EXPECT_TRUE(server.WaitServed(1));
+  EXPECT_EQ(PendingChatSocket(), platform::kNoSocket);
+  DetachConnectionSlots(Window());
+  ArmChatConnect();
+}
+
+// A disconnect right after the hand-over reaches the window's connection.
+TEST_F(Connect, DisconnectJustAfterTheHandOverClosesTheWindowsConnection) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
+  AttachConnectionSlots(Window());
+  platform::Socket s = PlainConnect(Window(), "127.0.0.1", server.Port(), "Chat", true);
+  ASSERT_EQ(SetWindowSocket(Window(), s), 1);
+  ClosePendingChatSocket();
+  EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
+  EXPECT_TRUE(server.WaitServed(1));
+  DetachConnectionSlots(Window());
+  ArmChatConnect();
+}
+
+// A disconnect while the connect itself still waits for the server (whose
+// queue of connections is full, so it never answers) ends it quietly.
+TEST_F(Connect, DisconnectDuringTheConnectEndsItQuietly) {
+  platform::Socket listener = platform::OpenTcpSocket();
+  ASSERT_TRUE(platform::ListenSocket(listener, LoopbackAddress(), 0, 0));
+  uint16_t port = platform::SocketLocalPort(listener);
+  std::vector<platform::Socket> fillers;
+  for (int i = 0; i < 4; ++i) {  // fill the queue; the connects beyond it hang
+    platform::Socket f = platform::OpenTcpSocket();
+    platform::SetSocketNonBlocking(f, true);
+    platform::ConnectSocket(f, LoopbackAddress(), port);
+    fillers.push_back(f);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::atomic<bool> finished{false};
+  platform::Socket result = 0;
+  std::thread connecting([&] {
+    result = PlainConnect(Window(), "127.0.0.1", port, "Chat", true);
+    finished = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(finished.load()) << "the connect did not wait; the test needs a server that does not answer";
+  ClosePendingChatSocket();
+  EXPECT_TRUE(WaitUntil([&] { return finished.load(); }, 5000));
+  connecting.join();
+  EXPECT_EQ(result, platform::kNoSocket);
+  EXPECT_TRUE(Lines().empty()) << ::testing::PrintToString(Lines());
+  for (platform::Socket f : fillers) platform::CloseSocket(f);
+  platform::CloseSocket(listener);
+  ArmChatConnect();
 }

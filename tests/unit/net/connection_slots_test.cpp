@@ -9,22 +9,7 @@
 
 namespace {
 
-class ConnectionSlots : public NetTest {
- protected:
-  void SetUp() override {
-    NetTest::SetUp();
-    AttachConnectionSlots(Window());
-  }
-  void TearDown() override {
-    DetachConnectionSlots(Window());
-    NetTest::TearDown();
-  }
-  platform::Socket ConnectTo(const TestTcpServer& server) {
-    platform::Socket s = platform::OpenTcpSocket();
-    EXPECT_TRUE(platform::ConnectSocket(s, LoopbackAddress(), server.Port()));
-    return s;
-  }
-};
+using ConnectionSlots = WindowConnectionTest;
 
 }  // namespace
 
@@ -75,7 +60,7 @@ TEST_F(ConnectionSlots, StoreReadAndCloseTheWindowsConnection) {
   EXPECT_TRUE(IsWindowConnection(Window(), s));
   CloseWindowConnection(Window());
   EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
-  EXPECT_TRUE(IsWindowConnection(Window(), s));  // a failure on it still belongs to the window
+  EXPECT_FALSE(IsWindowConnection(Window(), s));  // closed, no call held it: the handle is free for others
   EXPECT_TRUE(server.WaitServed(1));
   EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Socket closed"}));
   CloseWindowConnection(Window());  // nothing more to close
@@ -146,4 +131,51 @@ TEST_F(ConnectionSlots, WorkerFailureInAWindowWithoutConnectionNamesTheCause) {
   EXPECT_EQ(RecvAll(Window(), 0x7FFFFFF0, buffer, 4, "Update"), -1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          "*** Update failed while receiving data because the network socket was invalid [10038]"}));
+}
+
+// Once the program has closed the window's connection for good, its handle
+// value belongs to nobody (or to the next socket opened): a failure on that
+// value is a worker's own and is reported with its cause.
+TEST_F(ConnectionSlots, AClosedConnectionsHandleIsNoLongerTheWindows) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
+  platform::Socket s = ConnectTo(server);
+  ASSERT_EQ(SetWindowSocket(Window(), s), 1);
+  CloseWindowConnection(Window());
+  ASSERT_TRUE(server.WaitServed(1));
+  EXPECT_FALSE(IsWindowConnection(Window(), s));
+  char buffer[4];
+  EXPECT_EQ(RecvAll(Window(), s, buffer, 4, "Update"), -1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "*** Update failed while receiving data because the network socket was invalid [10038]"}));
+}
+
+// The reader and senders may fail on the closed connection at the same
+// moment: the user's disconnect is reported once, the other calls say
+// "Not connected.".
+TEST_F(ConnectionSlots, TheUsersDisconnectIsReportedOnceByCallsFailingTogether) {
+  constexpr int kTrials = 5000;
+  constexpr int kCallers = 4;
+  std::atomic<int> round{0};
+  std::atomic<int> done{0};
+  auto caller = [&](const char* detail) {
+    for (int r = 1; r <= kTrials; ++r) {
+      while (round.load() < r) std::this_thread::yield();
+      ReportFailure(Window(), false, "Chat", detail);
+      done.fetch_add(1);
+    }
+  };
+  std::vector<std::thread> callers;
+  for (int c = 0; c < kCallers; ++c) callers.emplace_back(caller, c == 0 ? "receiving data" : "sending data");
+  int wrong = 0;
+  for (int r = 1; r <= kTrials; ++r) {
+    display_.Clear();
+    WriteWindowSlot(Window(), kSlotCloseState, kCloseRequested);
+    round.store(r);
+    while (done.load() < kCallers * r) std::this_thread::yield();
+    int closed = 0;
+    for (const std::string& line : Lines()) closed += line == "Chat connection closed.";
+    if (closed != 1) ++wrong;
+  }
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(wrong, 0) << "trials where the disconnect was not reported exactly once";
 }

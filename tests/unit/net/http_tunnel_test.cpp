@@ -153,15 +153,6 @@ TEST_F(HttpTunnel, HostNamesThatWouldBreakTheRequestAreRefused) {
   EXPECT_EQ(Lines().at(0), "*** HTTP proxy connect refused: the host name holds blanks or control characters.");
 }
 
-TEST_F(HttpTunnel, ProxyThatIsDown) {
-  UseHttpTunnel(UnusedPort());
-  EXPECT_EQ(OpenConnection(Window(), "127.0.0.1", 80, false, "Chat", false), platform::kNoSocket);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Could not proxy HTTP",
-                         "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]",
-                     }));
-}
-
 TEST(HeaderEndCounter, EndsAtTwoLineFeedsWithOnlyCarriageReturnsBetween) {
   struct Row {
     const char* bytes;

@@ -15,6 +15,7 @@
 #include "core/debug_log.h"
 #include "core/sound_events.h"
 #include "core/status_line.h"
+#include "net/connection_slots.h"
 #include "platform/threads.h"
 #include "platform/post.h"
 #include "tests/support/app_fixture.h"
@@ -119,6 +120,26 @@ class NetTest : public AppTest {
   std::vector<Post> posts_;
   std::vector<int> sounds_;
   std::function<void(unsigned)> onSleep_;
+};
+
+// NetTest whose window carries a connection slot record, so that it can hold
+// a connection.
+class WindowConnectionTest : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    AttachConnectionSlots(Window());
+  }
+  void TearDown() override {
+    DetachConnectionSlots(Window());
+    NetTest::TearDown();
+  }
+  // A client socket connected to `server`.
+  static platform::Socket ConnectTo(const TestTcpServer& server) {
+    platform::Socket s = platform::OpenTcpSocket();
+    EXPECT_TRUE(platform::ConnectSocket(s, LoopbackAddress(), server.Port()));
+    return s;
+  }
 };
 
 // Contains-matcher helper for debug lines.

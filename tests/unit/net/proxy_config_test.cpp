@@ -1,6 +1,10 @@
 #include "net/proxy_config.h"
 
+#include <atomic>
+#include <thread>
+
 #include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -10,6 +14,15 @@ ProxySettings Settings(int httpEnab, int sockEnab, int nameEnab = 2, int sockAut
   p.sockEnab = sockEnab;
   p.nameEnab = nameEnab;
   p.sockAuth = sockAuth;
+  return p;
+}
+ProxySettings ClassicProxy(const char* host, const char* user, const char* pass) {
+  ProxySettings p;
+  p.httpEnab = 3;
+  p.httpHost = host;
+  p.httpPort = 3128;
+  p.httpUser = user;
+  p.httpPass = pass;
   return p;
 }
 }  // namespace
@@ -91,4 +104,43 @@ TEST_F(ProxyForHttpClients, PrefixAndHeaderOnlyInClassicModeWithAProxy) {
   EXPECT_EQ(ProxyConfigured(), 0);
   p.httpHost = "proxy.local";
   EXPECT_EQ(ProxyConfigured(), 1);
+}
+
+// With classic HTTP and SOCKS both stored as on, HTTP clients go through
+// SOCKS: the absolute URL and the HTTP proxy's credentials would reach the
+// origin server, so neither is given.
+TEST_F(ProxyForHttpClients, NothingForTheHttpProxyWhenSocksCarriesTheConnection) {
+  ProxySettings p = ClassicProxy("proxy.local", "user", "pass");
+  p.sockEnab = 4;
+  p.sockHost = "socks.local";
+  p.sockPort = 1080;
+  StoreProxySettings(p);
+  EXPECT_EQ(HttpProxyPrefix("www.example.com", 80), "");
+  EXPECT_EQ(ProxyAuthHeader(), "");
+  p.sockHost = "";  // SOCKS without a host: the classic proxy carries it again
+  StoreProxySettings(p);
+  EXPECT_EQ(HttpProxyPrefix("www.example.com", 80), "http://www.example.com:80");
+  EXPECT_EQ(ProxyAuthHeader(), "Proxy-Authorization: Basic dXNlcjpwYXNz\r\n");
+}
+
+// A dialog may store new proxy settings while a worker builds its request: the
+// worker sees the old record or the new one, never a mixture.
+TEST_F(ProxyForHttpClients, AWorkerReadsWholeSettingsWhileADialogStoresThem) {
+  ProxySettings a = ClassicProxy("proxy-a.local", "first-user-with-a-long-name-that-outgrows-small-strings", "first");
+  ProxySettings b = ClassicProxy("proxy-b.local", "second", "second-password-that-is-also-rather-long");
+  RebuildProxyAuthHeader(a);
+  RebuildProxyAuthHeader(b);
+  StoreProxySettings(a);
+  std::atomic<bool> stop{false};
+  std::thread dialog([&] {
+    for (int i = 0; !stop.load(); ++i) StoreProxySettings(i % 2 ? a : b);
+  });
+  int mixed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string header = ProxyAuthHeader();
+    if (header != a.authHeader && header != b.authHeader) ++mixed;
+  }
+  stop = true;
+  dialog.join();
+  EXPECT_EQ(mixed, 0);
 }

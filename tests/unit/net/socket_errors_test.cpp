@@ -107,6 +107,12 @@ TEST_F(SocketErrors, CloseFromAnotherThreadEndsABlockedReceiveWithAFailure) {
   platform::CloseSocket(s);
   reader.join();
   EXPECT_EQ(result, -1);
-  // Windows says 10004 or 10038, Wine 10022, the native build 10038.
+  // Windows says 10004 or 10038, Wine 10022; the native build maps it to 10038.
+  // The program never relies on which: it does not close a socket under a
+  // running call (see ConnectionUse and the Transfer and SocketTransport tests).
+#ifdef _WIN32
   EXPECT_TRUE(error == 10004 || error == 10038 || error == 10022) << error;
+#else
+  EXPECT_EQ(error, 10038);
+#endif
 }

@@ -138,16 +138,6 @@ TEST_F(Socks4, ReplyProblems) {
   }
 }
 
-TEST_F(Socks4, ProxyThatIsDown) {
-  UseSocks(UnusedPort(), false);
-  EXPECT_EQ(OpenConnection(Window(), "127.0.0.1", 80, false, "Chat", false), platform::kNoSocket);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Could not proxy SOCKS",
-                         "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]",
-                     }));
-  EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS connect handoff (FAIL)"));
-}
-
 TEST_F(Socks4, ReadProxyReplyTakesExactlyTheReply) {
   TestTcpServer proxy([](TestTcpServer::Peer& peer) {
     peer.Send("\x00\x5A\x01\x02\x03\x04\x05\x06rest"s);

@@ -215,9 +215,3 @@ TEST_F(Socks5, ProxyThatNeverAnswers) {
                                                "timed out after waiting 1 seconds for reply from proxy server."}));
 }
 
-TEST_F(Socks5, ProxyThatIsDown) {
-  UseSocks(UnusedPort(), true);
-  EXPECT_EQ(OpenConnection(Window(), "127.0.0.1", 80, false, "Chat", false), platform::kNoSocket);
-  EXPECT_EQ(Lines().at(0), "*** Could not proxy SOCKS5");
-  EXPECT_EQ(Lines().at(1), "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]");
-}

@@ -219,26 +219,38 @@ TEST_F(Transfer, ActivityMessagesMarkTheFirstStartAndTheLastEnd) {
   CloseQuiet(b);
 }
 
-TEST_F(Transfer, ReaderOfTheWindowsConnectionLearnsTheProgramClosedIt) {
-  // The server keeps its end open: only the program's own close ends the read.
-  std::atomic<bool> finished{false};
-  TestTcpServer server([&](TestTcpServer::Peer&) { WaitUntil([&] { return finished.load(); }); });
+// The user's disconnect from another thread while the reader waits on the
+// window's connection: the reader's receive fails as the program's own
+// disconnect (the same on every platform, whatever error or end of stream the
+// wake-up brings), nothing is retried, and the handle stays the reader's until
+// it lets go, so no other socket can take it over meanwhile.
+TEST_F(Transfer, ADisconnectFromAnotherThreadEndsTheReaderWhoseHandleStaysValid) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
   AttachConnectionSlots(Window());
   platform::Socket s = Connect(server);
   ASSERT_EQ(SetWindowSocket(Window(), s), 1);
+  std::atomic<bool> returned{false};
+  std::atomic<bool> letGo{false};
   int result = 0;
   std::thread reader([&] {
+    ConnectionUse use(Window());
     char buffer[20];
-    result = RecvAll(Window(), s, buffer, sizeof buffer, "Read packet header");
+    result = RecvAll(Window(), use.Socket(), buffer, sizeof buffer, "Read packet header");
+    returned = true;
+    WaitUntil([&] { return letGo.load(); });
   });
   ASSERT_TRUE(WaitUntil([] { return ReceivesInProgress() == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // blocked in the receive
   WriteWindowSlot(Window(), kSlotCloseState, kCloseRequested);  // the user's disconnect
   CloseWindowConnection(Window());
-  reader.join();
+  ASSERT_TRUE(WaitUntil([&] { return returned.load(); }, 5000));
   EXPECT_EQ(result, -1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Chat connection closed."}));
   EXPECT_EQ(Sounds(), (std::vector<int>{kSoundChatClosed}));
   EXPECT_EQ(ReadWindowSlot(Window(), kSlotCloseState), kCloseReported);
+  EXPECT_TRUE(Sleeps().empty());
+  EXPECT_GE(platform::SocketBytesWaiting(s), 0) << "closed under the reader";
+  letGo = true;
+  reader.join();
   DetachConnectionSlots(Window());
-  finished = true;
 }

@@ -1,0 +1,96 @@
+// The chat session thread while it connects: the user's disconnect ends the
+// attempt quietly, with no further attempt and no question about the other
+// servers.
+#include <atomic>
+#include <thread>
+
+#include "core/app_record.h"
+#include "platform/clock.h"
+#include "net/connect.h"
+#include "net/connection_slots.h"
+#include "protocol/chat_outlets.h"
+#include "protocol/session_thread.h"
+#include "tests/support/scripted_answers.h"
+#include "tests/unit/net/net_fixture.h"
+
+namespace {
+
+class SessionConnect : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    ResetOutlets();
+    AttachConnectionSlots(Window());
+    App().cookie = "Y=v=1";
+    App().chatName = "connecting_" + std::to_string(platform::UnixNow() % 100000);
+    App().chatServer = "127.0.0.1";
+    App().options.RetryConnect = 3;
+    ArmChatConnect();
+  }
+  void TearDown() override {
+    ArmChatConnect();
+    DetachConnectionSlots(Window());
+    ResetOutlets();
+    NetTest::TearDown();
+  }
+
+  // Runs the session on a thread; `disconnect` is the user's disconnect.
+  void RunSession() {
+    ChatSessionSetup setup;
+    setup.window = Window();
+    setup.session = &session_;
+    setup.fallbackHosts = {"127.0.0.1"};
+    finished_ = false;
+    thread_ = std::thread([this, setup] {
+      RunChatSession(setup);
+      finished_ = true;
+    });
+  }
+  void ExpectEndedQuietly() {
+    EXPECT_TRUE(WaitUntil([&] { return finished_.load(); }, 10000));
+    thread_.join();
+    EXPECT_TRUE(answers_.Questions().empty());
+    for (const std::string& line : Lines()) EXPECT_NE(line.rfind("*** read", 0), 0u) << line;
+    EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
+  }
+  int CouldNotLines() const {
+    int count = 0;
+    for (const std::string& line : Lines()) count += line == "*** Could not Chat";
+    return count;
+  }
+
+  ChatSession session_;
+  ScriptedAnswers answers_;
+  std::atomic<bool> finished_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+TEST_F(SessionConnect, DisconnectWhileTheProxyIsAsked) {
+  TestTcpServer proxy([](TestTcpServer::Peer& peer) {
+    peer.Read(3);  // the SOCKS 5 method request; no answer
+    peer.WaitForClose();
+  });
+  App().options.Port = 8001;
+  App().proxy.sockEnab = 5;
+  App().proxy.sockHost = "127.0.0.1";
+  App().proxy.sockPort = proxy.Port();
+  RunSession();
+  ASSERT_TRUE(WaitUntil([&] { return proxy.Accepted() == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ClosePendingChatSocket();
+  ExpectEndedQuietly();
+  EXPECT_EQ(proxy.Accepted(), 1);
+  EXPECT_EQ(CouldNotLines(), 0);
+  EXPECT_TRUE(Sleeps().empty());
+}
+
+TEST_F(SessionConnect, DisconnectDuringTheRetryPause) {
+  App().options.Port = UnusedPort();
+  OnSleep([](unsigned) { ClosePendingChatSocket(); });
+  RunSession();
+  ExpectEndedQuietly();
+  EXPECT_EQ(CouldNotLines(), 1);  // the first attempt's failure, before the disconnect
+  EXPECT_EQ(Sleeps(), (std::vector<unsigned>{100}));
+}
