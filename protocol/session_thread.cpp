@@ -138,7 +138,6 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
 }
 
 void RunChatSession(const ChatSessionSetup& setup) {
-  AppRecord& app = App();
   ChatSession& session = setup.session ? *setup.session : ProgramChatSession();
   const platform::Window window = setup.window;
   const std::string chatId = ChatName();
