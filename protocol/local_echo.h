@@ -16,5 +16,6 @@ enum LocalLineKind : int {
 // user's own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
 // text and, when at least 14 bytes of the payload's room remain, the style
 // tag. Text that does not fit the payload is cut. The packet goes through the
-// YCHT table whatever protocol is in force.
+// YCHT table whatever protocol is in force, at once: the dispatch hold is the
+// user interface's own and does not delay its echo.
 void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, int kind);

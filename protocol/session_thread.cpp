@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/app_record.h"
+#include "core/chars.h"
+#include "core/shared_settings.h"
 #include "core/settings.h"
 #include "core/service_hosts.h"
 #include "core/sound_events.h"
@@ -15,7 +17,6 @@
 #include "platform/ask.h"
 #include "platform/sockets.h"
 #include "platform/threads.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/dispatch.h"
 #include "protocol/protocol_mode.h"
 #include "protocol/requests.h"
@@ -26,18 +27,14 @@ namespace {
 constexpr int kMaxReconnects = 2;
 constexpr size_t kNameCaseKeyLength = 32;
 
-std::string MutexName(std::string_view chatId) { return "Corvelle:" + std::string(chatId); }
-
-bool Verbose() { return Outlets().verboseStatus.Call().value_or(false); }
-
 void Say(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Text, text); }
-void SayVerbose(platform::Window window, std::string_view text) {
-  if (Verbose()) Say(window, text);
+void SayVerbose(ChatEvents& events, platform::Window window, std::string_view text) {
+  if (events.VerboseStatus()) Say(window, text);
 }
 
 std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
   if (!setup.fallbackHosts.empty()) return setup.fallbackHosts;
-  if (IsYchtMode()) return {std::begin(service::kYchtChatHosts), std::end(service::kYchtChatHosts)};
+  if (ProtocolOfPort() == Protocol::Ycht) return {std::begin(service::kYchtChatHosts), std::end(service::kYchtChatHosts)};
   return {std::begin(service::kYmsgChatHosts), std::end(service::kYmsgChatHosts)};
 }
 
@@ -74,12 +71,13 @@ std::string CreditLine() {
                       service::kServiceHomePage);
 }
 
-void ResetReceiveState(ChatSession& session) {
+void ResetReceiveState(ChatConnection& connection) {
+  ChatSession& session = connection.session;
   session.counters.packetsReceived = 0;
   session.counters.errorPackets = 0;
   session.counters.messagesReceived = 0;
   session.expectedRoomChanges = 0;
-  Outlets().sessionEvent.Fire(SessionEvent::ReceiveStarting);
+  connection.events.SessionMoment(SessionEvent::ReceiveStarting);
 }
 
 struct ThreadStart {
@@ -91,6 +89,8 @@ void SessionThreadEntry(void* argument) {
   RunChatSession(start->setup);
 }
 }  // namespace
+
+std::string SessionMutexName(std::string_view chatId) { return "Corvelle:" + LowerCase(chatId); }
 
 bool IsServiceHost(std::string_view host) {
   const std::string_view domain = service::kServiceDomain;
@@ -111,11 +111,12 @@ int NextReconnectCount(int count, bool requested) {
 StartChatResult StartChat(const ChatSessionSetup& setup) {
   AppRecord& app = App();
   if (app.cookie.empty()) return StartChatResult::NoCookie;
+  const std::string chatId = ChatName();
   {
     platform::NamedMutex probe;
-    if (!probe.Create(MutexName(app.chatName.view()))) {
+    if (!probe.Create(SessionMutexName(chatId))) {
       WriteSystemLine(setup.window, FormatString("*** A %s session is already active, choose a different Chat ID",
-                                                 app.chatName.c_str()));
+                                                 chatId.c_str()));
       return StartChatResult::AlreadyActive;
     }
   }
@@ -137,20 +138,21 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
 void RunChatSession(const ChatSessionSetup& setup) {
   AppRecord& app = App();
   ChatSession& session = setup.session ? *setup.session : ProgramChatSession();
+  ChatEvents& events = *setup.events;
   const platform::Window window = setup.window;
   platform::NamedMutex mutex;
-  if (!mutex.Create(MutexName(app.chatName.view()))) {
+  if (!mutex.Create(SessionMutexName(ChatName()))) {
     WriteSystemLine(window, "*** Session already active");
     return;
   }
   UpdateLocalAddress();
   session.counters.packetsSent = 0;
   session.counters.messagesSent = 0;
-  Outlets().sessionEvent.Fire(SessionEvent::Started);
+  events.SessionMoment(SessionEvent::Started);
   Say(window, "ChatStart...");
 
   SocketTransport transport(window);
-  ChatConnection connection{window, transport, session};
+  ChatConnection connection{window, transport, session, events};
   bool firstAttempt = true;
   int reconnects = 0;
   do {
@@ -160,24 +162,26 @@ void RunChatSession(const ChatSessionSetup& setup) {
       break;
     }
     SetWindowSocket(window, socket);
-    RememberNameSpelling(app.chatName.view());
+    session.FixProtocol(ProtocolOfPort(), app.ymsgVersion10.load() != 0);
+    const std::string chatId = ChatName();
+    RememberNameSpelling(chatId);
     std::string cookie(ChatLoginCookie(app.cookie.view()));
-    if (StartChatting(connection, app.chatName.view(), cookie) <= 0) {
+    if (StartChatting(connection, chatId, cookie) <= 0) {
       WriteSystemLine(window, FormatString("*** Socket error [%d] during ChatStart.", platform::LastSocketError()));
     } else {
       if (firstAttempt) {
         RaiseSoundEvent(kSoundChatBegin);
-        SayVerbose(window, "Receive Started");
+        SayVerbose(events, window, "Receive Started");
         Say(window, CreditLine());
         Say(window, "(please be patient while Yahoo processes your login request)");
         firstAttempt = false;
       }
-      ResetReceiveState(session);
-      if (IsYchtMode())
+      ResetReceiveState(connection);
+      if (connection.ycht())
         RunYchtReceiveLoop(connection);
       else
         RunYmsgReceiveLoop(connection);
-      Outlets().sessionEvent.Fire(SessionEvent::ReceiveEnded);
+      events.SessionMoment(SessionEvent::ReceiveEnded);
     }
     reconnects = NextReconnectCount(reconnects, transport.TakeReconnectRequest());
     if (reconnects != 0) {
@@ -186,11 +190,11 @@ void RunChatSession(const ChatSessionSetup& setup) {
     }
   } while (reconnects != 0 && !app.closing.load());
   if (reconnects == 0) {
-    SayVerbose(window, "Receive Ended");
+    SayVerbose(events, window, "Receive Ended");
     RaiseSoundEvent(kSoundChatEnd);
   }
   CloseWindowConnection(window);
-  Outlets().sessionEvent.Fire(SessionEvent::Ended);
-  SayVerbose(window, "Disconnected");
+  events.SessionMoment(SessionEvent::Ended);
+  SayVerbose(events, window, "Disconnected");
   mutex.Release();
 }
