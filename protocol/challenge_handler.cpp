@@ -1,4 +1,4 @@
-// The YMSG login challenge (service 87): answered with the challenge response
+// The YMSG login challenge (AuthChallenge): answered with the challenge response
 // once the receive loop has begun the session.
 #include "core/shared_settings.h"
 #include "protocol/field_walk.h"

@@ -63,7 +63,7 @@ struct RoomUser {
 };
 
 // The user entered a room (or the server moved or refreshed the room). YCHT
-// type 0x11, YMSG service 152 with a room category or space.
+// RoomEntry, YMSG EnterRoom with a room category or space.
 struct RoomEntryEvent {
   std::string_view room;
   std::string_view title;
@@ -77,8 +77,8 @@ struct RoomEntryEvent {
   std::vector<RoomUser> users;  // the room's user list, in order
 };
 
-// The server refused a room entry or a goto. YMSG 152 key 114, YMSG 151, YCHT
-// 0x11 with a negative status.
+// The server refused a room entry or a goto. YMSG EnterRoom with Denied, YMSG
+// Goto, YCHT RoomEntry with a negative status.
 struct RoomRefusalEvent {
   enum class Kind { Entry, Goto };
   Kind kind;
@@ -87,21 +87,21 @@ struct RoomRefusalEvent {
   bool retrying;          // the protocol asks for the room again (code -15)
 };
 
-// A user arrived in the current room. YCHT 0x11 (one user), YMSG 152 without
-// room properties (one event per user).
+// A user arrived in the current room. YCHT RoomEntry (one user), YMSG
+// EnterRoom without room properties (one event per user).
 struct ArrivalEvent {
   std::string_view room;
   std::string_view user;
   int flags;  // 1, plus 16 / 32 for webcam and voice, plus 2 after a forced move
 };
 
-// A user left the room. YCHT 0x12, YMSG 155 (one event per user).
+// A user left the room. YCHT Departure, YMSG LeaveRoom (one event per user).
 struct DepartureEvent {
   std::string_view room;
   std::string_view user;
 };
 
-// A user's away status. YCHT 0x21, YMSG 3 (status 1).
+// A user's away status. YCHT Away, YMSG MsgrAway (status 1).
 struct AwayEvent {
   std::string_view user;
   int code;                  // 0 back, 1..11 the away codes; missing or out of range counts as 10
@@ -115,13 +115,14 @@ struct BuddyPresence {
   int presence;  // bits: 1 in games, 2 in chat, 4 on pager
 };
 
-// A run of buddy status updates, delivered together. YCHT 0x68, YMSG 1, 2, 4,
-// 30, 31.
+// A run of buddy status updates, delivered together. YCHT BuddyStatus, YMSG
+// Connect, Disconnect, MsgrBack, ChatLogOn, ChatLogOff.
 struct BuddyStatusEvent {
   std::vector<BuddyPresence> buddies;
 };
 
-// A private message (or a file offered by one). YCHT 0x45, YMSG 6, 32, 70.
+// A private message (or a file offered by one). YCHT PrivateMessage, YMSG
+// PmYmsg, PmYcht, FileTransfer2.
 struct PrivateMessageEvent {
   std::string_view sender;
   std::string_view recipient;
@@ -129,7 +130,7 @@ struct PrivateMessageEvent {
   std::string_view session;   // YCHT: the last field's session value; "" in YMSG
 };
 
-// An invitation to a room. YCHT 0x17, YMSG 157.
+// An invitation to a room. YCHT Invite, YMSG Invite.
 struct InvitationEvent {
   std::string_view inviter;
   std::string_view invitee;  // "" in YCHT
@@ -138,9 +139,10 @@ struct InvitationEvent {
   std::string_view message;  // "" when none came
 };
 
-// A notice of one user that is shown as a user line with a fixed text: YMSG 74
-// "!!! Sent you a voice invitation", 24 "!!! Sent you a conference
-// invitation", 27 "!!! closed the conference", 20 a system message's text.
+// A notice of one user that is shown as a user line with a fixed text: YMSG
+// VoiceInvite "!!! Sent you a voice invitation", ConferenceInvite "!!! Sent
+// you a conference invitation", ConferenceClosed "!!! closed the conference",
+// SysMessage a system message's text.
 struct UserNoticeEvent {
   std::string_view user;
   std::string_view text;
@@ -150,23 +152,23 @@ struct UserNoticeEvent {
 // writes the text; the session decides whether and where it is shown.
 struct ServiceNoticeEvent {
   enum class Kind {
-    RoomFull,           // YCHT 0x11 without properties: the room is full
-    RoomRefresh,        // YCHT 0x11 status 16: "Refreshing room list for %s"
-    InviteFailed,       // YCHT 0x17 negative status, YMSG 23 status -1
-    LoginFailed,        // YMSG 84: "*** Login failed because %s"
-    Disconnection,      // YMSG 2 status -1: "*** Yahoo sent you a disconnection notice *poof*"
-    BuddyList,          // YMSG 15, 131, 132: the "!!! ..." buddy-list lines
-    UnknownBuddyMode,   // YCHT 0x68: "*** unknown buddymode, mode=%d user=%s"
-    GamesLeft,          // YMSG 41: "!!! %s leaves games" (the user is `user`)
+    RoomFull,           // YCHT RoomEntry without properties: the room is full
+    RoomRefresh,        // YCHT RoomEntry status 16: "Refreshing room list for %s"
+    InviteFailed,       // YCHT Invite negative status, YMSG InviteFailed status -1
+    LoginFailed,        // YMSG AuthResponse: "*** Login failed because %s"
+    Disconnection,      // YMSG Disconnect status -1: "*** Yahoo sent you a disconnection notice *poof*"
+    BuddyList,          // YMSG BudMessage, BuddyAdded, BuddyDeleted: the "!!! ..." buddy-list lines
+    UnknownBuddyMode,   // YCHT BuddyStatus: "*** unknown buddymode, mode=%d user=%s"
+    GamesLeft,          // YMSG GameLogout: "!!! %s leaves games" (the user is `user`)
   };
   Kind kind;
   std::string_view text;  // the whole line, without CR LF
   std::string_view user;  // the user the notice is about, "" when none
 };
 
-// A text of the server shown in the origin's category. YCHT 0x44 advert, 0x46
-// buddy message, 0x70 announcement, 0x71 error, 0x25 not a user, 0x64 help,
-// 0x02 logout notice, YMSG 160 logout.
+// A text of the server shown in the origin's category. YCHT Advert,
+// BuddyMessage, Announcement, Command (an error text), Goto (not a user), Help,
+// Logout; YMSG Logout.
 struct ServerTextEvent {
   enum class Kind { Advert, BuddyMessage, Announcement, Error, NotUser, Help, Logout };
   Kind kind;
@@ -174,7 +176,7 @@ struct ServerTextEvent {
   std::string_view payload;  // the payload as it came
 };
 
-// A dice result (YCHT 0x47) or a back-channel line (YCHT 0x80, decoded).
+// A dice result (YCHT Dice) or a back-channel line (YCHT Rumor, decoded).
 struct SideTextEvent {
   enum class Kind { Dice, Rumor };
   Kind kind;
@@ -257,7 +259,7 @@ class ChatEvents {
   virtual void ServerText(const EventOrigin& origin, const ServerTextEvent& event) = 0;
   // A dice result or a back-channel line.
   virtual void SideText(const EventOrigin& origin, const SideTextEvent& event) = 0;
-  // The chat login is complete (YCHT 0x01, YMSG 1): the session stores the
+  // The chat login is complete (YCHT Login, YMSG Connect): the session stores the
   // Chat ID, tells the main window and plays the login sound.
   virtual void LoggedIn(const EventOrigin& origin) = 0;
   // The server's mail notice: `count` new items.

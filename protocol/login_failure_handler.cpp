@@ -1,5 +1,5 @@
-// The YMSG login failure (service 84, status -1): the reason by key 66, or a
-// request to connect again.
+// The YMSG login failure (AuthResponse, status -1): the reason by its
+// Rejection code, or a request to connect again.
 #include <string>
 #include <string_view>
 
