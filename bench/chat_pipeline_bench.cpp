@@ -56,6 +56,17 @@ void UseProtocol(Protocol protocol, ChatSession& session) {
   session.FixProtocol(protocol, false);
 }
 
+// What a connection of the pipeline needs besides its transport: the session
+// speaking `protocol`, and the chat client writing into a memory display.
+struct Pipeline {
+  explicit Pipeline(Protocol protocol) { UseProtocol(protocol, session); }
+  ChatConnection Over(MemoryTransport& transport) { return {display.Window(), transport, session, client}; }
+  MemoryDisplay display;
+  ChatSession session;
+  ClientSurroundings surroundings;
+  ChatClient client{display.Window(), surroundings};
+};
+
 const std::string& Stream(Protocol protocol) {
   static const std::string ycht = RecordedStream(Protocol::Ycht);
   static const std::string ymsg = RecordedStream(Protocol::Ymsg);
@@ -81,16 +92,12 @@ void PlainRead(benchmark::State& state, Protocol protocol) {
 }
 
 void ReadOnly(benchmark::State& state, Protocol protocol) {
-  MemoryDisplay display;
-  ChatSession session;
-  UseProtocol(protocol, session);
-  ClientSurroundings surroundings;
-  ChatClient client(display.Window(), surroundings);
+  Pipeline pipeline(protocol);
   ChatPacket packet;
   for (auto _ : state) {
     state.PauseTiming();
     MemoryTransport transport(Stream(protocol));
-    ChatConnection connection{display.Window(), transport, session, client};
+    ChatConnection connection = pipeline.Over(transport);
     state.ResumeTiming();
     int packets = 0;
     while (ReadPacket(connection, packet)) ++packets;
@@ -101,17 +108,14 @@ void ReadOnly(benchmark::State& state, Protocol protocol) {
 }
 
 void ReadAndDispatch(benchmark::State& state, Protocol protocol) {
-  MemoryDisplay display;
-  ChatSession session;
-  UseProtocol(protocol, session);
-  ClientSurroundings surroundings;
-  ChatClient client(display.Window(), surroundings);
+  Pipeline pipeline(protocol);
+  MemoryDisplay& display = pipeline.display;
   const DispatchTable& table = protocol == Protocol::Ycht ? YchtDispatchTable() : YmsgDispatchTable();
   for (auto _ : state) {
     state.PauseTiming();
     display.Clear();
     MemoryTransport transport(Stream(protocol));
-    ChatConnection connection{display.Window(), transport, session, client};
+    ChatConnection connection = pipeline.Over(transport);
     state.ResumeTiming();
     RunReceiveLoop(connection, table);
     state.PauseTiming();

@@ -24,7 +24,8 @@ class ClientSurroundings {
   // The ignore list, the name filters and the user list: true when `user` is
   // kept out of the display.
   virtual bool HidesUser(std::string_view /*user*/) { return false; }
-  // The transcript and relay outputs of a shown user line.
+  // The transcript and relay outputs of a shown line (`user` and `prefix` are
+  // empty for a line of the service, such as the mail notice).
   virtual void Transcript(std::string_view /*user*/, std::string_view /*prefix*/, std::string_view /*text*/) {}
   // Anonymous mode (the command interpreter): outgoing text carries no marker.
   virtual bool AnonymousMode() { return false; }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/fault_release.h"
+
 void RecentNames::Add(std::string_view name) {
   if (name.empty()) return;
-  std::lock_guard<std::mutex> lock(lock_);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
   auto known = std::find(names_.begin(), names_.end(), name);
   if (known != names_.end()) names_.erase(known);
   if (names_.size() == kCapacity) names_.erase(names_.begin());
@@ -12,6 +14,6 @@ void RecentNames::Add(std::string_view name) {
 }
 
 std::vector<std::string> RecentNames::Names() const {
-  std::lock_guard<std::mutex> lock(lock_);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
   return names_;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The recent-names list: the users whose lines were shown lately, oldest
 // first, at most 99 (the oldest goes first). A name already in the list moves
-// to its end. Any thread may use it.
+// to its end. Any thread may use it, guarded chat handlers included.
 #include <mutex>
 #include <string>
 #include <string_view>
