@@ -1,5 +1,6 @@
 // The incoming chat pipeline: a recorded stream of 100 000 room-text packets
-// read and dispatched into a memory display, in YCHT and in YMSG, next to a
+// read, dispatched and shown by the chat client in a memory display, in YCHT
+// and in YMSG, next to a
 // plain read of the same bytes (the transport copying them out in 2 KB
 // pieces; setting up the transport is not timed) and to the reader alone. Each figure is packets per second; the
 // summary states each one as a multiple of the plain read's cost.
@@ -14,37 +15,28 @@
 #include "protocol/dispatch_tables.h"
 #include "protocol/memory_transport.h"
 #include "protocol/packet_reader.h"
+#include "session/chat_client.h"
+#include "tests/support/chat_wire.h"
 #include "tests/support/memory_display.h"
 
 namespace {
 
 constexpr int kPackets = 100000;
 
-std::string BigEndian(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i));
-  return out;
-}
-
 // The recorded stream: room text from a dozen users, lines of 10 to 150 bytes.
 std::string RecordedStream(Protocol protocol) {
   static const char* const kUsers[] = {"sunny_dee", "captain_nemo2001", "rosebud_77", "techno_tom", "webcam_wendy",
                                        "lizzy_lou", "nightowl", "klaus_de", "penguin_pete", "bytebard",
                                        "crowd_anna", "crowd_ben"};
-  const std::string sep = "\xC0\x80";
   std::string stream;
   for (int i = 0; i < kPackets; ++i) {
     std::string user = kUsers[i % 12];
     std::string text = "line " + std::to_string(i) + " " + std::string(10 + (i * 37) % 140, 'a' + i % 26);
     if (protocol == Protocol::Ycht) {
-      std::string payload = "Chat Central:1" + sep + user + sep + text;
-      stream += "YCHT" + BigEndian(0x100, 4) + BigEndian(0x41, 4) + BigEndian(0, 2) +
-                BigEndian(static_cast<uint32_t>(payload.size()), 2) + payload;
+      stream += ServerYcht(0x41, 0, YchtFields({"Chat Central:1", user, text}));
     } else {
-      std::string payload = "104" + sep + "Chat Central:1" + sep + "109" + sep + user + sep + "117" + sep + text + sep +
-                            "124" + sep + "1" + sep;
-      stream += "YMSG" + std::string("\x09\0\0\0", 4) + BigEndian(static_cast<uint32_t>(payload.size()), 2) +
-                BigEndian(168, 2) + BigEndian(1, 4) + "\x01\x02\x03\x04" + payload;
+      stream += ServerYmsg(168, 1, YmsgFields({{"104", "Chat Central:1"}, {"109", user}, {"117", text}, {"124", "1"}}),
+                           "\x01\x02\x03\x04");
     }
   }
   return stream;
@@ -57,10 +49,21 @@ struct ProgramState {
   }
 };
 
-void UseProtocol(Protocol protocol) {
+void UseProtocol(Protocol protocol, ChatSession& session) {
   static ProgramState state;
-  App().options.Port = protocol == Protocol::Ycht ? 8001 : 5050;
+  session.FixProtocol(protocol, false);
 }
+
+// What a connection of the pipeline needs besides its transport: the session
+// speaking `protocol`, and the chat client writing into a memory display.
+struct Pipeline {
+  explicit Pipeline(Protocol protocol) { UseProtocol(protocol, session); }
+  ChatConnection Over(MemoryTransport& transport) { return {display.Window(), transport, session, client}; }
+  MemoryDisplay display;
+  ChatSession session;
+  ClientSurroundings surroundings;
+  ChatClient client{display.Window(), surroundings};
+};
 
 const std::string& Stream(Protocol protocol) {
   static const std::string ycht = RecordedStream(Protocol::Ycht);
@@ -69,7 +72,8 @@ const std::string& Stream(Protocol protocol) {
 }
 
 void PlainRead(benchmark::State& state, Protocol protocol) {
-  UseProtocol(protocol);
+  ChatSession session;
+  UseProtocol(protocol, session);
   const std::string& stream = Stream(protocol);
   uint8_t buffer[2048];
   for (auto _ : state) {
@@ -86,14 +90,12 @@ void PlainRead(benchmark::State& state, Protocol protocol) {
 }
 
 void ReadOnly(benchmark::State& state, Protocol protocol) {
-  UseProtocol(protocol);
-  MemoryDisplay display;
-  ChatSession session;
+  Pipeline pipeline(protocol);
   ChatPacket packet;
   for (auto _ : state) {
     state.PauseTiming();
     MemoryTransport transport(Stream(protocol));
-    ChatConnection connection{display.Window(), transport, session};
+    ChatConnection connection = pipeline.Over(transport);
     state.ResumeTiming();
     int packets = 0;
     while (ReadPacket(connection, packet)) ++packets;
@@ -104,15 +106,14 @@ void ReadOnly(benchmark::State& state, Protocol protocol) {
 }
 
 void ReadAndDispatch(benchmark::State& state, Protocol protocol) {
-  UseProtocol(protocol);
-  MemoryDisplay display;
-  ChatSession session;
+  Pipeline pipeline(protocol);
+  MemoryDisplay& display = pipeline.display;
   const DispatchTable& table = protocol == Protocol::Ycht ? YchtDispatchTable() : YmsgDispatchTable();
   for (auto _ : state) {
     state.PauseTiming();
     display.Clear();
     MemoryTransport transport(Stream(protocol));
-    ChatConnection connection{display.Window(), transport, session};
+    ChatConnection connection = pipeline.Over(transport);
     state.ResumeTiming();
     RunReceiveLoop(connection, table);
     state.PauseTiming();

@@ -1,19 +1,19 @@
-# The Windows programs. Each links the libraries of the folders it uses; the
-# entry point lives in core/win32/program_entry.cpp (pulled in by WinMain).
-set(CRV_PROGRAM_LIBS ui_win32 ui core_win32 core platform)
-foreach(folder net protocol session services extras)
-  if(TARGET ${folder}_win32)
-    list(PREPEND CRV_PROGRAM_LIBS ${folder}_win32)
-  endif()
-  if(TARGET ${folder})
-    list(APPEND CRV_PROGRAM_LIBS ${folder})
-  endif()
+# The Windows programs. Each is its entry point and its start-up hooks
+# (ui/win32/program/: the only code that knows every subsystem) over the
+# libraries of the folders; the libraries name their own dependencies, so the
+# linker takes them in dependency order with no grouping and no forced symbols.
+set(CRV_PROGRAM_LIBS ui_win32)
+foreach(folder session protocol services extras net)
+  foreach(lib ${folder}_win32 ${folder})
+    if(TARGET ${lib})
+      list(APPEND CRV_PROGRAM_LIBS ${lib})
+    endif()
+  endforeach()
 endforeach()
 
-add_executable(Corvelle WIN32 ui/win32/corvelle.rc)
-set_target_properties(Corvelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_executable(Corvelle WIN32 ui/win32/corvelle.rc ui/win32/program/winmain.cpp ui/win32/program/program_hooks.cpp)
+target_compile_options(Corvelle PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror>)
 target_include_directories(Corvelle PRIVATE ${PROJECT_SOURCE_DIR})
-# WinMain sits in a library: force its object in, and let the libraries see each other.
-target_link_options(Corvelle PRIVATE -Wl,-u,_WinMain@16)
-target_link_libraries(Corvelle PRIVATE -Wl,--start-group ${CRV_PROGRAM_LIBS} -Wl,--end-group
+set_target_properties(Corvelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(Corvelle PRIVATE ${CRV_PROGRAM_LIBS}
                       comctl32 gdi32 user32 shell32 ws2_32 winmm ole32 oleaut32 uuid)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/fault_release.h"
 #include "platform/heap.h"
 
 namespace {
@@ -99,7 +100,7 @@ void* AllocLocked(size_t size) {
 }  // namespace
 
 bool HeapStartup() {
-  std::lock_guard<std::mutex> lock(g_heapLock);
+  platform::ReleasedOnFault<std::mutex> lock(g_heapLock);
   if (g_heap) return true;
   g_heap = platform::HeapOpen(kHeapInitialSize, kHeapMaximumSize);
   if (!g_heap) return false;
@@ -112,7 +113,7 @@ bool HeapStartup() {
 }
 
 void HeapShutdown() {
-  std::lock_guard<std::mutex> lock(g_heapLock);
+  platform::ReleasedOnFault<std::mutex> lock(g_heapLock);
   platform::HeapClose(g_heap);
   g_heap = nullptr;
   g_small = Pool{};
@@ -120,13 +121,13 @@ void HeapShutdown() {
 }
 
 void* MemAlloc(size_t size) {
-  std::lock_guard<std::mutex> lock(g_heapLock);
+  platform::ReleasedOnFault<std::mutex> lock(g_heapLock);
   return AllocLocked(size);
 }
 
 void* MemCalloc(size_t count, size_t size) {
   if (size && count > SIZE_MAX / size) return nullptr;
-  std::lock_guard<std::mutex> lock(g_heapLock);
+  platform::ReleasedOnFault<std::mutex> lock(g_heapLock);
   void* block = AllocLocked(count * size);
   if (block) std::memset(block, 0, count * size);
   return block;
@@ -134,7 +135,7 @@ void* MemCalloc(size_t count, size_t size) {
 
 void MemFree(void* block) {
   if (!block) return;
-  std::lock_guard<std::mutex> lock(g_heapLock);
+  platform::ReleasedOnFault<std::mutex> lock(g_heapLock);
   if (g_small.Owns(block))
     g_small.Give(block);
   else if (g_medium.Owns(block))
@@ -152,11 +153,11 @@ char* MemStrDup(const char* s) {
 }
 
 PoolState SmallPoolState() {
-  std::lock_guard<std::mutex> lock(g_heapLock);
+  platform::ReleasedOnFault<std::mutex> lock(g_heapLock);
   return g_small.State();
 }
 
 PoolState MediumPoolState() {
-  std::lock_guard<std::mutex> lock(g_heapLock);
+  platform::ReleasedOnFault<std::mutex> lock(g_heapLock);
   return g_medium.State();
 }

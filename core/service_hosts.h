@@ -30,6 +30,10 @@ inline constexpr const char kServiceDomain[] = "yahoo.com";
 // The service's name and home page, shown when a chat session starts.
 inline constexpr const char kServiceName[] = "Yahoo! Chat";
 inline constexpr const char kServiceHomePage[] = "http://chat.yahoo.com/";
+// The service's mail, as the new-mail notice names it (its name in colour
+// escapes) and where it is read.
+inline constexpr const char kMailServiceName[] = "\x1B[1m\x1B[35mYahoo!\x1B[x1m Mail";
+inline constexpr const char kMailAddress[] = "http://mail.yahoo.com/";
 // The chat servers tried, with the same port, when the chosen one cannot be
 // reached (the Chat panel offers the same lists): YCHT and YMSG.
 inline constexpr const char* const kYchtChatHosts[9] = {

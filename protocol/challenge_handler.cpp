@@ -1,20 +1,15 @@
-// The YMSG login challenge (service 87): answered with the challenge response
+// The YMSG login challenge (AuthChallenge): answered with the challenge response
 // once the receive loop has begun the session.
-#include <cstring>
-
-#include "core/app_record.h"
-#include "core/debug_log.h"
+#include "core/shared_settings.h"
 #include "protocol/field_walk.h"
 #include "protocol/handlers.h"
 #include "protocol/packet_reports.h"
 #include "protocol/requests.h"
 
 int HandleYmsgChallenge(ChatConnection& connection, ChatPacket& packet, const PacketCategory&) {
-  const bool reporting = DebugEnabled(kDebugMalformed);
-  ChatPacket received;
-  if (reporting) std::memcpy(&received, &packet, sizeof packet);
+  const ReceivedPacket received(packet);
   if (packet.status != 1) {
-    ReportPacket(connection, received, kSpecialCaseLabel);
+    received.Report(connection, kSpecialCaseLabel);
     return 0;
   }
   const char* user = nullptr;
@@ -22,20 +17,22 @@ int HandleYmsgChallenge(ChatConnection& connection, ChatPacket& packet, const Pa
   const char* challenge = nullptr;
   YmsgPair pair;
   for (char* p = packet.payload; (p = NextYmsgPair(connection, packet, p, pair)) != nullptr;) {
-    std::string_view key = pair.key;
-    if (key == "1") user = pair.value;
-    else if (key == "13") mode = pair.value;
-    else if (key == "94") challenge = pair.value;
+    switch (pair.number) {
+      case YmsgKey::UserName: user = pair.value; break;
+      case YmsgKey::DeltaState: mode = pair.value; break;
+      case YmsgKey::AuthChallenge: challenge = pair.value; break;
+      default: break;
+    }
   }
   if (!user || !mode || !challenge) {
-    ReportPacket(connection, received, kSpecialCaseLabel);
+    received.Report(connection, kSpecialCaseLabel);
     return 0;
   }
   if (!connection.session.sessionBegun.load()) {
-    ReportPacket(connection, received, kUnexpectedChallengeLabel);
+    received.Report(connection, kUnexpectedChallengeLabel);
     return 0;
   }
   connection.session.setSessionId(packet.sessionId);
-  RespondToChallenge(connection, App().chatName.view(), challenge);
+  RespondToChallenge(connection, ChatName(), challenge);
   return 0;
 }

@@ -3,6 +3,19 @@
 #include <cstring>
 
 #include "core/chars.h"
+#include "platform/fault_release.h"
+
+namespace {
+constexpr uint8_t kWireYmsg = 1, kWireYmsg10 = 2;
+}
+
+void ChatSession::FixProtocol(Protocol protocol, bool ymsg10) {
+  wire_ = protocol == Protocol::Ycht ? 0 : static_cast<uint8_t>(kWireYmsg | (ymsg10 ? kWireYmsg10 : 0));
+}
+
+Protocol ChatSession::protocol() const { return wire_.load() & kWireYmsg ? Protocol::Ymsg : Protocol::Ycht; }
+
+bool ChatSession::ymsg10() const { return (wire_.load() & kWireYmsg10) != 0; }
 
 ChatSession::SessionId ChatSession::sessionId() const {
   uint32_t raw = sessionId_.load();
@@ -20,27 +33,27 @@ void ChatSession::setSessionId(const uint8_t bytes[4]) {
 void ChatSession::clearSessionId() { sessionId_.store(0); }
 
 std::string ChatSession::accountLogin() const {
-  std::lock_guard<std::mutex> lock(lock_);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
   return accountLogin_.str();
 }
 
 void ChatSession::setAccountLogin(std::string_view login) {
-  std::lock_guard<std::mutex> lock(lock_);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
   accountLogin_ = login;
 }
 
 void ChatSession::lowerAccountLogin() {
-  std::lock_guard<std::mutex> lock(lock_);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
   accountLogin_ = LowerCase(accountLogin_.view());
 }
 
 std::string ChatSession::roomCategory() const {
-  std::lock_guard<std::mutex> lock(lock_);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
   return roomCategory_.str();
 }
 
 void ChatSession::setRoomCategory(std::string_view category) {
-  std::lock_guard<std::mutex> lock(lock_);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
   roomCategory_ = category;
 }
 

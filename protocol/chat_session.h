@@ -1,7 +1,8 @@
 #pragma once
-// The protocol's run-time state of the chat: the YMSG session identifier and
-// session-begun flag, the session counters, the room-change counter, the
-// webcam presence flag, the account login and the current room's category.
+// The protocol's run-time state of the chat: the protocol the connection
+// speaks, the YMSG session identifier and session-begun flag, the session
+// counters, the room-change counter, the webcam presence flag, the account
+// login and the current room's category.
 // Every thread may read and change it: numbers are atomic, texts are locked.
 #include <array>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "protocol/protocol_mode.h"
 
 // Counters of one chat session (the status report shows them).
 struct ChatCounters {
@@ -32,6 +34,14 @@ enum WebcamPresence : int32_t {
 class ChatSession {
  public:
   using SessionId = std::array<uint8_t, 4>;
+
+  // The protocol in force, fixed when the connection connects (the chat port
+  // and the YMSG version flag chose it then); every request and the reader
+  // follow it until the next connection. YCHT until the first connection.
+  void FixProtocol(Protocol protocol, bool ymsg10);
+  Protocol protocol() const;
+  // True when the connection speaks YMSG version 10 (else 9).
+  bool ymsg10() const;
 
   // The session identifier in the byte order in which it arrived.
   SessionId sessionId() const;
@@ -58,6 +68,7 @@ class ChatSession {
 
  private:
   std::atomic<uint32_t> sessionId_{0};
+  std::atomic<uint8_t> wire_{0};  // bit 0: YMSG, bit 1: version 10
   mutable std::mutex lock_;
   FixedText<33> accountLogin_;
   FixedText<33> roomCategory_;

@@ -2,13 +2,12 @@
 
 #include "core/app_record.h"
 #include "core/debug_log.h"
+#include "platform/fault_guard.h"
 #include "platform/threads.h"
 #include "protocol/crash_dump.h"
 #include "protocol/dispatch_tables.h"
-#include "protocol/fault_guard.h"
 #include "protocol/packet_log.h"
 #include "protocol/packet_reader.h"
-#include "protocol/user_lines.h"
 
 namespace {
 constexpr unsigned kHoldPollMs = 50;
@@ -26,10 +25,10 @@ void CallHandler(void* context) {
 
 bool IsErrorStatus(Protocol protocol, int32_t status) { return protocol == Protocol::Ycht ? status != 0 : status < 0; }
 
-bool ShouldLog(const ChatPacket& packet, const PacketCategory& category) {
+bool ShouldLog(ChatConnection& connection, const ChatPacket& packet, const PacketCategory& category) {
   if (DebugEnabled(kDebugAllPackets)) return true;
   if (DebugEnabled(kDebugErrorPackets) && packet.status != 0) return true;
-  return DebugEnabled(kDebugSelectedPackets) && CategoryShows(category, {}, packet.length);
+  return DebugEnabled(kDebugSelectedPackets) && connection.events.CategoryShown(category);
 }
 }  // namespace
 
@@ -40,13 +39,17 @@ const DispatchEntry& FindDispatchEntry(const DispatchTable& table, uint32_t type
   return *entry;
 }
 
-void DispatchPacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet) {
+void HandlePacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet) {
   const DispatchEntry& entry = FindDispatchEntry(table, packet.type);
   if (IsErrorStatus(table.protocol, packet.status)) connection.session.counters.errorPackets.fetch_add(1);
-  if (ShouldLog(packet, Category(entry.category))) LogPacket(packet);
-  while (!App().closing.load() && connection.transport.DispatchHeld()) platform::SleepMs(kHoldPollMs);
+  if (ShouldLog(connection, packet, Category(entry.category))) LogPacket(packet);
   HandlerCall call{&entry, &connection, &packet};
-  if (!RunGuarded(CallHandler, &call)) OfferCrashDump(packet);
+  if (!platform::RunGuarded(CallHandler, &call)) OfferCrashDump(packet);
+}
+
+void DispatchPacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet) {
+  while (!App().closing.load() && connection.transport.DispatchHeld()) platform::SleepMs(kHoldPollMs);
+  HandlePacket(connection, table, packet);
 }
 
 void RunReceiveLoop(ChatConnection& connection, const DispatchTable& table) {

@@ -7,6 +7,7 @@
 #include "protocol/chat_connection.h"
 #include "protocol/chat_packet.h"
 #include "protocol/protocol_mode.h"
+#include "protocol/wire_names.h"
 
 // A handler of incoming packets. It may change the packet record in place
 // (separators become NULs). The result is informational (-1: the packet was
@@ -28,11 +29,16 @@ struct DispatchTable {
 // terminating entry (the unknown-packet handler).
 const DispatchEntry& FindDispatchEntry(const DispatchTable& table, uint32_t type);
 
-// Dispatches one packet: counts it as an error packet when its status says so
-// (YCHT: non-zero; YMSG: negative), logs it by the debug flags, waits (50 ms
-// steps) while the connection's dispatch is held and the program is not
-// closing, then runs the entry's handler under the fault guard. After a fault
-// the user is offered the crash dump; the caller goes on with the next packet.
+// Handles one packet now: counts it as an error packet when its status says
+// so (YCHT: non-zero; YMSG: negative), logs it by the debug flags, then runs
+// the entry's handler under the fault guard. After a fault (or a C++
+// exception leaving the handler) the user is offered the crash dump; the
+// caller goes on with the next packet.
+void HandlePacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet);
+
+// The session thread's dispatch: waits (50 ms steps) while the connection's
+// dispatch is held by the user interface and the program is not closing, then
+// HandlePacket.
 void DispatchPacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet);
 
 // Reads and dispatches packets until ReadPacket returns 0.

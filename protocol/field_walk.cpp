@@ -1,6 +1,7 @@
 #include "protocol/field_walk.h"
 
 #include "protocol/packet_reports.h"
+#include "protocol/wire_names.h"
 
 namespace {
 constexpr char kSep0 = '\xC0';
@@ -42,5 +43,6 @@ char* NextYmsgPair(ChatConnection& connection, ChatPacket& packet, char* positio
   next[-2] = next[-1] = 0;
   pair.key = position;
   pair.value = value;
+  pair.number = YmsgKeyNumber(position);
   return next;
 }

@@ -29,6 +29,7 @@ class YchtFieldWalk {
 struct YmsgPair {
   const char* key = nullptr;
   const char* value = nullptr;
+  int number = -1;  // the key's number (YmsgKeyNumber), -1 when it has none
 };
 
 // Takes the pair at `position` of the packet's payload. Returns the position

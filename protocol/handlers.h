@@ -3,63 +3,66 @@
 // Each takes the connection, the packet record (which it may cut into fields
 // in place) and the entry's display category.
 //
+// A handler parses and emits: it turns its packet into an event of the
+// connection's ChatEvents (chat_events.h) and never decides what is shown.
 // Handled here: the two end-of-table handlers (unknown_packet_handlers.cpp),
 // room text of both protocols (room_text_handlers.cpp), the YMSG login
 // challenge (challenge_handler.cpp) and the YMSG login failure with its
-// reconnect request (login_failure_handler.cpp). The events whose handlers are still to
-// come are handled by pending_handlers.cpp, which treats each of them as the
-// end-of-table handler of its protocol does, under the entry's category.
+// reconnect request (login_failure_handler.cpp). The events whose handlers are
+// still to come are handled by pending_handlers.cpp, which treats each of them
+// as the end-of-table handler of its protocol does, under the entry's
+// category. Which packet reaches which handler is dispatch_tables.cpp.
 #include "protocol/dispatch.h"
 
 #define CRV_HANDLER(name) int name(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category)
 
 // YCHT
-CRV_HANDLER(HandleYchtRoomText);       // 0x41, 0x42, 0x43
-CRV_HANDLER(HandleYchtRoomEntry);      // 0x11
-CRV_HANDLER(HandleYchtDeparture);      // 0x12
-CRV_HANDLER(HandleYchtPrivateMessage); // 0x45
-CRV_HANDLER(HandleYchtInvite);         // 0x17
-CRV_HANDLER(HandleYchtAway);           // 0x21
-CRV_HANDLER(HandleYchtBuddyMessage);   // 0x46
-CRV_HANDLER(HandleYchtBuddyStatus);    // 0x68
-CRV_HANDLER(HandleYchtLogin);          // 0x01
-CRV_HANDLER(HandleYchtLogout);         // 0x02
-CRV_HANDLER(HandleYchtRumor);          // 0x80
-CRV_HANDLER(HandleYchtDice);           // 0x47
-CRV_HANDLER(HandleYchtAdvert);         // 0x44
-CRV_HANDLER(HandleYchtMail);           // 0x69
-CRV_HANDLER(HandleYchtAnnouncement);   // 0x70
-CRV_HANDLER(HandleYchtError);          // 0x71
-CRV_HANDLER(HandleYchtNotUser);        // 0x25
-CRV_HANDLER(HandleYchtHelp);           // 0x64
-CRV_HANDLER(HandleYchtUnknown);        // end of table
+CRV_HANDLER(HandleYchtRoomText);
+CRV_HANDLER(HandleYchtRoomEntry);
+CRV_HANDLER(HandleYchtDeparture);
+CRV_HANDLER(HandleYchtPrivateMessage);
+CRV_HANDLER(HandleYchtInvite);
+CRV_HANDLER(HandleYchtAway);
+CRV_HANDLER(HandleYchtBuddyMessage);
+CRV_HANDLER(HandleYchtBuddyStatus);
+CRV_HANDLER(HandleYchtLogin);
+CRV_HANDLER(HandleYchtLogout);
+CRV_HANDLER(HandleYchtRumor);
+CRV_HANDLER(HandleYchtDice);
+CRV_HANDLER(HandleYchtAdvert);
+CRV_HANDLER(HandleYchtMail);
+CRV_HANDLER(HandleYchtAnnouncement);
+CRV_HANDLER(HandleYchtError);
+CRV_HANDLER(HandleYchtNotUser);
+CRV_HANDLER(HandleYchtHelp);
+CRV_HANDLER(HandleYchtUnknown);
 
 // YMSG
-CRV_HANDLER(HandleYmsgRoomText);         // 168
-CRV_HANDLER(HandleYmsgRoomEntry);        // 152
-CRV_HANDLER(HandleYmsgDeparture);        // 155
-CRV_HANDLER(HandleYmsgLogin);            // 1
-CRV_HANDLER(HandleYmsgChallenge);        // 87
-CRV_HANDLER(HandleYmsgAccountInfo);      // 85
-CRV_HANDLER(HandleYmsgAuthResponse);     // 84
-CRV_HANDLER(HandleYmsgChatInvite);       // 12
-CRV_HANDLER(HandleYmsgPrepRoom);         // 150
-CRV_HANDLER(HandleYmsgMail);             // 11
-CRV_HANDLER(HandleYmsgBuddyStatus);      // 2, 30, 31 (and 4 through the back handler)
-CRV_HANDLER(HandleYmsgAway);             // 3
-CRV_HANDLER(HandleYmsgBack);             // 4
-CRV_HANDLER(HandleYmsgPrivateMessage);   // 6, 32
-CRV_HANDLER(HandleYmsgNotify);           // 75
-CRV_HANDLER(HandleYmsgLogout);           // 160
-CRV_HANDLER(HandleYmsgBuddyMessage);     // 15
-CRV_HANDLER(HandleYmsgBuddyGroup);       // 131, 132
-CRV_HANDLER(HandleYmsgSystemMessage);    // 20
-CRV_HANDLER(HandleYmsgGoto);             // 151
-CRV_HANDLER(HandleYmsgFileTransfer);     // 70
-CRV_HANDLER(HandleYmsgInviteFailed);     // 23
-CRV_HANDLER(HandleYmsgInvite);           // 157
-CRV_HANDLER(HandleYmsgConferenceNotice); // 74, 24, 27
-CRV_HANDLER(HandleYmsgGameLogout);       // 41
-CRV_HANDLER(HandleYmsgUnknown);          // end of table
+CRV_HANDLER(HandleYmsgRoomText);
+CRV_HANDLER(HandleYmsgRoomEntry);
+CRV_HANDLER(HandleYmsgDeparture);
+CRV_HANDLER(HandleYmsgLogin);
+CRV_HANDLER(HandleYmsgChallenge);
+CRV_HANDLER(HandleYmsgAccountInfo);
+CRV_HANDLER(HandleYmsgAuthResponse);
+CRV_HANDLER(HandleYmsgChatInvite);
+CRV_HANDLER(HandleYmsgPrepRoom);
+CRV_HANDLER(HandleYmsgMail);
+CRV_HANDLER(HandleYmsgBuddyStatus);
+CRV_HANDLER(HandleYmsgAway);
+CRV_HANDLER(HandleYmsgBack);
+CRV_HANDLER(HandleYmsgPrivateMessage);
+CRV_HANDLER(HandleYmsgNotify);
+CRV_HANDLER(HandleYmsgLogout);
+CRV_HANDLER(HandleYmsgBuddyMessage);
+CRV_HANDLER(HandleYmsgBuddyGroup);
+CRV_HANDLER(HandleYmsgSystemMessage);
+CRV_HANDLER(HandleYmsgGoto);
+CRV_HANDLER(HandleYmsgFileTransfer);
+CRV_HANDLER(HandleYmsgInviteFailed);
+CRV_HANDLER(HandleYmsgInvite);
+CRV_HANDLER(HandleYmsgConferenceNotice);
+CRV_HANDLER(HandleYmsgGameLogout);
+CRV_HANDLER(HandleYmsgUnknown);
 
 #undef CRV_HANDLER

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/calibration.h"
 #include "protocol/dispatch.h"
 #include "protocol/dispatch_tables.h"
@@ -36,9 +36,11 @@ void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::s
   ChatPacket packet;
   std::memset(&packet, 0, sizeof packet);
   const int lineKind = kind & static_cast<int>(kPacketTypeMask);
-  packet.type = (lineKind == kLocalThought ? 0x42u : lineKind == kLocalEmote ? 0x43u : 0x41u) |
-                (static_cast<uint32_t>(kind) & kLocalPacketBit);
-  std::string room = App().currentRoom.str();
+  const uint32_t type = lineKind == kLocalThought ? YchtType::Thought
+                        : lineKind == kLocalEmote  ? YchtType::Emote
+                                                   : YchtType::Text;
+  packet.type = type | (static_cast<uint32_t>(kind) & kLocalPacketBit);
+  const std::string room = CurrentRoom();
   std::string wrapped = lineKind == kLocalThought ? WrapThought(text) : std::string(text);
   PayloadWriter payload(packet);
   payload.Put(room.empty() ? std::string_view("noroom:1") : std::string_view(room));
@@ -46,9 +48,10 @@ void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::s
   payload.Put(user);
   payload.Put(kFieldSeparator);
   payload.Put(wrapped);
-  payload.Put(ClientMarker(payload.Room()));
+  payload.Put(ClientMarker(payload.Room(), connection.events));
   packet.length = static_cast<uint32_t>(payload.Length());
   packet.payload[packet.length] = 0;
   packet.arrivalTicks = ReadTicks();
-  DispatchPacket(connection, YchtDispatchTable(), packet);
+  // The caller is the user interface: it never waits for a hold it may own.
+  HandlePacket(connection, YchtDispatchTable(), packet);
 }

@@ -11,10 +11,11 @@ enum LocalLineKind : int {
   kLocalEmote = 2,
 };
 
-// Builds a packet of type 0x41 (text), 0x42 (thought, the text wrapped) or
-// 0x43 (emote) by kind & 0x7FFF, carrying kind's 0x8000 bit (the line is the
+// Builds a YCHT packet of type Text, Thought (the text wrapped) or Emote by
+// kind & 0x7FFF, carrying kind's 0x8000 bit (the line is the
 // user's own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
 // text and, when at least 14 bytes of the payload's room remain, the style
 // tag. Text that does not fit the payload is cut. The packet goes through the
-// YCHT table whatever protocol is in force.
+// YCHT table whatever protocol is in force, at once: the dispatch hold is the
+// user interface's own and does not delay its echo.
 void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, int kind);

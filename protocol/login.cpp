@@ -16,7 +16,6 @@
 #include "net/workers.h"
 #include "platform/ask.h"
 #include "platform/clock.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/chat_session.h"
 #include "protocol/http_client.h"
 #include "protocol/identities.h"

@@ -47,8 +47,8 @@ struct LoginOutlets {
   // "<Chat ID>'s Buddys" and the list is drawn again.
   Hook<void(std::string_view title)> buddyListChanged;
 };
-// (Lines shown only with the verbose-status setting follow the chat outlet
-// of that setting, Outlets().verboseStatus.)
+// (Lines shown only with the verbose-status setting follow VerboseStatus()
+// of protocol/system_lines.h.)
 LoginOutlets& Login();
 void ResetLoginOutlets();
 

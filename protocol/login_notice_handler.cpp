@@ -1,11 +1,7 @@
 // The YCHT login notice (type 0x01): the chat server accepted the Chat ID.
-#include "core/settings.h"
-#include "core/shared_settings.h"
 #include "protocol/handlers.h"
-#include "protocol/login_window.h"
 
-int HandleYchtLogin(ChatConnection& connection, ChatPacket&, const PacketCategory&) {
-  WriteIniString("Options", "Name", ChatName().c_str());
-  platform::PostToWindow(connection.window, kChatLoginCompleteMessage, 0, 0);
+int HandleYchtLogin(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
+  connection.events.LoggedIn(EventOrigin{category, packet.length});
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "protocol/session_thread.h"
 #include "protocol/socket_transport.h"
 #include "protocol/system_lines.h"
+#include "protocol/window_events.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ void OnChatLoginComplete(ChatConnection& connection) {
 }
 
 void OnChatLoginComplete(platform::Window window) {
+  ChatEvents* events = WindowChatEvents(window);
+  if (!events) return;  // not a window with a chat client
   SocketTransport transport(window);
-  ChatConnection connection{window, transport, ProgramChatSession()};
+  ChatConnection connection{window, transport, ProgramChatSession(), *events};
   OnChatLoginComplete(connection);
 }

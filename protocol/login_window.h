@@ -7,7 +7,7 @@
 #include "protocol/login.h"
 
 // Application message 9: the chat login succeeded (posted by the chat
-// session's login handler).
+// session when the chat server accepted the login).
 inline constexpr unsigned kChatLoginCompleteMessage = platform::kAppMessage + 9;
 
 // The login request the settings describe: AuthHost (a "host:port" value
@@ -41,5 +41,6 @@ StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld);
 // "(you are not in any room)" without one, then gives the weak-password
 // warning when it applies.
 void OnChatLoginComplete(ChatConnection& connection);
-// The same on the window's own chat connection (its socket slot).
+// The same on the window's own chat connection (its socket slot and its
+// registered events receiver; nothing without one).
 void OnChatLoginComplete(platform::Window window);

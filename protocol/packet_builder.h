@@ -11,6 +11,7 @@
 
 #include "protocol/chat_session.h"
 #include "protocol/protocol_mode.h"
+#include "protocol/wire_names.h"
 
 class PacketBuilder {
  public:
@@ -42,17 +43,19 @@ using YmsgStatus = std::array<uint8_t, 4>;
 inline constexpr YmsgStatus kYmsgStatusNone = {0, 0, 0, 0};
 
 // Starts a YCHT packet: "YCHT", the protocol version ([Options] ProtoByte, 32
-// bits), the type zero-extended to 32 bits and a length of 0. All big-endian.
+// bits), the type zero-extended to 32 bits and a length of 0 (ycht_framing.cpp).
 void BeginYchtPacket(PacketBuilder& packet, uint16_t type);
-// Starts a YMSG packet: "YMSG", the version bytes (09 or 0A by the YMSG
-// version flag, then 00 00 00), a 16-bit length of 0, the 16-bit service, the
-// four status bytes and the session's current identifier.
+// Starts a YMSG packet: "YMSG", the version bytes (09, or 0A when the session's
+// connection speaks version 10, then 00 00 00), a 16-bit length of 0, the
+// 16-bit service, the four status bytes and the session's current identifier
+// (ymsg_framing.cpp).
 void BeginYmsgPacket(PacketBuilder& packet, uint16_t service, const YmsgStatus& status, const ChatSession& session);
 
 // A YCHT field: the text and the byte 0x01.
 void AppendYchtField(PacketBuilder& packet, std::string_view text);
-// A YMSG field: the key, C0 80 and, when a value is given, the value and C0 80.
-void AppendYmsgField(PacketBuilder& packet, std::string_view key, std::optional<std::string_view> value);
+// A YMSG field: the key's decimal text, C0 80 and, when a value is given, the
+// value and C0 80.
+void AppendYmsgField(PacketBuilder& packet, YmsgKey::Value key, std::optional<std::string_view> value);
 
 // The YMSG and incoming field separator.
 inline constexpr std::string_view kFieldSeparator = "\xC0\x80";

@@ -47,7 +47,8 @@ void LogPacket(const ChatPacket& packet) {
   DebugLine(kDebugAlways, "PACKET", text);
 }
 
-void LogResync(int skipped, std::string_view header) {
+void LogResync(uint64_t skipped, std::string_view header) {
   if (!DebugEnabled(kDebugAlways)) return;
-  DebugLine(kDebugAlways, "RESYNCH", FormatString("Resynch data(%04X):", skipped) + RenderBytes(header));
+  const auto low = static_cast<unsigned long>(skipped & 0xFFFFFFFFu);
+  DebugLine(kDebugAlways, "RESYNCH", FormatString("Resynch data(%04lX):", low) + RenderBytes(header));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The debug packet log: dispatched packets under the tag "PACKET" and
 // resynchronisation dumps under "RESYNCH", rendered printable.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,6 @@ std::string RenderBytes(std::string_view bytes);
 
 // Logs the packet (its type, status, length and payload) under "PACKET".
 void LogPacket(const ChatPacket& packet);
-// Logs "Resynch data(%04X):" with the skipped count and the header bytes.
-void LogResync(int skipped, std::string_view header);
+// Logs "Resynch data(%04X):" with the skipped count (its low 32 bits) and the
+// header bytes.
+void LogResync(uint64_t skipped, std::string_view header);

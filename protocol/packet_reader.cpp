@@ -1,13 +1,14 @@
 #include "protocol/packet_reader.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "core/app_record.h"
 #include "core/calibration.h"
 #include "core/text_format.h"
 #include "protocol/packet_log.h"
-#include "protocol/protocol_mode.h"
+#include "protocol/packet_header.h"
 #include "protocol/system_lines.h"
 
 namespace {
@@ -31,44 +32,32 @@ bool ReadExactly(ChatConnection& connection, uint8_t* buffer, size_t n, const ch
   return false;
 }
 
-bool MagicMatches(Protocol protocol, const uint8_t* header) {
-  if (protocol == Protocol::Ymsg) return std::memcmp(header, "YMSG", 4) == 0;
-  return std::memcmp(header, "YCHT\0\0\x01\0", 8) == 0;
-}
-
-uint32_t BigEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
-  return value;
-}
-
-void DecodeHeader(Protocol protocol, const uint8_t* header, ChatPacket& packet) {
-  if (protocol == Protocol::Ycht) {
-    packet.type = BigEndian(header + 8, 4);
-    packet.status = static_cast<int16_t>(BigEndian(header + 12, 2));
-    packet.length = BigEndian(header + 14, 2);
-  } else {
-    packet.length = BigEndian(header + 8, 2);
-    packet.type = BigEndian(header + 10, 2);
-    packet.status = static_cast<int32_t>(BigEndian(header + 12, 4));
-    std::memcpy(packet.sessionId, header + 16, 4);
-  }
+// The first offset after the buffer's first byte from which the rest of the
+// buffer could still begin a valid header (the size when none can): a valid
+// header never starts at a byte skipped here, and a run of garbage costs one
+// receive per buffer, not one per byte.
+size_t NextCandidate(Protocol protocol, const uint8_t* header, size_t size) {
+  for (size_t p = 1; p < size; ++p)
+    if (HeaderMagicBegins(protocol, header + p, size - p)) return p;
+  return size;
 }
 
 // Skips bytes until the header buffer holds a valid header. False when a read failed.
 bool Resynchronize(ChatConnection& connection, Protocol protocol, uint8_t* header) {
   const size_t size = HeaderSize(protocol);
-  int skipped = 0;
-  while (!MagicMatches(protocol, header)) {
+  uint64_t skipped = 0;
+  while (!HeaderMagicMatches(protocol, header)) {
     if (skipped == 0) WriteSystemLine(connection.window, "*** Resynchronizing on incoming data.");
     LogResync(skipped, std::string_view(reinterpret_cast<const char*>(header), size));
-    const void* y = std::memchr(header + 1, 'Y', size - 1);
-    size_t p = y ? static_cast<size_t>(static_cast<const uint8_t*>(y) - header) : size;
+    const size_t p = NextCandidate(protocol, header, size);
     std::memmove(header, header + p, size - p);
     if (!ReadExactly(connection, header + size - p, p, "Read packet header")) return false;
-    skipped += static_cast<int>(p);
+    skipped += p;
   }
-  if (skipped > 0) WriteSystemLine(connection.window, FormatString("*** Resynchronized after %d bytes.", skipped));
+  if (skipped > 0) {
+    WriteSystemLine(connection.window,
+                    FormatString("*** Resynchronized after %s bytes.", std::to_string(skipped).c_str()));
+  }
   return true;
 }
 
@@ -92,7 +81,7 @@ bool DrainHugePacket(ChatConnection& connection, uint32_t length) {
 
 int ReadPacket(ChatConnection& connection, ChatPacket& packet) {
   if (!connection.transport.HasSocket() || !connection.transport.WaitForData()) return 0;
-  const Protocol protocol = CurrentProtocol();
+  const Protocol protocol = connection.protocol();
   const size_t size = HeaderSize(protocol);
   std::memset(&packet, 0, sizeof packet);
   uint8_t header[kYmsgHeaderSize];

@@ -1,13 +1,14 @@
 #include "protocol/packet_reports.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/debug_log.h"
 #include "core/text_format.h"
-#include "protocol/debug_names.h"
 #include "protocol/field_walk.h"
 #include "protocol/packet_log.h"
 #include "protocol/system_lines.h"
+#include "protocol/wire_names.h"
 
 int ReportMissingField(ChatConnection& connection, const ChatPacket& packet, const PacketCategory* category,
                        const char* fieldLabel) {
@@ -42,4 +43,12 @@ void ReportUnexpectedField(ChatConnection& connection, std::string_view key, uns
 void ReportUnexpectedTextMode(ChatConnection& connection, std::string_view mode, unsigned service) {
   WriteLine(connection.window, LineStyle::Debug,
             FormatString("Unexpected text mode '%s' in %s packet", std::string(mode).c_str(), YmsgServiceName(service)));
+}
+
+ReceivedPacket::ReceivedPacket(const ChatPacket& packet) : kept_(DebugEnabled(kDebugMalformed)) {
+  if (kept_) std::memcpy(&copy_, &packet, sizeof packet);
+}
+
+void ReceivedPacket::Report(ChatConnection& connection, const char* label) const {
+  if (kept_) ReportPacket(connection, copy_, label);
 }

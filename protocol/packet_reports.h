@@ -24,6 +24,21 @@ inline constexpr char kUnexpectedChallengeLabel[] = "UnexpectedChallenge ";
 inline constexpr char kUnknownLabel[] = "Unknown ";
 void ReportPacket(ChatConnection& connection, const ChatPacket& packet, const char* label);
 
+// A packet as it arrived, kept for a report after its handler has cut it into
+// fields. The copy is taken only when reports are on at construction, and
+// Report shows only a copy that was taken: reports switched on in between
+// show nothing (never an unset record).
+class ReceivedPacket {
+ public:
+  explicit ReceivedPacket(const ChatPacket& packet);
+  // ReportPacket on the kept copy; nothing when no copy was taken.
+  void Report(ChatConnection& connection, const char* label) const;
+
+ private:
+  bool kept_;
+  ChatPacket copy_;
+};
+
 // "Unexpected field '%s' in %s packet" with the key and the service's name.
 void ReportUnexpectedField(ChatConnection& connection, std::string_view key, unsigned service);
 // "Unexpected text mode '%s' in %s packet" with the mode and the service's name.

@@ -1,15 +1,15 @@
 // The incoming events whose own handlers are still to come. Until then each
 // is treated as an unlisted packet of its protocol under its entry's category:
-// YCHT events show their type and payload when the category shows; YMSG events
-// are reported as a known packet in a form not handled yet (debug only).
+// YCHT events reach the session as unhandled packets; YMSG events are
+// reported as a known packet in a form not handled yet (debug only, when the
+// category is shown).
 // A handler that gets its own file leaves this list.
 #include "protocol/handlers.h"
 #include "protocol/packet_reports.h"
-#include "protocol/user_lines.h"
 
 namespace {
 int PendingYmsg(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  if (CategoryShows(category, {}, packet.length)) ReportPacket(connection, packet, kSpecialCaseLabel);
+  if (connection.events.CategoryShown(category)) ReportPacket(connection, packet, kSpecialCaseLabel);
   return 0;
 }
 }  // namespace

@@ -2,6 +2,4 @@
 
 #include "core/app_record.h"
 
-bool IsYchtMode() { return App().options.Port > 8000; }
-
-Protocol CurrentProtocol() { return IsYchtMode() ? Protocol::Ycht : Protocol::Ymsg; }
+Protocol ProtocolOfPort() { return App().options.Port > 8000 ? Protocol::Ycht : Protocol::Ymsg; }

@@ -1,6 +1,6 @@
 #include "protocol/request_support.h"
 
-#include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "core/text_format.h"
 #include "protocol/system_lines.h"
 
@@ -13,4 +13,4 @@ int RefuseForYmsg(ChatConnection& connection, const char* what, int result) {
   return Refuse(connection, FormatString("*** %s not implemented for YMSG", what), result);
 }
 
-std::string_view ChatId() { return App().chatName.view(); }
+std::string ChatId() { return ChatName(); }

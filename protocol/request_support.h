@@ -1,5 +1,6 @@
 #pragma once
 // Shared steps of the request builders.
+#include <string>
 #include <string_view>
 
 #include "protocol/chat_connection.h"
@@ -8,5 +9,5 @@
 int Refuse(ChatConnection& connection, std::string_view line, int result);
 // Refuses with "*** %s not implemented for YMSG".
 int RefuseForYmsg(ChatConnection& connection, const char* what, int result);
-// The Chat ID (the application record's chat name).
-std::string_view ChatId();
+// The Chat ID (the application record's chat name, read under its lock).
+std::string ChatId();

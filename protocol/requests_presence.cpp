@@ -7,27 +7,24 @@
 #include "protocol/send_packet.h"
 
 namespace {
-constexpr uint16_t kServiceAway = 3;
-constexpr uint16_t kServiceAddBuddy = 131;
-constexpr uint16_t kServiceDeleteBuddy = 132;
 constexpr int kCustomAwayCode = 10;
 
 int SendBuddyChange(ChatConnection& connection, uint16_t service, std::string_view buddy, std::string_view group,
                     const char* label) {
-  if (IsYchtMode()) return 0;
+  if (connection.ycht()) return 0;
   PacketBuilder packet;
   BeginYmsgPacket(packet, service, kYmsgStatusNone, connection.session);
-  AppendYmsgField(packet, "1", ChatId());
-  AppendYmsgField(packet, "7", buddy);
-  AppendYmsgField(packet, "65", group);
+  AppendYmsgField(packet, YmsgKey::UserName, ChatId());
+  AppendYmsgField(packet, YmsgKey::BuddyName, buddy);
+  AppendYmsgField(packet, YmsgKey::BuddyGroup, group);
   return SendPacket(connection, packet, label);
 }
 }  // namespace
 
 int SendAway(ChatConnection& connection, std::string_view room, std::string_view code, std::string_view message) {
   PacketBuilder packet;
-  if (IsYchtMode()) {
-    BeginYchtPacket(packet, 0x21);
+  if (connection.ycht()) {
+    BeginYchtPacket(packet, YchtType::Away);
     packet.Put(room);
     packet.Put(kFieldSeparator);
     packet.Put(code);
@@ -35,22 +32,22 @@ int SendAway(ChatConnection& connection, std::string_view room, std::string_view
     packet.Put(message);
   } else {
     const int number = ParseInt(std::string(code).c_str());
-    BeginYmsgPacket(packet, kServiceAway, kYmsgStatusNone, connection.session);
+    BeginYmsgPacket(packet, YmsgService::MsgrAway, kYmsgStatusNone, connection.session);
     if (number == kCustomAwayCode) {
-      AppendYmsgField(packet, "10", "99");
-      AppendYmsgField(packet, "19", message);
+      AppendYmsgField(packet, YmsgKey::AwayState, "99");
+      AppendYmsgField(packet, YmsgKey::TextAway, message);
     } else {
-      AppendYmsgField(packet, "10", code);
+      AppendYmsgField(packet, YmsgKey::AwayState, code);
     }
-    AppendYmsgField(packet, "47", number == 0 ? "0" : "1");
+    AppendYmsgField(packet, YmsgKey::AwayIcon, number == 0 ? "0" : "1");
   }
   return SendPacket(connection, packet, "send your 'away' status");
 }
 
 int AddBuddy(ChatConnection& connection, std::string_view buddy, std::string_view group) {
-  return SendBuddyChange(connection, kServiceAddBuddy, buddy, group, "add buddy");
+  return SendBuddyChange(connection, YmsgService::BuddyAdded, buddy, group, "add buddy");
 }
 
 int DeleteBuddy(ChatConnection& connection, std::string_view buddy, std::string_view group) {
-  return SendBuddyChange(connection, kServiceDeleteBuddy, buddy, group, "Delete buddy");
+  return SendBuddyChange(connection, YmsgService::BuddyDeleted, buddy, group, "Delete buddy");
 }

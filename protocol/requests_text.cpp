@@ -2,7 +2,6 @@
 // dice and the back channel.
 #include <string>
 
-#include "protocol/chat_outlets.h"
 #include "protocol/request_support.h"
 #include "protocol/requests.h"
 #include "protocol/send_packet.h"
@@ -11,8 +10,6 @@
 namespace {
 enum class LineKind { Text, Emote, Thought };
 
-constexpr uint16_t kServiceChatText = 168;
-constexpr uint16_t kServicePrivateMessage = 6;
 constexpr YmsgStatus kPrivateMessageStatus = {0x5A, 0x55, 0xAA, 0x2E};
 
 int SendRoomLine(ChatConnection& connection, std::string_view room, std::string_view text, LineKind kind) {
@@ -22,27 +19,27 @@ int SendRoomLine(ChatConnection& connection, std::string_view room, std::string_
   } kKinds[] = {{"send your text", "1"}, {"express your emotion", "2"}, {"send your thoughts", "3"}};
   const auto& row = kKinds[static_cast<int>(kind)];
   connection.session.counters.messagesSent.fetch_add(1);
-  Outlets().messageSent.Fire();
+  connection.events.MessageSent();
   std::string wrapped;
   if (kind == LineKind::Thought) {
     wrapped = WrapThought(text);
     text = wrapped;
   }
   PacketBuilder packet;
-  if (IsYchtMode()) {
-    BeginYchtPacket(packet, 0x41);
+  if (connection.ycht()) {
+    BeginYchtPacket(packet, YchtType::Text);
     AppendYchtField(packet, room);
     packet.Put(text);
-    AppendStyleTag(packet);
+    AppendStyleTag(packet, connection.events);
   } else {
-    BeginYmsgPacket(packet, kServiceChatText, kYmsgStatusNone, connection.session);
-    AppendYmsgField(packet, "1", ChatId());
-    AppendYmsgField(packet, "104", room);
-    AppendYmsgField(packet, "117", std::nullopt);
+    BeginYmsgPacket(packet, YmsgService::ChatText, kYmsgStatusNone, connection.session);
+    AppendYmsgField(packet, YmsgKey::UserName, ChatId());
+    AppendYmsgField(packet, YmsgKey::RoomName, room);
+    AppendYmsgField(packet, YmsgKey::UserText, std::nullopt);
     packet.Put(text);
-    AppendStyleTag(packet);
+    AppendStyleTag(packet, connection.events);
     packet.Put(kFieldSeparator);
-    AppendYmsgField(packet, "124", row.mode);
+    AppendYmsgField(packet, YmsgKey::TextMode, row.mode);
   }
   return SendPacket(connection, packet, row.label);
 }
@@ -63,33 +60,33 @@ int SendThought(ChatConnection& connection, std::string_view room, std::string_v
 int SendPrivateMessage(ChatConnection& connection, std::string_view sender, std::string_view recipient,
                        std::string_view text) {
   PacketBuilder packet;
-  if (IsYchtMode()) {
-    BeginYchtPacket(packet, 0x45);
+  if (connection.ycht()) {
+    BeginYchtPacket(packet, YchtType::PrivateMessage);
     AppendYchtField(packet, sender);
     AppendYchtField(packet, recipient);
     packet.Put(text);
   } else {
-    BeginYmsgPacket(packet, kServicePrivateMessage, kPrivateMessageStatus, connection.session);
-    AppendYmsgField(packet, "1", sender);
-    AppendYmsgField(packet, "5", recipient);
-    AppendYmsgField(packet, "14", text);
+    BeginYmsgPacket(packet, YmsgService::PmYmsg, kPrivateMessageStatus, connection.session);
+    AppendYmsgField(packet, YmsgKey::UserName, sender);
+    AppendYmsgField(packet, YmsgKey::PmToUserName, recipient);
+    AppendYmsgField(packet, YmsgKey::PmText, text);
   }
   return SendPacket(connection, packet, "send the PM");
 }
 
 int RollDice(ChatConnection& connection, std::string_view argument) {
-  if (!IsYchtMode()) return RefuseForYmsg(connection, "dice", 0);
+  if (!connection.ycht()) return RefuseForYmsg(connection, "dice", 0);
   PacketBuilder packet;
-  BeginYchtPacket(packet, 0x71);
+  BeginYchtPacket(packet, YchtType::Command);
   packet.Put("roll ");
   packet.Put(argument);
   return SendPacket(connection, packet, "roll the dice");
 }
 
 int SendRumor(ChatConnection& connection, std::string_view text) {
-  if (!IsYchtMode()) return RefuseForYmsg(connection, "rumor", 0);
+  if (!connection.ycht()) return RefuseForYmsg(connection, "rumor", 0);
   PacketBuilder packet;
-  BeginYchtPacket(packet, 0x80);
+  BeginYchtPacket(packet, YchtType::Rumor);
   packet.Put("A\xC0\x80" "0");
   for (char c : text) {
     auto b = static_cast<uint8_t>(c);

@@ -1,24 +1,23 @@
 // Room text, emotes and thoughts of both protocols: the fields are taken out
-// of the packet and handed to the room-text display.
+// of the packet and handed on as one room-text event.
 #include <cstring>
 #include <string_view>
 
 #include "core/debug_log.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/field_walk.h"
 #include "protocol/handlers.h"
 #include "protocol/packet_reports.h"
-#include "protocol/user_lines.h"
 
 namespace {
 constexpr size_t kMaxNameLength = 32;
 
-void Deliver(ChatConnection& connection, const ChatPacket& packet, const RoomTextEvent& event) {
-  if (event.user.size() > kMaxNameLength) {
-    Outlets().countFiltered.Fire(static_cast<unsigned>(packet.length));
-    return;
-  }
-  if (!Outlets().roomText.Fire(event)) ShowUserLine(connection, event.user, event.category, connection.window, event.text);
+void Deliver(ChatConnection& connection, const ChatPacket& packet, const PacketCategory& category,
+             const RoomTextEvent& event) {
+  const EventOrigin origin{category, packet.length};
+  if (event.user.size() > kMaxNameLength)
+    connection.events.PacketFiltered(origin);
+  else
+    connection.events.RoomText(origin, event);
 }
 
 const PacketCategory& CategoryOfMode(std::string_view mode) {
@@ -38,7 +37,7 @@ int HandleYchtRoomText(ChatConnection& connection, ChatPacket& packet, const Pac
   const char* text = fields.Next();
   if (!text) return ReportMissingField(connection, packet, &category, "text");
   const char* extra = fields.Next();
-  Deliver(connection, packet, RoomTextEvent{category, user, room, text, extra ? extra : "", ownLine});
+  Deliver(connection, packet, category, RoomTextEvent{user, room, text, extra ? extra : "", ownLine});
   return 0;
 }
 
@@ -54,14 +53,14 @@ int HandleYmsgRoomText(ChatConnection& connection, ChatPacket& packet, const Pac
   bool unexpected = false;
   YmsgPair pair;
   for (char* p = packet.payload; (p = NextYmsgPair(connection, packet, p, pair)) != nullptr;) {
-    std::string_view key = pair.key;
-    if (key == "104") room = pair.value;
-    else if (key == "109") user = pair.value;
-    else if (key == "117") text = pair.value;
-    else if (key == "124") mode = pair.value;
-    else {
-      ReportUnexpectedField(connection, key, packet.type);
-      unexpected = true;
+    switch (pair.number) {
+      case YmsgKey::RoomName: room = pair.value; break;
+      case YmsgKey::GuestName: user = pair.value; break;
+      case YmsgKey::UserText: text = pair.value; break;
+      case YmsgKey::TextMode: mode = pair.value; break;
+      default:
+        ReportUnexpectedField(connection, pair.key, packet.type);
+        unexpected = true;
     }
   }
   if (mode && std::strcmp(mode, "1") && std::strcmp(mode, "2") && std::strcmp(mode, "3")) {
@@ -70,7 +69,7 @@ int HandleYmsgRoomText(ChatConnection& connection, ChatPacket& packet, const Pac
   if (reporting && (unexpected || !room || !user || !text || !mode))
     ReportPacket(connection, received, kSpecialCaseLabel);
   if (!user || !text) return 0;
-  Deliver(connection, packet,
-          RoomTextEvent{CategoryOfMode(mode ? mode : "1"), user, room ? room : "", text, "", false});
+  Deliver(connection, packet, CategoryOfMode(mode ? mode : "1"),
+          RoomTextEvent{user, room ? room : "", text, "", false});
   return 0;
 }

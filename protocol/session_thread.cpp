@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/app_record.h"
+#include "core/chars.h"
+#include "core/shared_settings.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "core/service_hosts.h"
@@ -17,24 +19,25 @@
 #include "platform/ask.h"
 #include "platform/sockets.h"
 #include "platform/threads.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/dispatch.h"
 #include "protocol/name_case.h"
 #include "protocol/protocol_mode.h"
 #include "protocol/requests.h"
 #include "protocol/socket_transport.h"
+#include "protocol/window_events.h"
 #include "protocol/system_lines.h"
 
 namespace {
 constexpr int kMaxReconnects = 2;
 
-std::string MutexName(std::string_view chatId) { return "Corvelle:" + std::string(chatId); }
-
 void Say(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Text, text); }
+void SayVerbose(ChatEvents& events, platform::Window window, std::string_view text) {
+  if (events.VerboseStatus()) Say(window, text);
+}
 
 std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
   if (!setup.fallbackHosts.empty()) return setup.fallbackHosts;
-  if (IsYchtMode()) return {std::begin(service::kYchtChatHosts), std::end(service::kYchtChatHosts)};
+  if (ProtocolOfPort() == Protocol::Ycht) return {std::begin(service::kYchtChatHosts), std::end(service::kYchtChatHosts)};
   return {std::begin(service::kYmsgChatHosts), std::end(service::kYmsgChatHosts)};
 }
 
@@ -75,12 +78,13 @@ bool UserDisconnected(platform::Window window) {
   return state && *state != kConnectionOpen;
 }
 
-void ResetReceiveState(ChatSession& session) {
+void ResetReceiveState(ChatConnection& connection) {
+  ChatSession& session = connection.session;
   session.counters.packetsReceived = 0;
   session.counters.errorPackets = 0;
   session.counters.messagesReceived = 0;
   session.expectedRoomChanges = 0;
-  Outlets().sessionEvent.Fire(SessionEvent::ReceiveStarting);
+  connection.events.SessionMoment(SessionEvent::ReceiveStarting);
 }
 
 struct ThreadStart {
@@ -92,6 +96,8 @@ void SessionThreadEntry(void* argument) {
   RunChatSession(start->setup);
 }
 }  // namespace
+
+std::string SessionMutexName(std::string_view chatId) { return "Corvelle:" + LowerCase(chatId); }
 
 bool IsServiceHost(std::string_view host) {
   const std::string_view domain = service::kServiceDomain;
@@ -115,7 +121,7 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
   const std::string chatId = ChatName();
   {
     platform::NamedMutex probe;
-    if (!probe.Create(MutexName(chatId))) {
+    if (!probe.Create(SessionMutexName(chatId))) {
       WriteSystemLine(setup.window, FormatString("*** A %s session is already active, choose a different Chat ID",
                                                  chatId.c_str()));
       return StartChatResult::AlreadyActive;
@@ -128,8 +134,13 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
         app.chatServer.str(), platform::kAskYesNo | platform::kAskIconQuestion);
     if (answer != platform::Answer::Yes) return StartChatResult::NotConfirmed;
   }
-  ArmChatConnect();
   auto* start = new ThreadStart{setup};
+  if (!start->setup.events) start->setup.events = WindowChatEvents(setup.window);
+  if (!start->setup.events) {  // the window keeps no chat client
+    delete start;
+    return StartChatResult::ThreadFailed;
+  }
+  ArmChatConnect();
   if (!StartWorker(SessionThreadEntry, start)) {
     delete start;
     return StartChatResult::ThreadFailed;
@@ -139,21 +150,22 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
 
 void RunChatSession(const ChatSessionSetup& setup) {
   ChatSession& session = setup.session ? *setup.session : ProgramChatSession();
+  ChatEvents& events = *setup.events;
   const platform::Window window = setup.window;
   const std::string chatId = ChatName();
   platform::NamedMutex mutex;
-  if (!mutex.Create(MutexName(chatId))) {
+  if (!mutex.Create(SessionMutexName(chatId))) {
     WriteSystemLine(window, "*** Session already active");
     return;
   }
   UpdateLocalAddress();
   session.counters.packetsSent = 0;
   session.counters.messagesSent = 0;
-  Outlets().sessionEvent.Fire(SessionEvent::Started);
+  events.SessionMoment(SessionEvent::Started);
   Say(window, "ChatStart...");
 
   SocketTransport transport(window);
-  ChatConnection connection{window, transport, session};
+  ChatConnection connection{window, transport, session, events};
   bool firstAttempt = true;
   int reconnects = 0;
   do {
@@ -166,6 +178,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
       reconnects = 0;
       break;
     }
+    session.FixProtocol(ProtocolOfPort(), App().ymsgVersion10.load() != 0);
     RememberNameCase(chatId);
     std::string cookie(ChatLoginCookie(LoginCookie()));
     if (StartChatting(connection, chatId, cookie) <= 0) {
@@ -173,17 +186,17 @@ void RunChatSession(const ChatSessionSetup& setup) {
     } else {
       if (firstAttempt) {
         RaiseSoundEvent(kSoundChatBegin);
-        WriteVerboseLine(window, "Receive Started");
+        SayVerbose(events, window, "Receive Started");
         Say(window, CreditLine());
         Say(window, "(please be patient while Yahoo processes your login request)");
         firstAttempt = false;
       }
-      ResetReceiveState(session);
-      if (IsYchtMode())
+      ResetReceiveState(connection);
+      if (connection.ycht())
         RunYchtReceiveLoop(connection);
       else
         RunYmsgReceiveLoop(connection);
-      Outlets().sessionEvent.Fire(SessionEvent::ReceiveEnded);
+      events.SessionMoment(SessionEvent::ReceiveEnded);
     }
     reconnects = NextReconnectCount(reconnects, transport.TakeReconnectRequest());
     if (reconnects != 0) {
@@ -192,11 +205,11 @@ void RunChatSession(const ChatSessionSetup& setup) {
     }
   } while (reconnects != 0 && !Stopped() && !UserDisconnected(window));
   if (reconnects == 0) {
-    WriteVerboseLine(window, "Receive Ended");
+    SayVerbose(events, window, "Receive Ended");
     RaiseSoundEvent(kSoundChatEnd);
   }
   CloseWindowConnection(window);
-  Outlets().sessionEvent.Fire(SessionEvent::Ended);
-  WriteVerboseLine(window, "Disconnected");
+  events.SessionMoment(SessionEvent::Ended);
+  SayVerbose(events, window, "Disconnected");
   mutex.Release();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/post.h"
+#include "protocol/chat_events.h"
 #include "protocol/chat_session.h"
 
 struct ChatSessionSetup {
@@ -15,6 +16,10 @@ struct ChatSessionSetup {
   platform::Window window = nullptr;
   // The session state (nullptr: the program's).
   ChatSession* session = nullptr;
+  // Where the session's events go (the session's chat client); StartChat
+  // takes the window's registered receiver (WindowChatEvents) when it is
+  // nullptr. It must outlive the session thread.
+  ChatEvents* events = nullptr;
   // The servers tried when the chosen one cannot be reached (empty: the
   // built-in list of the protocol in force).
   std::vector<std::string> fallbackHosts;
@@ -30,20 +35,26 @@ enum class StartChatResult {
 
 // Starts a session for the Chat ID: refuses without a login cookie; writes
 // "*** A %s session is already active, choose a different Chat ID" when the
-// named mutex "Corvelle:" + Chat ID is held; asks before connecting to a
-// server outside the service's domain; then starts the session thread.
+// named mutex of the Chat ID (SessionMutexName) is held; asks before
+// connecting to a server outside the service's domain; then starts the
+// session thread (ThreadFailed also when no events receiver is known).
 StartChatResult StartChat(const ChatSessionSetup& setup);
 
 // The session thread's work on the calling thread: owns the named mutex,
 // connects (offering the fallback servers after a failure and storing the one
-// that answered as "Serv"), sends "start chatting" with the cookie from its
-// "Y=", runs the receive loop of the protocol in force, honours server
-// reconnect requests and ends the session. A disconnect while connecting
-// (ClosePendingChatSocket) ends it quietly: no further attempt, no question;
-// a server's reconnect request is not honoured after the user's disconnect.
-// The caller has armed the chat connection (ArmChatConnect; StartChat does).
+// that answered as "Serv"), fixes the protocol the chat port and the YMSG
+// version flag choose on the session, sends "start chatting" with the cookie
+// from its "Y=", runs the receive loop of that protocol, honours server
+// reconnect requests and ends the session. The session's moments go to
+// setup.events. A disconnect while connecting (ClosePendingChatSocket) ends
+// it quietly: no further attempt, no question; a server's reconnect request
+// is not honoured after the user's disconnect. The caller has armed the chat
+// connection (ArmChatConnect; StartChat does).
 void RunChatSession(const ChatSessionSetup& setup);
 
+// The named mutex of a Chat ID: "Corvelle:" and the Chat ID lower-cased, so
+// that one spelling holds it whatever case the user typed.
+std::string SessionMutexName(std::string_view chatId);
 // True when `host` is the service's domain or a host inside it.
 bool IsServiceHost(std::string_view host);
 // The login cookie from its first "Y=" on (the whole cookie without one).

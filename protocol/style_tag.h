@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/chat_events.h"
 #include "protocol/packet_builder.h"
 
 // Text-bearing packets keep their style tag within the first 512 bytes,
@@ -14,12 +15,12 @@ inline constexpr size_t kStyleTagBudget = 512;
 inline constexpr size_t kStyleTagMinRoom = 14;
 
 // The marker that fits, with a terminating zero, into `room` bytes: the
-// client-marker items that fit are added in order. Empty when `room` is below
-// kStyleTagMinRoom or anonymous mode is on.
-std::string ClientMarker(size_t room);
+// client-marker items that `client` names are added in order while they fit.
+// Empty when `room` is below kStyleTagMinRoom or anonymous mode is on.
+std::string ClientMarker(size_t room, ChatEvents& client);
 
 // Appends the marker to the packet with the room left below the budget.
-void AppendStyleTag(PacketBuilder& packet);
+void AppendStyleTag(PacketBuilder& packet, ChatEvents& client);
 
 // ". o O ( " ESC "[*m" text ESC "[%m" " )".
 std::string WrapThought(std::string_view text);

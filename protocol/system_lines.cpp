@@ -1,8 +1,14 @@
 #include "protocol/system_lines.h"
 
+#include <atomic>
 #include <string>
 
-#include "protocol/chat_outlets.h"
+namespace {
+std::atomic<bool> g_verboseStatus{false};
+}
+
+bool VerboseStatus() { return g_verboseStatus.load(); }
+void SetVerboseStatus(bool on) { g_verboseStatus.store(on); }
 
 void WriteLine(platform::Window window, LineStyle style, std::string_view text) {
   std::string line;
@@ -14,5 +20,5 @@ void WriteLine(platform::Window window, LineStyle style, std::string_view text) 
 void WriteSystemLine(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Error, text); }
 
 void WriteVerboseLine(platform::Window window, std::string_view text) {
-  if (Outlets().verboseStatus.Call().value_or(false)) WriteLine(window, LineStyle::Text, text);
+  if (VerboseStatus()) WriteLine(window, LineStyle::Text, text);
 }

@@ -1,12 +1,18 @@
 #pragma once
 // Shared by the chat protocol's fuzz targets: the program state they need
-// (heap, application record) made once, and a display that swallows text.
+// (heap, application record) made once, a display that swallows text, and a
+// chat connection over a memory transport whose events go to the real chat
+// client, so that every handler and every line it shows is exercised.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/app_record.h"
 #include "core/display.h"
 #include "core/heap.h"
+#include "protocol/chat_connection.h"
+#include "protocol/memory_transport.h"
+#include "session/chat_client.h"
 
 // Creates the heap and the application record on first use.
 inline void StartChatFuzzStateOnce() {
@@ -31,4 +37,17 @@ class CountingDisplay : public Display {
 
  private:
   size_t bytes_ = 0;
+};
+
+// A connection speaking `protocol` over `incoming`.
+struct FuzzConnection {
+  FuzzConnection(Protocol protocol, bool ymsg10, std::string incoming) : transport(std::move(incoming)) {
+    session.FixProtocol(protocol, ymsg10);
+  }
+  CountingDisplay display;
+  MemoryTransport transport;
+  ChatSession session;
+  ClientSurroundings surroundings;
+  ChatClient client{display.Window(), surroundings};
+  ChatConnection connection{display.Window(), transport, session, client};
 };

@@ -7,10 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/chat_connection.h"
+#include "core/shared_settings.h"
 #include "protocol/dispatch.h"
 #include "protocol/dispatch_tables.h"
-#include "protocol/memory_transport.h"
 #include "protocol/packet_reader.h"
 #include "tests/fuzz/chat_fuzz_support.h"
 
@@ -18,17 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartChatFuzzStateOnce();
   if (size < 1) return 0;
   const uint8_t setup = data[0];
-  App().options.Port = setup & 1 ? 8001 : 5050;
-  App().ymsgVersion10 = setup & 2 ? 1 : 0;
   App().debugFlags = (setup >> 2) & 0x27;
-  App().chatName = "fuzzer";
+  SetChatName("fuzzer");
   App().chatPassword = "secret";
-  CountingDisplay display;
-  MemoryTransport transport(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  ChatSession session;
-  ChatConnection connection{display.Window(), transport, session};
+  FuzzConnection fuzz(setup & 1 ? Protocol::Ycht : Protocol::Ymsg, (setup & 2) != 0,
+                      std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  ChatConnection& connection = fuzz.connection;
   const DispatchTable& table = setup & 1 ? YchtDispatchTable() : YmsgDispatchTable();
-  session.sessionBegun = true;
+  fuzz.session.sessionBegun = true;
   ChatPacket packet;
   int packets = 0;
   while (ReadPacket(connection, packet)) {

@@ -4,17 +4,14 @@
 #include <cstring>
 
 #include "protocol/field_walk.h"
-#include "protocol/memory_transport.h"
 #include "tests/fuzz/chat_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartChatFuzzStateOnce();
   if (size > kMaxPayloadLength) return 0;
   App().debugFlags = size & 1 ? 0x20 : 0;  // the missing-field reports too
-  CountingDisplay display;
-  MemoryTransport transport;
-  ChatSession session;
-  ChatConnection connection{display.Window(), transport, session};
+  FuzzConnection fuzz(Protocol::Ymsg, false, {});
+  ChatConnection& connection = fuzz.connection;
   ChatPacket packet;
   std::memset(&packet, 0, sizeof packet);
   std::memcpy(packet.payload, data, size);

@@ -12,19 +12,20 @@
 
 #include "core/app_record.h"
 #include "core/settings.h"
+#include "core/shared_settings.h"
 #include "net/connection_slots.h"
 #include "platform/clock.h"
 #include "protocol/challenge_response.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/requests.h"
 #include "protocol/session_thread.h"
 #include "protocol/socket_transport.h"
+#include "session/chat_client.h"
 #include "tests/integration/chat/service_control.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/chat_wire.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
-#include "tests/unit/protocol/wire_notation.h"
 
 namespace {
 
@@ -35,22 +36,8 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-std::string Sep() { return "\xC0\x80"; }
-std::string Field(const std::string& key, const std::string& value) { return key + Sep() + value + Sep(); }
-std::string BigEndian(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i));
-  return out;
-}
-// A packet as this program sends it.
-std::string ClientYcht(uint32_t type, const std::string& payload) {
-  return "YCHT" + BigEndian(381, 4) + BigEndian(type, 4) + BigEndian(static_cast<uint32_t>(payload.size()), 4) + payload;
-}
-std::string ClientYmsg(bool v10, uint16_t service, const std::string& status, const std::string& session,
-                       const std::string& payload) {
-  return std::string("YMSG") + (v10 ? '\x0A' : '\x09') + std::string(3, '\0') +
-         BigEndian(static_cast<uint32_t>(payload.size()), 2) + BigEndian(service, 2) + status + session + payload;
-}
+std::string Field(const std::string& key, const std::string& value) { return YmsgFields({{key, value}}); }
+std::string Sep() { return std::string(kWireSeparator); }
 const std::string kNoStatus(4, '\0');
 
 class LiveChat : public AppTest {
@@ -65,12 +52,11 @@ class LiveChat : public AppTest {
     // A Chat ID of this run alone, so that no other session holds its mutex.
     name_ = "crv" + std::to_string(platform::UnixNow() % 1000000) + "t" + std::to_string(platform::TickMs() % 100000);
     ASSERT_EQ(control_->Command("identity demo " + name_), "OK");
-    ResetOutlets();
-    Outlets().sessionEvent.Set([this](SessionEvent e) {
+    endings_ = client_.moments().Subscribe([this](SessionEvent e) {
       if (e == SessionEvent::Ended) ended_ = true;
     });
     AttachConnectionSlots(display_.Window());
-    App().chatName = name_;
+    SetChatName(name_);
     App().chatPassword = Env("CRV_CHAT_PASSWORD");
     App().cookie = Env("CRV_CHAT_COOKIE");
     App().chatServer = "127.0.0.1";
@@ -82,7 +68,7 @@ class LiveChat : public AppTest {
       CloseWindowConnection(display_.Window());
       WaitUntil([this] { return ended_.load(); }, kWaitMs);
     }
-    ResetOutlets();
+    endings_.Reset();
     DetachConnectionSlots(display_.Window());
     control_.reset();
     library_.reset();
@@ -98,6 +84,7 @@ class LiveChat : public AppTest {
     ChatSessionSetup setup;
     setup.window = display_.Window();
     setup.session = &session_;
+    setup.events = &client_;
     setup.fallbackHosts = std::move(fallback);
     return setup;
   }
@@ -145,9 +132,12 @@ class LiveChat : public AppTest {
   std::unique_ptr<SocketLibraryForTest> library_;
   std::unique_ptr<ServiceControl> control_;
   MemoryDisplay display_;
+  ClientSurroundings surroundings_;
+  ChatClient client_{display_.Window(), surroundings_};
+  Publisher<SessionEvent>::Subscription endings_;
   SocketTransport transport_{display_.Window()};
   ChatSession session_;
-  ChatConnection connection_{display_.Window(), transport_, session_};
+  ChatConnection connection_{display_.Window(), transport_, session_, client_};
   std::string name_;
   int mark_ = 0;
   bool started_ = false;

@@ -15,23 +15,18 @@ Then the service is stopped, also when the program fails or crashes. Listing
 the tests (--gtest_list_tests) needs no service.
 """
 import os
-import re
 import shutil
-import signal
-import socket
-import subprocess
 import sys
 import tempfile
-import time
 import urllib.request
-import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tools", "localservice"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 from localsvc.client import LocalService  # noqa: E402
-from launcher import free_port, run_program  # noqa: E402
+from localsvc.tshark import YmsgCapture  # noqa: E402
+from launcher import run_program  # noqa: E402
 
 ACCOUNT = "demo"
 PASSWORD = "demo"
@@ -45,83 +40,10 @@ def login_cookie(http_port):
     return "; ".join(c.split(";", 1)[0].strip() for c in cookies)
 
 
-class Capture:
-    """dumpcap on the loopback interface for one port, when allowed."""
-
-    def __init__(self, port, folder):
-        self.port = port
-        self.file = os.path.join(folder, "ymsg.pcapng")
-        self.process = None
-        self.reason = None
-        self.dropped = 0
-        if not (shutil.which("dumpcap") and shutil.which("tshark")):
-            self.reason = "dumpcap or tshark is not installed"
-        elif hasattr(os, "geteuid") and os.geteuid() != 0:
-            self.reason = "capturing on the loopback interface needs root"
-
-    def start(self):
-        if self.reason:
-            return
-        probe = free_port()
-        self.process = subprocess.Popen(
-            ["dumpcap", "-i", "lo", "-B", "32", "-f", "tcp port %d or tcp port %d" % (self.port, probe), "-w", self.file, "-q",
-             "-a", "duration:300"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        if b"Capturing on" not in self.process.stderr.readline():
-            self.reason = "dumpcap did not start"
-            return
-        # The capture is live once a refused connection to the probe port shows in the file.
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", probe), timeout=1).close()
-            except OSError:
-                pass
-            time.sleep(0.2)
-            if os.path.exists(self.file) and os.path.getsize(self.file) > 300:
-                return
-        self.reason = "the capture did not become live"
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            time.sleep(0.5)  # let the last packets reach the file
-            self.process.send_signal(signal.SIGINT)
-            try:
-                _, tail = self.process.communicate(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                _, tail = self.process.communicate()
-            # "Packets received/dropped on interface 'lo': 40/0 (pcap:0/dumpcap:0/flushed:0) (100.0%)"
-            found = re.search(rb"received/dropped on interface [^:]*: *\d+/(\d+)", tail or b"")
-            self.dropped = int(found.group(1)) if found else 0
-
-    def client_packets(self):
-        """[(service, status, session hex, [(key, value)])] sent to the YMSG port, in order."""
-        pdml = subprocess.run(["tshark", "-2", "-r", self.file, "-T", "pdml"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
-        found = []
-        for packet in ET.fromstring(pdml).iter("packet"):
-            to_server = False
-            for proto in packet.findall("proto"):
-                if proto.get("name") == "tcp":
-                    fields = dict((f.get("name"), f.get("show")) for f in proto.iter("field"))
-                    to_server = int(fields["tcp.dstport"]) == self.port
-                elif proto.get("name") == "ymsg" and to_server:
-                    service = status = session = None
-                    pairs, key = [], None
-                    for f in proto.iter("field"):
-                        name = f.get("name")
-                        if name == "ymsg.service":
-                            service = int(f.get("show"))
-                        elif name == "ymsg.status":
-                            status = int(f.get("value"), 16)
-                        elif name == "ymsg.session_id":
-                            session = f.get("value")
-                        elif name == "ymsg.content-line.key":
-                            key = bytes.fromhex(f.get("value") or "").decode("latin-1")
-                        elif name == "ymsg.content-line.value":
-                            pairs.append((key, bytes.fromhex(f.get("value") or "").decode("latin-1")))
-                    found.append((service, status, session, pairs))
-        return found
+def client_packets(capture):
+    """[(service, status, session hex, [(key, value)])] the program sent to the YMSG port, in order."""
+    return [(p.service, p.status, p.session, [(k.decode("latin-1"), v.decode("latin-1")) for k, v in p.pairs])
+            for p in capture.packets() if p.dst == capture.port]
 
 
 def recorded_packets(control):
@@ -138,7 +60,7 @@ def check_capture(capture, control):
     recorded = recorded_packets(control)
     if not recorded:
         return ""
-    decoded = capture.client_packets()
+    decoded = client_packets(capture)
     if decoded == recorded:
         sys.stdout.write("tshark: the program's %d YMSG packets decode as the service received them\n" % len(decoded))
         return ""
@@ -163,7 +85,7 @@ def main(argv):
         nonlocal capture
         service.start()
         ports = service.ports
-        capture = Capture(ports["ymsg"], folder)
+        capture = YmsgCapture(ports["ymsg"], folder)
         capture.start()
         if capture.reason:
             sys.stdout.write("tshark check skipped: %s\n" % capture.reason)

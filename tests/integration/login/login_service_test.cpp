@@ -16,12 +16,12 @@
 #include "core/shared_settings.h"
 #include "net/connection_slots.h"
 #include "platform/clock.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/chat_session.h"
 #include "protocol/http_client.h"
 #include "protocol/identities.h"
 #include "protocol/login.h"
 #include "protocol/session_thread.h"
+#include "session/chat_client.h"
 #include "tests/integration/chat/service_control.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
@@ -219,8 +219,9 @@ TEST_F(LiveLogin, TheCookieOpensTheChat) {
   ASSERT_EQ(control_->Command("identity demo " + name), "OK");
   ASSERT_EQ(RunLogin(Request("demo", "demo", true)), kLoginOk);
   std::atomic<bool> ended{false};
-  ResetOutlets();
-  Outlets().sessionEvent.Set([&](SessionEvent e) {
+  ClientSurroundings surroundings;
+  ChatClient client(display_.Window(), surroundings);
+  auto endings = client.moments().Subscribe([&](SessionEvent e) {
     if (e == SessionEvent::Ended) ended = true;
   });
   AttachConnectionSlots(display_.Window());
@@ -231,12 +232,12 @@ TEST_F(LiveLogin, TheCookieOpensTheChat) {
   mark_ = control_->Mark();
   ChatSessionSetup setup;
   setup.window = display_.Window();
+  setup.events = &client;
   ASSERT_EQ(StartChat(setup), StartChatResult::Started);
   EXPECT_NE(control_->Wait(kWaitMs, "kind=login client=" + name + Since()), "")
       << ::testing::PrintToString(display_.Lines());
   CloseWindowConnection(display_.Window());
   EXPECT_TRUE(WaitUntil([&] { return ended.load(); }, kWaitMs));
-  ResetOutlets();
   DetachConnectionSlots(display_.Window());
 }
 

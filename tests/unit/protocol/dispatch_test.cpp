@@ -1,32 +1,21 @@
-// Routing packets to handlers, the receive loop, local echo and the hold.
-#include <atomic>
-#include <cstring>
+// Routing packets to handlers, the receive loop, local echo, the hold and the
+// guard around handlers.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/app_record.h"
-#include "core/debug_log.h"
-#include "core/sound_events.h"
-#include "platform/threads.h"
+#include "core/shared_settings.h"
 #include "protocol/dispatch.h"
 #include "protocol/dispatch_tables.h"
 #include "protocol/handlers.h"
 #include "protocol/local_echo.h"
+#include "tests/support/scripted_answers.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
 namespace {
 
-class Dispatch : public ProtocolTest {
- protected:
-  void SetUp() override {
-    ProtocolTest::SetUp();
-    Outlets().roomText.Set([this](const RoomTextEvent& e) {
-      events_.push_back(std::string(e.category.name) + "|" + std::string(e.room) + "|" + std::string(e.user) + "|" +
-                        std::string(e.text) + "|" + std::string(e.extra) + (e.ownLine ? "|own" : ""));
-    });
-  }
-  std::vector<std::string> events_;
-};
+class Dispatch : public ProtocolTest {};
 
 TEST_F(Dispatch, FindsEntriesByMaskedTypeAndEndsWithTheUnknownHandler) {
   const struct {
@@ -73,7 +62,8 @@ TEST_F(Dispatch, ReceiveLoopHandsRoomTextOnAndCountsErrors) {
                          ServerYcht(0x41, 0xFFDF, "Linux:1\xC0\x80sunny\xC0\x80not shown") +
                          ServerYcht(0x41, 0, "Linux:1\xC0\x80no text"));
   RunYchtReceiveLoop(connection_);
-  EXPECT_EQ(events_, (std::vector<std::string>{"yahootext|Linux:1|sunny|hi all|", "yahooemote|Linux:1|sunny|waves|extra"}));
+  EXPECT_EQ(events_.Events(), (std::vector<std::string>{"RoomText(yahootext) Linux:1|sunny|hi all||",
+                                                         "RoomText(yahooemote) Linux:1|sunny|waves|extra|"}));
   EXPECT_EQ(session_.counters.packetsReceived.load(), 4u);
   EXPECT_EQ(session_.counters.errorPackets.load(), 1u);
 }
@@ -85,7 +75,7 @@ TEST_F(Dispatch, YmsgLoopBeginsTheSessionAndCountsNegativeStatusAsError) {
   RunYmsgReceiveLoop(connection_);
   EXPECT_TRUE(session_.sessionBegun.load());
   EXPECT_EQ(session_.sessionId(), (ChatSession::SessionId{0, 0, 0, 0}));
-  EXPECT_EQ(events_, std::vector<std::string>{"yahoothought|Linux:1|sunny|hey|"});
+  EXPECT_EQ(events_.Events(), std::vector<std::string>{"RoomText(yahoothought) Linux:1|sunny|hey||"});
   EXPECT_EQ(session_.counters.errorPackets.load(), 1u);
 }
 
@@ -95,76 +85,93 @@ TEST_F(Dispatch, YmsgRoomTextReportsUnexpectedFieldsAndModes) {
   transport_.SetIncoming(ServerYmsg(168, 1, YmsgFields({{"104", "Linux:1"}, {"109", "sunny"}, {"117", "odd"},
                                                         {"124", "7"}, {"999", "?"}})));
   RunYmsgReceiveLoop(connection_);
-  EXPECT_EQ(events_, std::vector<std::string>{"yahootext|Linux:1|sunny|odd|"});  // counts as text
-  std::vector<std::string> lines = display_.Lines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Unexpected field '999' in ChatText packet");
-  EXPECT_EQ(lines[1], "Unexpected text mode '7' in ChatText packet");
-  EXPECT_EQ(lines[2], "SpecialCaseNeedsHandling (pkt: 0xA8) (nam: ChatText) (err: 1) (len: 52)");
-  EXPECT_EQ(lines[3], "104(roomname) Linux:1");
+  EXPECT_EQ(events_.Events(), std::vector<std::string>{"RoomText(yahootext) Linux:1|sunny|odd||"});  // counts as text
+  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{
+                                  "Unexpected field '999' in ChatText packet",
+                                  "Unexpected text mode '7' in ChatText packet",
+                                  "SpecialCaseNeedsHandling (pkt: 0xA8) (nam: ChatText) (err: 1) (len: 52)",
+                                  "104(roomname) Linux:1",
+                                  "109(guestname) sunny",
+                                  "117(usertext) odd",
+                                  "124(textmode) 7",
+                                  "999(UNKNOWN) ?",
+                              }));
+}
+
+TEST_F(Dispatch, NamesOver32CharactersAreFilteredByPayloadLength) {
+  const std::string name33(33, 'n');
+  const std::string ycht = "Linux:1\xC0\x80" + name33 + "\xC0\x80hi";
+  transport_.SetIncoming(ServerYcht(0x41, 0, ycht) + ServerYcht(0x41, 0, "Linux:1\xC0\x80" + std::string(32, 'n') + "\xC0\x80ok"));
+  RunYchtReceiveLoop(connection_);
+  EXPECT_EQ(events_.Events(), (std::vector<std::string>{"PacketFiltered(yahootext) " + std::to_string(ycht.size()),
+                                                         "RoomText(yahootext) Linux:1|" + std::string(32, 'n') + "|ok||"}));
 }
 
 TEST_F(Dispatch, LocalEchoKeepsItsMarkAndGoesThroughTheYchtTable) {
   UseYmsg();  // a local echo is a YCHT packet whatever the protocol
   InjectLocalPacket(connection_, "Tester", "my words", kLocalText | 0x8000);
   InjectLocalPacket(connection_, "Tester", "hmm", kLocalThought);
-  App().currentRoom.Clear();
+  SetCurrentRoom("");
   InjectLocalPacket(connection_, "Tester", "waves", kLocalEmote);
-  EXPECT_EQ(events_, (std::vector<std::string>{
-                         "yahootext|Linux:1|Tester|my words<font CRVL ~>||own",
-                         "yahoothought|Linux:1|Tester|. o O ( \x1B[*mhmm\x1B[%m )<font CRVL ~>|",
-                         "yahooemote|noroom:1|Tester|waves<font CRVL ~>|",
-                     }));
+  EXPECT_EQ(events_.Events(), (std::vector<std::string>{
+                                  "RoomText(yahootext) Linux:1|Tester|my words<font CRVL ~>||own",
+                                  "RoomText(yahoothought) Linux:1|Tester|. o O ( \x1B[*mhmm\x1B[%m )<font CRVL ~>||",
+                                  "RoomText(yahooemote) noroom:1|Tester|waves<font CRVL ~>||",
+                              }));
 }
 
 TEST_F(Dispatch, LocalEchoKeepsItsPayloadWithin2023Bytes) {
-  std::string seen;
-  Outlets().roomText.Set([&](const RoomTextEvent& e) { seen = std::string(e.text); });
-  InjectLocalPacket(connection_, "Tester", std::string(3000, 'z'), kLocalText);
-  // "Linux:1" C0 80 "Tester" C0 80 = 17 bytes; the text fills the rest but its NUL.
-  EXPECT_EQ(seen, std::string(2022 - 17, 'z'));
-  InjectLocalPacket(connection_, "Tester", std::string(2022 - 17 - 13, 'z'), kLocalText);
-  EXPECT_EQ(seen, std::string(2022 - 17 - 13, 'z') + "<font CRVL ~>");
-  InjectLocalPacket(connection_, "Tester", std::string(2022 - 17 - 12, 'z'), kLocalText);
-  EXPECT_EQ(seen, std::string(2022 - 17 - 12, 'z'));
+  const struct {
+    size_t textLength;
+    std::string shown;
+  } rows[] = {
+      // "Linux:1" C0 80 "Tester" C0 80 = 17 bytes; the text fills the rest but its NUL.
+      {3000, std::string(2022 - 17, 'z')},
+      {2022 - 17 - 13, std::string(2022 - 17 - 13, 'z') + "<font CRVL ~>"},
+      {2022 - 17 - 12, std::string(2022 - 17 - 12, 'z')},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.textLength);
+    InjectLocalPacket(connection_, "Tester", std::string(row.textLength, 'z'), kLocalText);
+    EXPECT_EQ(events_.Take(), std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|" + row.shown + "||"});
+  }
+}
+
+TEST_F(Dispatch, LocalEchoNeverWaitsForTheHold) {
+  // The user interface holds incoming handling and echoes its own line: the
+  // echo is handled at once (waiting would never end on that thread).
+  recorder_.OnSleep([this](unsigned) {
+    if (recorder_.Sleeps().size() >= 3) transport_.SetDispatchHeld(false);
+  });
+  transport_.SetDispatchHeld(true);
+  InjectLocalPacket(connection_, "Tester", "mine", kLocalText);
+  EXPECT_TRUE(recorder_.Sleeps().empty());
+  EXPECT_EQ(events_.Events().size(), 1u);
 }
 
 TEST_F(Dispatch, WaitsWhileHeldAndStopsWaitingWhenClosing) {
-  std::vector<unsigned> sleeps;
-  platform::SetSleepHook([&](unsigned ms) {
-    sleeps.push_back(ms);
-    if (sleeps.size() == 3) transport_.SetDispatchHeld(false);
+  recorder_.OnSleep([this](unsigned) {
+    if (recorder_.Sleeps().size() == 3) transport_.SetDispatchHeld(false);
   });
   transport_.SetDispatchHeld(true);
   transport_.SetIncoming(ServerYcht(0x41, 0, "r\xC0\x80u\xC0\x80t"));
   RunYchtReceiveLoop(connection_);
-  EXPECT_EQ(sleeps, (std::vector<unsigned>{50, 50, 50}));
-  EXPECT_EQ(events_.size(), 1u);
+  EXPECT_EQ(recorder_.Sleeps(), (std::vector<unsigned>{50, 50, 50}));
+  EXPECT_EQ(events_.Events().size(), 1u);
 
-  sleeps.clear();
+  recorder_.Clear();
   transport_.SetDispatchHeld(true);
   App().closing = true;
   transport_.SetIncoming(ServerYcht(0x41, 0, "r\xC0\x80u\xC0\x80t"));
   RunYchtReceiveLoop(connection_);
-  EXPECT_TRUE(sleeps.empty());
-  platform::SetSleepHook({});
+  EXPECT_TRUE(recorder_.Sleeps().empty());
 }
 
-TEST_F(Dispatch, UnknownYchtPacketsShowTheirTypeAndPayload) {
-  std::vector<int> sounds;
-  SetSoundEventSink([&](int event) { sounds.push_back(event); });
+TEST_F(Dispatch, UnknownYchtPacketsReachTheSessionAsUnhandled) {
   transport_.SetIncoming(ServerYcht(0x99, 0, "what is this") + ServerYcht(0x47, 0, "Tester\xC0\x80rolled"));
   RunYchtReceiveLoop(connection_);
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"<unknown> (type=99)(12 bytes) what is this",
-                                                         "<dice> (type=47)(14 bytes) Tester\xC0\x80rolled"}));
-  EXPECT_EQ(sounds, (std::vector<int>{30, 30}));
-  SetSoundEventSink({});
-  // A hidden category shows nothing.
-  display_.Clear();
-  Outlets().styleShown.Set([](LineStyle style) { return style != LineStyle::Unknown; });
-  transport_.SetIncoming(ServerYcht(0x99, 0, "hidden"));
-  RunYchtReceiveLoop(connection_);
-  EXPECT_EQ(display_.Text(), "");
+  EXPECT_EQ(events_.Events(), (std::vector<std::string>{"UnhandledPacket(yahoounknown) 153|what is this",
+                                                         "UnhandledPacket(yahoodice) 71|Tester\xC0\x80rolled"}));
 }
 
 TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {
@@ -173,6 +180,11 @@ TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(display_.Text(), "");  // reports are debug output
   App().debugFlags = 0x20;
+  events_.categoriesShown = false;  // nor are they written while the category is hidden
+  transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}})));
+  RunYmsgReceiveLoop(connection_);
+  EXPECT_EQ(display_.Text(), "");
+  events_.categoriesShown = true;
   transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}, {"777", "a\x1B" "b"}})));
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"Unknown (pkt: 0x63) (nam: UNKNOWN) (err: -2) (len: 20)",
@@ -183,27 +195,49 @@ TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {
 }
 
 TEST_F(Dispatch, LogsPacketsByTheDebugFlags) {
-  std::vector<std::string> log;
-  SetDebugSink([&](std::string_view tag, std::string_view text) { log.push_back(std::string(tag) + ":" + std::string(text)); });
   const std::string stream = ServerYcht(0x41, 0, "r\xC0\x80u\xC0\x80t") + ServerYcht(0x71, 5, "oops");
   const struct {
     int flags;
+    bool shown;
     size_t logged;
-  } rows[] = {{0, 0}, {0x01, 2}, {0x04, 1}, {0x02, 2}};
+  } rows[] = {{0, true, 0}, {0x01, true, 2}, {0x04, true, 1}, {0x02, true, 2}, {0x02, false, 0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.flags);
-    log.clear();
+    recorder_.Clear();
     App().debugFlags = row.flags;
+    events_.categoriesShown = row.shown;
     transport_.SetIncoming(stream);
     RunYchtReceiveLoop(connection_);
-    EXPECT_EQ(log.size(), row.logged);
+    EXPECT_EQ(recorder_.DebugLines().size(), row.logged);
   }
   App().debugFlags = 0x04;
-  log.clear();
+  recorder_.Clear();
   transport_.SetIncoming(stream);
   RunYchtReceiveLoop(connection_);
-  EXPECT_EQ(log, std::vector<std::string>{"PACKET:type 0x71 status 5 length 4: oops"});
-  SetDebugSink({});
+  EXPECT_EQ(recorder_.DebugLines(), std::vector<std::string>{"PACKET:type 0x71 status 5 length 4: oops"});
+}
+
+int g_handled = 0;
+
+int ThrowingHandler(ChatConnection&, ChatPacket&, const PacketCategory&) { throw std::runtime_error("bad packet"); }
+
+int CountingHandler(ChatConnection&, ChatPacket&, const PacketCategory&) {
+  ++g_handled;
+  return 0;
+}
+
+TEST_F(Dispatch, AnExceptionLeavingAHandlerEndsOnlyThatPacket) {
+  static const DispatchEntry kEntries[] = {
+      {0x41, kCategoryText, ThrowingHandler},
+      {0, kCategoryUnknown, CountingHandler},
+  };
+  const DispatchTable table{Protocol::Ycht, kEntries};
+  ScriptedAnswers answers({platform::Answer::No});
+  g_handled = 0;
+  transport_.SetIncoming(ServerYcht(0x41, 0, "boom") + ServerYcht(0x69, 0, "1") + ServerYcht(0x41, 0, "boom"));
+  RunReceiveLoop(connection_, table);
+  EXPECT_EQ(answers.Titles(), (std::vector<std::string>{"Corvelle Exception", "Corvelle Exception"}));
+  EXPECT_EQ(g_handled, 1);
 }
 
 }  // namespace

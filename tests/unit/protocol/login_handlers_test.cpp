@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "protocol/dispatch.h"
 #include "protocol/dispatch_tables.h"
 #include "protocol/packet_reader.h"
+#include "protocol/packet_reports.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
 namespace {
@@ -26,7 +28,7 @@ class LoginHandlers : public ProtocolTest {
 
 TEST_F(LoginHandlers, ChallengeIsAnsweredWithItsSessionIdentifier) {
   session_.sessionBegun = true;
-  App().chatName = "tester";
+  SetChatName("tester");
   Receive(ServerYmsg(87, 1, YmsgFields({{"1", "testerlogin"}, {"13", "0"}, {"94", "ibxUdl7dXTPyLsxPFkThf4Vu"}}),
                      "\x0A\x0B\x0C\x0D"));
   EXPECT_EQ(session_.sessionId(), (ChatSession::SessionId{0x0A, 0x0B, 0x0C, 0x0D}));
@@ -57,25 +59,45 @@ TEST_F(LoginHandlers, ShortChallengeIsRefusedNotIndexed) {
 }
 
 TEST_F(LoginHandlers, LoginFailureNamesItsReasonOrAsksForReconnect) {
+  const std::string notice = "ServiceNotice(yahoologin) 3|*** Login failed because ";
   const struct {
     const char* code;
-    std::vector<std::string> lines;
+    std::vector<std::string> events;
     bool reconnect;
   } rows[] = {
-      {"1", {"*** Login failed because the name is illegal."}, false},
-      {"3", {"*** Login failed because the account is unknown."}, false},
-      {"14", {"*** Login failed because the account is restricted."}, false},
+      {"1", {notice + "the name is illegal.|"}, false},
+      {"3", {notice + "the account is unknown.|"}, false},
+      {"14", {notice + "the account is restricted.|"}, false},
       {"13", {}, true},
-      {"99", {"*** Login failed because of an unknown reason (code 99); please report this code to the program's "
-              "maintainer."}, false},
+      {"99", {notice + "of an unknown reason (code 99); please report this code to the program's maintainer.|"}, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.code);
-    display_.Clear();
     Receive(ServerYmsg(84, -1, YmsgFields({{"0", "x"}, {"66", row.code}})));
-    EXPECT_EQ(display_.Lines(), row.lines);
+    EXPECT_EQ(events_.Take(), row.events);
     EXPECT_EQ(transport_.TakeReconnectRequest(), row.reconnect);
   }
+  EXPECT_EQ(display_.Text(), "");  // the session shows what the handler reports
+}
+
+TEST_F(LoginHandlers, AReportShowsOnlyTheCopyTakenWhenReportsWereOn) {
+  // Reports switched on between a handler's copy and its report show nothing
+  // rather than an unset packet record.
+  UseYmsg();
+  transport_.SetIncoming(ServerYmsg(87, 5, YmsgFields({{"1", "x"}})));
+  ChatPacket packet;
+  ASSERT_EQ(ReadPacket(connection_, packet), 1);
+  App().debugFlags = 0;
+  const ReceivedPacket unkept(packet);
+  App().debugFlags = 0x20;
+  unkept.Report(connection_, kSpecialCaseLabel);
+  EXPECT_EQ(display_.Text(), "");
+  const ReceivedPacket kept(packet);
+  packet.payload[0] = 'X';  // the handler cuts the packet afterwards
+  kept.Report(connection_, kSpecialCaseLabel);
+  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{
+                                  "SpecialCaseNeedsHandling (pkt: 0x57) (nam: AuthChallenge) (err: 5) (len: 6)",
+                                  "  1(username) x"}));
 }
 
 }  // namespace

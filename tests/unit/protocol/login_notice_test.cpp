@@ -1,6 +1,5 @@
-// The end of the chat login: the YCHT login notice tells the main window
-// (application message 9), and the window joins the start room and checks the
-// password.
+// The end of the chat login: the YCHT login notice is the login event, and the
+// window joins the start room and checks the password.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,20 +14,11 @@ namespace {
 
 class LoginNotice : public ProtocolTest {};
 
-TEST_F(LoginNotice, TheYchtLoginNoticeTellsTheWindowAndKeepsTheName) {
+TEST_F(LoginNotice, TheYchtLoginNoticeIsTheLoginEvent) {
   UseYcht();
-  std::vector<std::pair<platform::Window, unsigned>> posts;
-  platform::SetPostSink([&](platform::Window window, unsigned message, uintptr_t, intptr_t) {
-    posts.push_back({window, message});
-    return true;
-  });
-  SetChatName("Tester");
   transport_.SetIncoming(ServerYcht(0x01, 0, "Tester\xC0\x80Welcome"));
   RunYchtReceiveLoop(connection_);
-  platform::SetPostSink({});
-  ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0], std::make_pair(display_.Window(), kChatLoginCompleteMessage));
-  EXPECT_EQ(ReadIniString("Options", "Name", ""), "Tester");
+  EXPECT_EQ(events_.Events(), std::vector<std::string>{"LoggedIn(yahoologin)"});
 }
 
 TEST_F(LoginNotice, TheWindowJoinsTheStartRoomOrSaysThereIsNone) {

@@ -44,6 +44,28 @@ TEST_F(PacketReader, SkipsGarbageBeforeAHeader) {
   EXPECT_EQ(session_.counters.packetsReceived.load(), 1u);
 }
 
+TEST_F(PacketReader, ARunOfYBytesCostsOneReceivePerHeaderNotPerByte) {
+  for (Protocol protocol : {Protocol::Ymsg, Protocol::Ycht}) {
+    SCOPED_TRACE(protocol == Protocol::Ycht ? "YCHT" : "YMSG");
+    display_.Clear();
+    recorder_.Clear();
+    if (protocol == Protocol::Ycht) UseYcht();
+    else UseYmsg();
+    const std::string packet = protocol == Protocol::Ycht ? ServerYcht(0x69, 0, "1") : ServerYmsg(11, 1, "");
+    const size_t garbage = 4000;
+    transport_.RecordReceives(true);
+    const size_t receivesBefore = transport_.ReceiveCalls().size();
+    transport_.SetIncoming(std::string(garbage, 'Y') + packet);
+    ASSERT_EQ(Read(), 1);
+    EXPECT_EQ(display_.Lines().back(), "*** Resynchronized after 4000 bytes.");
+    // A byte-at-a-time search would take 4000 receives and 4000 debug lines.
+    const size_t header = protocol == Protocol::Ycht ? 16 : 20;
+    EXPECT_LE(transport_.ReceiveCalls().size() - receivesBefore, garbage / (header / 2) + 3);
+    EXPECT_LE(recorder_.DebugLines().size(), garbage / (header / 2) + 1);
+    transport_.RecordReceives(false);
+  }
+}
+
 TEST_F(PacketReader, DiscardsAWholeHeaderWithoutY) {
   // 20 bytes with no 'Y' after the first byte, then a packet.
   UseYmsg();
@@ -126,7 +148,7 @@ TEST_F(PacketReader, SaysTheConnectionIsClosedWhenTheProgramClosedIt) {
       return got;
     }
   } closing(ServerYcht(0x41, 0, "hello").substr(0, 18));
-  ChatConnection connection{display_.Window(), closing, session_};
+  ChatConnection connection{display_.Window(), closing, session_, events_};
   EXPECT_EQ(ReadPacket(connection, packet_), 0);
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** The connection is closed."});
 }

@@ -1,29 +1,33 @@
 #pragma once
 // A chat connection over memory for protocol tests: the program state of
-// AppTest, a memory display for the connection's window, a memory transport
-// and a session state of its own. Outlets are reset before and after.
+// AppTest, a memory display for the connection's window, a memory transport,
+// a session state of its own and a recording events implementation. A test
+// recorder catches sounds, debug lines, posts and sleeps.
 #include <string>
 #include <string_view>
 
 #include "core/app_record.h"
 #include "protocol/chat_connection.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/memory_transport.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/chat_wire.h"
 #include "tests/support/memory_display.h"
-#include "tests/unit/protocol/wire_notation.h"
+#include "tests/support/recording_events.h"
+#include "tests/support/test_recorder.h"
 
 class ProtocolTest : public AppTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
-  // Chooses the protocol by the chat port (8001: YCHT, 5050: YMSG).
+  // Fixes the protocol on the connection (and sets the chat port to match:
+  // 8001 for YCHT, 5050 for YMSG).
   void UseYcht();
   void UseYmsg(bool version10 = false);
 
+  TestRecorder recorder_;
   MemoryDisplay display_;
   MemoryTransport transport_;
   ChatSession session_;
-  ChatConnection connection_{display_.Window(), transport_, session_};
+  RecordingEvents events_;
+  ChatConnection connection_{display_.Window(), transport_, session_, events_};
 };

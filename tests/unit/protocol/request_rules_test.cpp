@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "protocol/requests.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
@@ -20,23 +21,19 @@ class RequestRules : public ProtocolTest {
 };
 
 TEST_F(RequestRules, YchtJoinAnnouncesTheWebcam) {
-  bool uploaderRunning = false;
-  Outlets().uploaderRunning.Set([&](std::string_view chatId) {
-    EXPECT_EQ(chatId, "Tester");
-    return uploaderRunning;
-  });
   // Nothing known and no uploader: the room text alone.
   JoinRoom(connection_, "Chat Central::1600326591");
   EXPECT_EQ(TakeYchtPayload(), "Chat Central::1600326591");
+  EXPECT_EQ(events_.UploaderQuestions(), std::vector<std::string>{"Tester"});
   // The uploader runs: 01 first, and the room ends before "::".
-  uploaderRunning = true;
+  events_.uploaderRunning = true;
   JoinRoom(connection_, "Chat Central::1600326591");
   EXPECT_EQ(Hex(TakeYchtPayload()), Hex("\x01" "Chat Central"));
   EXPECT_EQ(session_.webcamPresence.load(), kWebcamRunning);
   JoinRoom(connection_, "Linux:1");
   EXPECT_EQ(Hex(TakeYchtPayload()), Hex("\x01" "Linux:1"));
   // The uploader announced it stopped: 02 once, then nothing.
-  uploaderRunning = false;
+  events_.uploaderRunning = false;
   session_.webcamPresence = kWebcamStopped;
   JoinRoom(connection_, "Linux:1");
   EXPECT_EQ(Hex(TakeYchtPayload()), Hex("\x02" "Linux:1"));
@@ -62,42 +59,54 @@ TEST_F(RequestRules, JoinAndGotoExpectRoomChanges) {
   EXPECT_EQ(session_.expectedRoomChanges.load(), 0);
 }
 
-TEST_F(RequestRules, RoomNamesOf64CharactersAreRefusedInBothProtocols) {
-  const std::string name63(63, 'r'), name64(64, 'r');
-  for (bool ycht : {true, false}) {
-    SCOPED_TRACE(ycht ? "YCHT" : "YMSG");
-    if (ycht) UseYcht();
-    else UseYmsg();
+TEST_F(RequestRules, RoomNamesAsEachProtocolTakesThem) {
+  const std::string name64(64, 'r'), name65(65, 'r');
+  // YCHT sends the room text whole; a 64-character name is a room name, a
+  // longer one fits no room field and is refused.
+  EXPECT_EQ(JoinRoom(connection_, name64 + "::1600326591"), 1);
+  EXPECT_EQ(TakeYchtPayload(), name64 + "::1600326591");
+  EXPECT_EQ(JoinRoom(connection_, name65), 0);
+  EXPECT_EQ(JoinRoom(connection_, name65 + "::12"), 0);
+  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"*** Room name too long", "*** Room name too long"}));
+  EXPECT_TRUE(transport_.SentPackets().empty());
+  EXPECT_EQ(session_.expectedRoomChanges.load(), 1);
+  // YMSG takes at most 64 characters of the room text, then splits at "::".
+  UseYmsg();
+  const struct {
+    std::string text;
+    std::string name;
+    std::string extra;  // "" when no field 129 is sent
+  } rows[] = {
+      {name64, name64, ""},
+      {name65 + "::12", name64, ""},
+      {std::string(60, 'r') + "::1600326591", std::string(60, 'r'), "16"},
+      {"Linux::", "Linux", ""},
+      {"Chat Central::1600326591", "Chat Central", "1600326591"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
     transport_.ClearSent();
-    display_.Clear();
-    session_.expectedRoomChanges = 0;
-    EXPECT_EQ(JoinRoom(connection_, name64), 0);
-    EXPECT_EQ(JoinRoom(connection_, name64 + "::12"), 0);
-    EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"*** Room name too long", "*** Room name too long"}));
-    EXPECT_TRUE(transport_.SentPackets().empty());
-    EXPECT_EQ(session_.expectedRoomChanges.load(), 0);
-    EXPECT_EQ(JoinRoom(connection_, name63 + "::1600326591"), 1);
+    EXPECT_EQ(JoinRoom(connection_, row.text), 1);
+    std::string fields = YmsgFields({{"1", "Tester"}, {"104", row.name}});
+    if (!row.extra.empty()) fields += YmsgFields({{"129", row.extra}});
     ASSERT_EQ(transport_.SentPackets().size(), 1u);
-    // The room extra is not cut by a long name.
-    EXPECT_NE(transport_.SentPackets()[0].find("1600326591"), std::string::npos);
+    EXPECT_EQ(transport_.SentPackets()[0].substr(20), fields);
   }
 }
 
 TEST_F(RequestRules, TextCountsMessagesAndRaisesTheMeter) {
-  int meter = 0;
-  Outlets().messageSent.Set([&] { ++meter; });
   SendText(connection_, "Linux:1", "a");
   SendEmote(connection_, "Linux:1", "b");
   UseYmsg();
   SendThought(connection_, "Linux:1", "c");
   SendPrivateMessage(connection_, "Tester", "bob", "not a room line");
   EXPECT_EQ(session_.counters.messagesSent.load(), 3u);
-  EXPECT_EQ(meter, 3);
+  EXPECT_EQ(events_.MessagesSent(), 3);
 }
 
 TEST_F(RequestRules, StyleTagStaysWithin512Bytes) {
   // YCHT: 16 header bytes + "Linux:1" + 01 = 24 bytes before the text.
-  Outlets().clientMarkerItems.Set([] { return std::vector<std::string>{"~w1", "~tABCDEFGHIJKLMNOP~"}; });
+  events_.markerItems = {"~w1", "~tABCDEFGHIJKLMNOP~"};
   const struct {
     size_t textLength;
     const char* tail;  // what follows the text
@@ -121,7 +130,7 @@ TEST_F(RequestRules, StyleTagStaysWithin512Bytes) {
     }
   }
   // Anonymous mode sends no marker at all.
-  Outlets().anonymousMode.Set([] { return true; });
+  events_.anonymous = true;
   transport_.ClearSent();
   SendText(connection_, "Linux:1", "hi");
   EXPECT_EQ(transport_.SentPackets().at(0).substr(24), "hi");
@@ -129,9 +138,9 @@ TEST_F(RequestRules, StyleTagStaysWithin512Bytes) {
 
 TEST_F(RequestRules, YmsgStartLowersTheNamesAndClearsTheSession) {
   UseYmsg();
-  App().chatName = "TeSter";
-  StartChatting(connection_, App().chatName.view(), "Y=v=1");
-  EXPECT_EQ(App().chatName.view(), "tester");
+  SetChatName("TeSter");
+  StartChatting(connection_, ChatName(), "Y=v=1");
+  EXPECT_EQ(ChatName(), "tester");
   EXPECT_EQ(session_.accountLogin(), "testerlogin");
   EXPECT_EQ(session_.sessionId(), (ChatSession::SessionId{0, 0, 0, 0}));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "protocol/requests.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
@@ -157,14 +158,15 @@ TEST_F(Requests, BuildExactPacketsInEveryProtocol) {
     MemoryDisplay display;
     MemoryTransport transport;
     ChatSession session;
+    RecordingEvents events;
     session.setAccountLogin("TesterLogin");
     session.setRoomCategory("1600000002");
-    ChatConnection connection{display.Window(), transport, session};
-    App().chatName = "Tester";
+    ChatConnection connection{display.Window(), transport, session, events};
+    SetChatName("Tester");  // a YMSG start lower-cases it
     if (row.mode == Mode::Ycht) {
-      UseYcht();
+      session.FixProtocol(Protocol::Ycht, false);
     } else {
-      UseYmsg(row.mode == Mode::Ymsg10);
+      session.FixProtocol(Protocol::Ymsg, row.mode == Mode::Ymsg10);
       const uint8_t id[4] = {1, 2, 3, 4};
       session.setSessionId(id);
     }

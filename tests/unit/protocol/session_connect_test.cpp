@@ -5,11 +5,12 @@
 #include <thread>
 
 #include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "platform/clock.h"
 #include "net/connect.h"
 #include "net/connection_slots.h"
-#include "protocol/chat_outlets.h"
 #include "protocol/session_thread.h"
+#include "tests/support/recording_events.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/unit/net/net_fixture.h"
 
@@ -19,10 +20,9 @@ class SessionConnect : public NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    ResetOutlets();
     AttachConnectionSlots(Window());
-    App().cookie = "Y=v=1";
-    App().chatName = "connecting_" + std::to_string(platform::UnixNow() % 100000);
+    SetLoginCookie("Y=v=1");
+    SetChatName("connecting_" + std::to_string(platform::UnixNow() % 100000));
     App().chatServer = "127.0.0.1";
     App().options.RetryConnect = 3;
     ArmChatConnect();
@@ -30,7 +30,6 @@ class SessionConnect : public NetTest {
   void TearDown() override {
     ArmChatConnect();
     DetachConnectionSlots(Window());
-    ResetOutlets();
     NetTest::TearDown();
   }
 
@@ -39,6 +38,7 @@ class SessionConnect : public NetTest {
     ChatSessionSetup setup;
     setup.window = Window();
     setup.session = &session_;
+    setup.events = &events_;
     setup.fallbackHosts = {"127.0.0.1"};
     finished_ = false;
     thread_ = std::thread([this, setup] {
@@ -60,6 +60,7 @@ class SessionConnect : public NetTest {
   }
 
   ChatSession session_;
+  RecordingEvents events_;
   ScriptedAnswers answers_;
   std::atomic<bool> finished_{false};
   std::thread thread_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/app_record.h"
+#include "core/shared_settings.h"
 #include "platform/threads.h"
 #include "protocol/crash_dump.h"
 #include "protocol/session_thread.h"
@@ -49,6 +50,7 @@ class SessionStart : public ProtocolTest {
     ChatSessionSetup setup;
     setup.window = display_.Window();
     setup.session = &session_;
+    setup.events = &events_;
     return setup;
   }
 };
@@ -60,22 +62,27 @@ TEST_F(SessionStart, RefusesWithoutCookie) {
   EXPECT_TRUE(answers.Questions().empty());
 }
 
-TEST_F(SessionStart, RefusesASecondSessionOfTheSameChatId) {
+TEST_F(SessionStart, RefusesASecondSessionOfTheSameChatIdInAnySpelling) {
   ScriptedAnswers answers;
   App().cookie = "Y=v=1";
-  App().chatName = "only_once_4711";
+  EXPECT_EQ(SessionMutexName("Only_Once_4711"), "Corvelle:only_once_4711");
   platform::NamedMutex held;
-  ASSERT_TRUE(held.Create("Corvelle:only_once_4711"));
-  EXPECT_EQ(StartChat(SessionSetup()), StartChatResult::AlreadyActive);
-  EXPECT_EQ(display_.Lines(),
-            std::vector<std::string>{"*** A only_once_4711 session is already active, choose a different Chat ID"});
+  ASSERT_TRUE(held.Create(SessionMutexName("only_once_4711")));
+  for (const char* spelling : {"only_once_4711", "Only_Once_4711", "ONLY_ONCE_4711"}) {
+    SCOPED_TRACE(spelling);
+    display_.Clear();
+    SetChatName(spelling);
+    EXPECT_EQ(StartChat(SessionSetup()), StartChatResult::AlreadyActive);
+    EXPECT_EQ(display_.Lines(), std::vector<std::string>{std::string("*** A ") + spelling +
+                                                         " session is already active, choose a different Chat ID"});
+  }
   EXPECT_TRUE(answers.Questions().empty());
 }
 
 TEST_F(SessionStart, AsksBeforeSendingTheNameOutsideTheService) {
   ScriptedAnswers answers({platform::Answer::No});
   App().cookie = "Y=v=1";
-  App().chatName = "asks_first_4712";
+  SetChatName("asks_first_4712");
   App().chatServer = "chat.example.net";
   EXPECT_EQ(StartChat(SessionSetup()), StartChatResult::NotConfirmed);
   ASSERT_EQ(answers.Questions().size(), 1u);

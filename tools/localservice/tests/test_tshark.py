@@ -1,63 +1,14 @@
 """Every YMSG packet the service sends decodes, in Wireshark's YMSG dissector,
 into the service, status, keys and values the service meant to send."""
 
-import os
 import shutil
-import socket
-import subprocess
 import tempfile
 import time
 import unittest
-import xml.etree.ElementTree as ET
 
 import chatclient
+from localsvc.tshark import YmsgCapture, capture_unavailable
 from support import ServiceTestCase
-
-
-def free_port():
-    with socket.socket() as sock:
-        sock.bind(("127.0.0.1", 0))
-        return sock.getsockname()[1]
-
-
-def capture_unavailable():
-    if not (shutil.which("dumpcap") and shutil.which("tshark")):
-        return "dumpcap or tshark is not installed"
-    if hasattr(os, "geteuid") and os.geteuid() != 0:
-        probe = subprocess.run(["dumpcap", "-D"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if b"lo" not in probe.stdout:
-            return "capturing on the loopback interface needs root or capture rights"
-    return None
-
-
-def server_pdus(pcap, server_port):
-    """[(client port, service, status, session hex, [(key hex, value hex)])] sent by the server."""
-    pdml = subprocess.run(["tshark", "-r", pcap, "-T", "pdml"], stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL, check=True).stdout
-    found = []
-    for packet in ET.fromstring(pdml).iter("packet"):
-        ports = None
-        for proto in packet.findall("proto"):
-            if proto.get("name") == "tcp":
-                fields = dict((f.get("name"), f.get("show")) for f in proto.iter("field"))
-                ports = (int(fields["tcp.srcport"]), int(fields["tcp.dstport"]))
-            elif proto.get("name") == "ymsg" and ports and ports[0] == server_port:
-                service = status = session = None
-                pairs, key = [], None
-                for f in proto.iter("field"):
-                    name = f.get("name")
-                    if name == "ymsg.service":
-                        service = int(f.get("show"))
-                    elif name == "ymsg.status":
-                        status = int(f.get("value"), 16)
-                    elif name == "ymsg.session_id":
-                        session = f.get("value")
-                    elif name == "ymsg.content-line.key":
-                        key = f.get("value") or ""
-                    elif name == "ymsg.content-line.value":
-                        pairs.append((key, f.get("value") or ""))
-                found.append((ports[1], service, status, session, pairs))
-    return found
 
 
 @unittest.skipIf(capture_unavailable(), capture_unavailable())
@@ -65,35 +16,21 @@ class YmsgDecodesInTshark(ServiceTestCase):
     def setUp(self):
         ServiceTestCase.setUp(self)
         self.tmp = tempfile.mkdtemp(prefix="lsvc-cap-")
-        self.pcap = os.path.join(self.tmp, "ymsg.pcapng")
-        probe_port = free_port()
-        self.dumpcap = subprocess.Popen(
-            ["dumpcap", "-i", "lo", "-f", "tcp port %d or tcp port %d"
-             % (self.ports["ymsg"], probe_port), "-w", self.pcap, "-q",
-             "-a", "duration:120"],     # never outlives a broken test run for long
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.assertIn(b"Capturing on", self.dumpcap.stderr.readline())
-        # The capture is live once a refused connection to the probe port shows in the file.
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", probe_port), timeout=1).close()
-            except OSError:
-                pass
-            frames = subprocess.run(["tshark", "-r", self.pcap], stdout=subprocess.PIPE,
-                                    stderr=subprocess.DEVNULL).stdout
-            if frames.strip():
-                return
-            time.sleep(0.1)
-        self.fail("the capture did not start")
+        self.capture = YmsgCapture(self.ports["ymsg"], self.tmp, seconds=120)
+        self.capture.start()
+        if self.capture.reason:
+            self.fail(self.capture.reason)
 
     def tearDown(self):
-        if self.dumpcap.poll() is None:
-            self.dumpcap.terminate()
-            self.dumpcap.wait(10)
-        self.dumpcap.stderr.close()
+        self.capture.stop()
         shutil.rmtree(self.tmp, ignore_errors=True)
         ServiceTestCase.tearDown(self)
+
+    def server_pdus(self):
+        """[(client port, service, status, session hex, [(key hex, value hex)])] the server sent."""
+        port = self.ports["ymsg"]
+        return [(p.dst, p.service, p.status, p.session, [(k.hex(), v.hex()) for k, v in p.pairs])
+                for p in self.capture.packets() if p.src == port]
 
     def session(self, version, account, chat_id):
         client = self.track(chatclient.YmsgClient(self.ports["ymsg"], version))
@@ -156,13 +93,12 @@ class YmsgDecodesInTshark(ServiceTestCase):
         deadline = time.time() + 20
         decoded = []
         while time.time() < deadline:
-            decoded = server_pdus(self.pcap, self.ports["ymsg"])
+            decoded = self.server_pdus()
             if len(decoded) >= len(expected):
                 break
             time.sleep(0.2)
-        self.dumpcap.terminate()
-        self.dumpcap.wait(10)
-        decoded = server_pdus(self.pcap, self.ports["ymsg"])
+        self.capture.stop()
+        decoded = self.server_pdus()
         for port in set(p[0] for p in expected):
             with self.subTest(client_port=port):
                 self.assertEqual([d for d in decoded if d[0] == port],
