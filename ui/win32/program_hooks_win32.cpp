@@ -14,6 +14,8 @@
 #include "platform/ask.h"
 #include "ui/win32/display_library_win32.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/manager_window.h"
+#include "ui/win32/record_handles.h"
 #include "ui/win32/splash.h"
 
 namespace {
@@ -58,14 +60,19 @@ bool RegisterOneClass(bool start, const char* name, WNDPROC proc, bool dialog) {
   return false;
 }
 
-// The record with its shared brushes.
+// The record with its shared brushes, bitmaps and cursors. When workers
+// outlived the main window's close the record stays: they may still read it,
+// and the process ends soon after.
 bool AppRecordWithHandles(bool start) {
   if (!start) {
-    if (AppRecordExists())
+    if (WorkersOutlivedClose()) return true;
+    if (AppRecordExists()) {
+      ReleaseRecordHandles();
       for (void*& brush : App().brushes) {
         if (brush) DeleteObject(static_cast<HBRUSH>(brush));
         brush = nullptr;
       }
+    }
     return StartAppRecord(false);
   }
   if (!StartAppRecord(true)) return false;
@@ -76,13 +83,17 @@ bool AppRecordWithHandles(bool start) {
       return false;
     }
   }
+  if (!LoadRecordHandles(ProgramResources())) {
+    AppRecordWithHandles(false);
+    return false;
+  }
   return true;
 }
 
 bool MainWindowClasses(bool start) {
   return RegisterOneClass(start, "Corvelle:class", DialogClassProc, true) &&
          RegisterOneClass(start, "CorvelleDlg:class", DialogClassProc, true) &&
-         RegisterOneClass(start, "CorvelleMgr:class", DialogClassProc, true);
+         RegisterManagerClass(start);
 }
 
 // [Sound] Interrupt and Muted are read here so the first chat event plays right.

@@ -1,0 +1,102 @@
+#include "ui/win32/manager_window.h"
+
+#include "core/shared_settings.h"
+#include "platform/ask.h"
+#include "ui/app_messages.h"
+#include "ui/commands.h"
+#include "ui/manager_count.h"
+
+namespace {
+
+constexpr int kOffScreen = 32512;
+constexpr int kSize = 64;
+
+ManagerCount g_count;
+
+void KeepOnlyRestore(HWND window) {
+  HMENU menu = GetSystemMenu(window, FALSE);
+  if (!menu) return;
+  while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+  AppendMenuA(menu, MF_STRING, SC_RESTORE, "&Restore");
+}
+
+void ActivateLast(HWND window) {
+  HWND last = reinterpret_cast<HWND>(GetWindowLongPtrA(window, 0));
+  if (last && IsWindow(last)) SetForegroundWindow(last);
+}
+
+LRESULT CALLBACK ManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      KeepOnlyRestore(window);
+      return 0;
+    case WM_WINDOWPOSCHANGING: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      pos->x = kOffScreen;
+      pos->y = kOffScreen;
+      pos->cx = kSize;
+      pos->cy = kSize;
+      pos->flags |= SWP_NOACTIVATE;
+      return 0;
+    }
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_ACTIVATE:
+      // Activation through the task bar goes to the secondary window it stands for.
+      if (LOWORD(wParam) != WA_INACTIVE) ActivateLast(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_RESTORE || (wParam & 0xFFF0) == SC_CLOSE) {
+        ActivateLast(window);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      return 0;  // closed only with the main window
+    default:
+      if (message == AppMessageNumber(kAppManagerCount)) {
+        int delta = static_cast<int>(wParam);
+        g_count.Add(delta);
+        SetWindowTextA(window, g_count.Caption(ChatName()).c_str());
+        ShowWindow(window, g_count.Visible() ? SW_SHOWNOACTIVATE : SW_HIDE);
+        if (ManagerCount::ActivatesLast(delta)) ActivateLast(window);
+        return 0;
+      }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool RegisterManagerClass(bool start) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (!start) {
+    UnregisterClassA(kManagerClass, instance);
+    return true;
+  }
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ManagerProc;
+  wc.cbWndExtra = sizeof(LONG_PTR);
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kManagerClass;
+  if (RegisterClassA(&wc)) return true;
+  platform::Ask(std::string("Failed to register Classname ") + kManagerClass, "Corvelle",
+                platform::kAskOk | platform::kAskIconError);
+  return false;
+}
+
+HWND CreateManagerWindow(HWND) {
+  g_count = ManagerCount();
+  // Not owned: an owned window would not get a task-bar button of its own.
+  return CreateWindowExA(WS_EX_APPWINDOW, kManagerClass, "Corvelle", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                         kOffScreen, kOffScreen, kSize, kSize, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void SetLastSecondaryWindow(HWND manager, HWND secondary) {
+  if (manager) SetWindowLongPtrA(manager, 0, reinterpret_cast<LONG_PTR>(secondary));
+}
+
+int ManagerWindowCount(HWND) { return g_count.Count(); }
