@@ -82,7 +82,8 @@ struct Layout {
 // and at most the width less one sizing frame, which stays free at the edge on
 // the list's side so the grip can always be reached.
 int ClampListWidth(int listWidth, int width, int frameWidth);
-// The list width for a splitter dragged to client x-coordinate `x`.
+// The list width when the splitter grip's left edge is dragged to client
+// x-coordinate `x`.
 int ListWidthForSplitterAt(int x, const LayoutInput& input);
 
 // Places every pane: stacked in `order` with `lineSpace` between shown panes;

@@ -2,6 +2,8 @@
 // between the chat display and the list column, full screen and the menu bar.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/app_record.h"
 #include "core/settings.h"
 #include "ui/layout_settings.h"
@@ -28,7 +30,8 @@ constexpr RowControl kInputRow[] = {{IDC_SPEAK, 50}, {IDC_THINK, 50}, {IDC_EMOTE
 constexpr int kToolBarHeight = 24;
 constexpr int kMarqueeHeight = 18;
 constexpr int kColumnFootHeight = 22;
-constexpr int kDefaultListWidth = 150;
+constexpr int kDefaultListWidth = 170;
+constexpr int kIgnoreWidth = 44;
 
 int InputLineHeight(HWND window) {
   RECT r;
@@ -99,8 +102,8 @@ void LayOutPanes(MainWindowState& s) {
   Place(batch, GetDlgItem(s.window, IDC_SECOND_LIST), layout.secondList);
   LayoutRect foot = layout.columnFoot;
   LayoutRect ignore = foot, clock = foot;
-  ignore.right = foot.left + foot.Width() / 3;
-  clock.left = ignore.right + 2;
+  ignore.right = std::min(foot.right, foot.left + kIgnoreWidth);
+  clock.left = std::min(foot.right, ignore.right + 2);
   Place(batch, GetDlgItem(s.window, IDC_IGNORE), ignore);
   Place(batch, GetDlgItem(s.window, IDC_CLOCK), clock);
   if (batch) EndDeferWindowPos(batch);
@@ -128,12 +131,13 @@ bool OnSplitterMouse(MainWindowState& s, UINT message, LPARAM lParam) {
       const LayoutRect& grip = ComputeLayout(CurrentLayoutInput(s)).splitter;
       if (grip.Empty() || x < grip.left || x >= grip.right || y < grip.top || y >= grip.bottom) return false;
       s.draggingSplitter = true;
+      s.splitterGrabOffset = x - grip.left;
       SetCapture(s.window);
       return true;
     }
     case WM_MOUSEMOVE:
       if (!s.draggingSplitter) return false;
-      App().options.SplitterPosn = ListWidthForSplitterAt(x, CurrentLayoutInput(s));
+      App().options.SplitterPosn = ListWidthForSplitterAt(x - s.splitterGrabOffset, CurrentLayoutInput(s));
       LayOutPanes(s);
       return true;
     case WM_LBUTTONUP:

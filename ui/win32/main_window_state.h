@@ -29,6 +29,7 @@ struct MainWindowState {
   int connectionState = 0;     // 0 idle, 1 connecting, 3 connected, 4 logged in
   int commandCode = 0;         // the notification code of the command being run
   bool draggingSplitter = false;
+  int splitterGrabOffset = 0;  // where in the grip the drag began
   LONG styleBeforeFullScreen = 0;
   std::string transcript;      // named on the command line
 
