@@ -1,7 +1,6 @@
 #include "ui/win32/manager_window.h"
 
 #include "core/shared_settings.h"
-#include "platform/ask.h"
 #include "ui/app_messages.h"
 #include "ui/commands.h"
 #include "ui/manager_count.h"
@@ -25,7 +24,9 @@ void ActivateLast(HWND window) {
   if (last && IsWindow(last)) SetForegroundWindow(last);
 }
 
-LRESULT CALLBACK ManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT CALLBACK ManagerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       KeepOnlyRestore(window);
@@ -69,28 +70,6 @@ LRESULT CALLBACK ManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       }
   }
   return DefWindowProcA(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-bool RegisterManagerClass(bool start) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!start) {
-    UnregisterClassA(kManagerClass, instance);
-    return true;
-  }
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = ManagerProc;
-  wc.cbWndExtra = sizeof(LONG_PTR);
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kManagerClass;
-  if (RegisterClassA(&wc)) return true;
-  platform::Ask(std::string("Failed to register Classname ") + kManagerClass, "Corvelle",
-                platform::kAskOk | platform::kAskIconError);
-  return false;
 }
 
 HWND CreateManagerWindow(HWND) {

@@ -8,8 +8,10 @@
 
 inline constexpr char kManagerClass[] = "CorvelleMgr:class";
 
-// Registers (or unregisters) the class: 4 bytes of window data, arrow cursor.
-bool RegisterManagerClass(bool start);
+// The class's procedure; the class has one pointer of window data (the last
+// active secondary window) and the arrow cursor.
+LRESULT CALLBACK ManagerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+inline constexpr int kManagerWindowExtra = sizeof(LONG_PTR);
 HWND CreateManagerWindow(HWND owner);
 void SetLastSecondaryWindow(HWND manager, HWND secondary);
 // The count of open secondary windows.

@@ -40,7 +40,7 @@ LRESULT CALLBACK ChildClassProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // Registers (or on stop unregisters) one window class; a failure is reported
 // with the class name.
-bool RegisterOneClass(bool start, const char* name, WNDPROC proc, bool dialog) {
+bool RegisterOneClass(bool start, const char* name, WNDPROC proc, int windowExtra) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!start) {
     UnregisterClassA(name, instance);
@@ -49,7 +49,7 @@ bool RegisterOneClass(bool start, const char* name, WNDPROC proc, bool dialog) {
   WNDCLASSA wc{};
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
-  wc.cbWndExtra = dialog ? DLGWINDOWEXTRA : 0;
+  wc.cbWndExtra = windowExtra;
   wc.hInstance = instance;
   wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
   wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
@@ -91,9 +91,9 @@ bool AppRecordWithHandles(bool start) {
 }
 
 bool MainWindowClasses(bool start) {
-  return RegisterOneClass(start, "Corvelle:class", DialogClassProc, true) &&
-         RegisterOneClass(start, "CorvelleDlg:class", DialogClassProc, true) &&
-         RegisterManagerClass(start);
+  return RegisterOneClass(start, "Corvelle:class", DialogClassProc, DLGWINDOWEXTRA) &&
+         RegisterOneClass(start, "CorvelleDlg:class", DialogClassProc, DLGWINDOWEXTRA) &&
+         RegisterOneClass(start, kManagerClass, ManagerWindowProc, kManagerWindowExtra);
 }
 
 // [Sound] Interrupt and Muted are read here so the first chat event plays right.
@@ -109,11 +109,11 @@ std::vector<Initialiser> WindowsInitialisers() {
   return {
       {"application record", AppRecordWithHandles},
       {"main window classes", MainWindowClasses},
-      {"marquee", [](bool s) { return RegisterOneClass(s, "CorvelleMarquee:class", ChildClassProc, false); }},
-      {"child windows", [](bool s) { return RegisterOneClass(s, "CorvelleChild:class", ChildClassProc, false); }},
-      {"help window", [](bool s) { return RegisterOneClass(s, "Corvellehelp:class", ChildClassProc, false); }},
+      {"marquee", [](bool s) { return RegisterOneClass(s, "CorvelleMarquee:class", ChildClassProc, 0); }},
+      {"child windows", [](bool s) { return RegisterOneClass(s, "CorvelleChild:class", ChildClassProc, 0); }},
+      {"help window", [](bool s) { return RegisterOneClass(s, "Corvellehelp:class", ChildClassProc, 0); }},
       {"sound settings", SoundSettings},
-      {"tool bar", [](bool s) { return RegisterOneClass(s, "CrvBar:class", ChildClassProc, false); }},
+      {"tool bar", [](bool s) { return RegisterOneClass(s, "CrvBar:class", ChildClassProc, 0); }},
   };
 }
 
