@@ -12,8 +12,11 @@
 #include "core/display.h"
 #include "core/heap.h"
 #include "core/shared_settings.h"
+#include "net/connect.h"
+#include "net/connection_slots.h"
 #include "net/workers.h"
 #include "tests/gui/main_window_fixture.h"
+#include "tests/support/tcp_test_server.h"
 #include "ui/app_messages.h"
 #include "ui/commands.h"
 #include "ui/win32/main_window.h"
@@ -364,6 +367,48 @@ TEST_F(MainWindowTest, DraggingTheSplitterWidensTheUserList) {
               return std::string(hex);
             }()),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The YMSG services in a stream of packets, in order.
+std::vector<int> YmsgServices(const std::string& bytes) {
+  std::vector<int> services;
+  size_t at = 0;
+  while (at + 20 <= bytes.size() && bytes.compare(at, 4, "YMSG") == 0) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    services.push_back(p[10] << 8 | p[11]);
+    at += 20 + (p[8] << 8 | p[9]);
+  }
+  return services;
+}
+
+TEST_F(MainWindowTest, ALiveConnectionJoinsSendsTypedLinesAndLogsOutAtClose) {
+  Open("Port=0x13BA\r\n");  // 5050: YMSG
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.ReadUntilClosed(); });
+  ASSERT_TRUE(server.Listening());
+  platform::Socket socket = PlainConnect(window_, "127.0.0.1", server.Port(), "Chat", true);
+  ASSERT_NE(socket, platform::kNoSocket);
+  ASSERT_EQ(SetWindowSocket(window_, socket), 1);
+
+  PostMessageA(window_, AppMessageNumber(kAppLoginSucceeded), 0, 0);
+  Pump(20);
+  HWND input = Item(IDC_INPUT_LINE);
+  SetFocus(input);
+  SetWindowTextA(input, "hello room");
+  SendMessageA(window_, WM_COMMAND, IDOK, 0);
+  Pump(20);
+  EXPECT_EQ(GetWindowTextLengthA(input), 0) << "the input line is emptied";
+
+  CloseAndWait();
+  ASSERT_TRUE(server.WaitServed(1));
+  const std::string sent = server.Transcripts().at(0);
+  // Join (152), the line (168), then the logout (160 and 2) of the close.
+  EXPECT_EQ(YmsgServices(sent), (std::vector<int>{152, 168, 160, 2}));
+  EXPECT_NE(sent.find("Chat Central"), std::string::npos);
+  EXPECT_NE(sent.find("hello room"), std::string::npos);
 }
 
 }  // namespace

@@ -267,6 +267,9 @@ void OnDestroy(HWND window) {
   SetStatusSink({});
   FreePendingBlocks(window);
   AttachDisplay(window, nullptr);
+  // A connection whose close timer had not come yet is closed now.
+  KillTimer(window, kTimerSocketClose);
+  FinishSocketClose(window);
   g_workersOutlived = RunningWorkers() > 0;
   if (s) {
     if (s->manager) DestroyWindow(s->manager);
