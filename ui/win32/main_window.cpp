@@ -171,7 +171,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   App().mainWindow = window;
   platform::SetAskOwner(window);
   AttachConnectionSlots(window);
-  s.manager = CreateManagerWindow(window);
+  s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_CORVELLE));
   SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -535,8 +535,6 @@ bool ZoomByWheel(const MSG& msg) {
 }
 
 }  // namespace
-
-MainWindowState& MainState() { return *g_state; }
 
 HWND MainWindowHandle() { return g_state ? g_state->window : nullptr; }
 

@@ -37,8 +37,6 @@ struct MainWindowState {
   std::string statusText;      // the ticker's text, set from any thread
 };
 
-MainWindowState& MainState();
-
 // Private messages of the main window (outside the application message table).
 inline constexpr UINT kMsgStatusChanged = WM_USER + 100;
 // The system-menu command that brings the hidden menu bar back.

@@ -72,7 +72,7 @@ LRESULT CALLBACK ManagerWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND CreateManagerWindow(HWND) {
+HWND CreateManagerWindow() {
   g_count = ManagerCount();
   // Not owned: an owned window would not get a task-bar button of its own.
   return CreateWindowExA(WS_EX_APPWINDOW, kManagerClass, "Corvelle", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
@@ -82,5 +82,3 @@ HWND CreateManagerWindow(HWND) {
 void SetLastSecondaryWindow(HWND manager, HWND secondary) {
   if (manager) SetWindowLongPtrA(manager, 0, reinterpret_cast<LONG_PTR>(secondary));
 }
-
-int ManagerWindowCount(HWND) { return g_count.Count(); }

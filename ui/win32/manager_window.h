@@ -12,7 +12,5 @@ inline constexpr char kManagerClass[] = "CorvelleMgr:class";
 // active secondary window) and the arrow cursor.
 LRESULT CALLBACK ManagerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 inline constexpr int kManagerWindowExtra = sizeof(LONG_PTR);
-HWND CreateManagerWindow(HWND owner);
+HWND CreateManagerWindow();
 void SetLastSecondaryWindow(HWND manager, HWND secondary);
-// The count of open secondary windows.
-int ManagerWindowCount(HWND manager);
