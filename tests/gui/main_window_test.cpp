@@ -278,12 +278,12 @@ struct ConnectionDialogRun {
   std::string modeAfterSocks, modeAfterVersion5, modeWithHttp;
   bool passwordEnabledBeforeAuth = true, passwordEnabledAfterAuth = false, socksHostEnabledWithHttp = true;
   LRESULT socksUserLimit = 0, httpPassLimit = 0;
-  bool found = false;
+  std::atomic<bool> found{false};
 };
 
 // The dialog titled `title` once it is shown (its controls are filled by then).
 HWND WaitForDialog(const char* title) {
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 3000; ++i) {  // 30 s: a loaded machine can be slow to show it
     HWND dialog = FindWindowA("#32770", title);
     if (dialog && IsWindowVisible(dialog)) return dialog;
     Sleep(10);
@@ -327,9 +327,9 @@ TEST_F(MainWindowTest, TheConnectionDialogShowsTheModeAndSavesForEveryThread) {
   ConnectionDialogRun run;
   std::thread user(DriveConnectionDialog, &run);
   PostMessageA(window_, WM_COMMAND, kCmdConnection, 0);
-  PumpUntil([&] { return run.found && !FindWindowA("#32770", "Connection"); }, 8000);
+  PumpUntil([&] { return run.found && !FindWindowA("#32770", "Connection"); }, 40000);
   user.join();
-  ASSERT_TRUE(run.found);
+  ASSERT_TRUE(run.found.load());
   EXPECT_EQ(run.socksUserLimit, 255);
   EXPECT_EQ(run.httpPassLimit, 63);
   EXPECT_EQ(run.modeAfterSocks, "SOCKS 4a");
@@ -437,7 +437,7 @@ TEST_F(MainWindowTest, TheLayoutDialogReordersThePanes) {
   std::atomic<bool> found{false};
   std::thread user(DriveLayoutDialog, &found);
   PostMessageA(window_, WM_COMMAND, kCmdLayout, 0);
-  PumpUntil([&] { return found.load() && !FindWindowA("#32770", "Layout"); }, 8000);
+  PumpUntil([&] { return found.load() && !FindWindowA("#32770", "Layout"); }, 40000);
   user.join();
   ASSERT_TRUE(found.load());
   Pump(20);
