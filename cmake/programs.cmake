@@ -1,5 +1,4 @@
-# The Windows programs. Each is its entry point and its start-up hooks
-# (ui/win32/program/: the only code that knows every subsystem) over the
+# The Windows programs. Each is its entry point (ui/win32/program/) over the
 # libraries of the folders; the libraries name their own dependencies, so the
 # linker takes them in dependency order with no grouping and no forced symbols.
 set(CRV_PROGRAM_LIBS ui_win32)
@@ -11,7 +10,7 @@ foreach(folder session protocol services extras net)
   endforeach()
 endforeach()
 
-add_executable(Corvelle WIN32 ui/win32/corvelle.rc ui/win32/program/winmain.cpp ui/win32/program/program_hooks.cpp)
+add_executable(Corvelle WIN32 ui/win32/corvelle.rc ui/win32/program/winmain.cpp)
 target_compile_options(Corvelle PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror>)
 target_include_directories(Corvelle PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(Corvelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -9,3 +9,7 @@ inline constexpr unsigned kWorkerStackSize = 32000;
 // and lets the thread go. Returns 1, or 0 when the thread could not be created
 // (routine is then not called).
 int StartWorker(void (*routine)(void*), void* argument);
+
+// How many workers have started and not yet returned from their routine. The
+// close uses it to leave alone the state that a worker still running uses.
+int RunningWorkers();

@@ -16,4 +16,10 @@ bool PostToWindow(Window window, unsigned message, uintptr_t wParam, intptr_t lP
   return PostNative(window, message, wParam, lParam);
 }
 
+bool PostBlock(Window window, unsigned message, uintptr_t wParam, void* block, void (*release)(void*)) {
+  if (PostToWindow(window, message, wParam, reinterpret_cast<intptr_t>(block))) return true;
+  if (release) release(block);
+  return false;
+}
+
 }  // namespace platform

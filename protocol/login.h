@@ -18,9 +18,9 @@
 // The main window's commands that the login presses (posted WM_COMMAND; the
 // menu entries "&Login...", "&Chat..." and "&AutoConnect" carry these numbers).
 inline constexpr unsigned kWindowCommandMessage = 0x0111;  // WM_COMMAND
-inline constexpr unsigned kCommandLogin = 41001;
-inline constexpr unsigned kCommandChat = 41002;
-inline constexpr unsigned kCommandAutoConnect = 41003;
+inline constexpr unsigned kCommandLogin = 40100;
+inline constexpr unsigned kCommandChat = 40101;
+inline constexpr unsigned kCommandAutoConnect = 40102;
 // The notification code of a Login command posted by the start-up rule with
 // auto-connect on: the window logs in directly when name and password are known.
 inline constexpr unsigned kAutomaticLogin = 5;

@@ -87,9 +87,5 @@ void OnChatLoginComplete(ChatConnection& connection) {
 }
 
 void OnChatLoginComplete(platform::Window window) {
-  ChatEvents* events = WindowChatEvents(window);
-  if (!events) return;  // not a window with a chat client
-  SocketTransport transport(window);
-  ChatConnection connection{window, transport, ProgramChatSession(), *events};
-  OnChatLoginComplete(connection);
+  OnWindowConnection(window, [](ChatConnection& connection) { OnChatLoginComplete(connection); });
 }

@@ -3,6 +3,9 @@
 #include <map>
 #include <mutex>
 
+#include "protocol/chat_connection.h"
+#include "protocol/socket_transport.h"
+
 namespace {
 std::mutex g_lock;
 std::map<platform::Window, ChatEvents*> g_receivers;
@@ -20,4 +23,13 @@ ChatEvents* WindowChatEvents(platform::Window window) {
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_receivers.find(window);
   return it == g_receivers.end() ? nullptr : it->second;
+}
+
+bool OnWindowConnection(platform::Window window, const std::function<void(ChatConnection&)>& request) {
+  ChatEvents* events = WindowChatEvents(window);
+  if (!events) return false;
+  SocketTransport transport(window);
+  ChatConnection connection{window, transport, ProgramChatSession(), *events};
+  request(connection);
+  return true;
 }

@@ -4,6 +4,8 @@
 // and removes it before destroying it; the session it starts and the requests
 // made on its connection from the user-interface thread find it here. The
 // receiver must outlive every session thread started for the window.
+#include <functional>
+
 #include "platform/post.h"
 #include "protocol/chat_events.h"
 
@@ -11,3 +13,9 @@
 void SetWindowChatEvents(platform::Window window, ChatEvents* events);
 // The window's receiver, or nullptr when it registered none.
 ChatEvents* WindowChatEvents(platform::Window window);
+
+struct ChatConnection;
+// Runs `request` on the window's own chat connection: its socket slot, the
+// program's session state and its registered receiver. False (and nothing
+// run) when the window registered no receiver.
+bool OnWindowConnection(platform::Window window, const std::function<void(ChatConnection&)>& request);

@@ -35,3 +35,27 @@ TEST(StartWorker, RunsTheRoutineOnAThreadOfItsOwn) {
   EXPECT_NE(job.thread, std::this_thread::get_id());
   EXPECT_EQ(job.sum, 16);
 }
+
+namespace {
+struct Gate {
+  std::atomic<bool> open{false};
+  std::atomic<bool> entered{false};
+};
+
+void WaitAtGate(void* argument) {
+  auto* gate = static_cast<Gate*>(argument);
+  gate->entered = true;
+  while (!gate->open.load()) std::this_thread::yield();
+}
+}  // namespace
+
+TEST(StartWorker, CountsWorkersUntilTheirRoutineReturns) {
+  const int before = RunningWorkers();
+  Gate gate;
+  ASSERT_EQ(StartWorker(WaitAtGate, &gate), 1);
+  EXPECT_EQ(RunningWorkers(), before + 1) << "counted from the start, before the thread may have run";
+  ASSERT_TRUE(WaitUntil([&] { return gate.entered.load(); }));
+  EXPECT_EQ(RunningWorkers(), before + 1);
+  gate.open = true;
+  EXPECT_TRUE(WaitUntil([&] { return RunningWorkers() == before; }));
+}

@@ -9,11 +9,13 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "core/subsystems.h"
-#include "ui/win32/program/program_hooks.h"
+#include "ui/win32/program_hooks.h"
 #include "net/socket_library.h"
 #include "platform/ask.h"
 #include "ui/win32/display_library_win32.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/manager_window.h"
+#include "ui/win32/record_handles.h"
 #include "ui/win32/splash.h"
 
 namespace {
@@ -38,7 +40,7 @@ LRESULT CALLBACK ChildClassProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // Registers (or on stop unregisters) one window class; a failure is reported
 // with the class name.
-bool RegisterOneClass(bool start, const char* name, WNDPROC proc, bool dialog) {
+bool RegisterOneClass(bool start, const char* name, WNDPROC proc, int windowExtra) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!start) {
     UnregisterClassA(name, instance);
@@ -47,7 +49,7 @@ bool RegisterOneClass(bool start, const char* name, WNDPROC proc, bool dialog) {
   WNDCLASSA wc{};
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
-  wc.cbWndExtra = dialog ? DLGWINDOWEXTRA : 0;
+  wc.cbWndExtra = windowExtra;
   wc.hInstance = instance;
   wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
   wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
@@ -58,14 +60,19 @@ bool RegisterOneClass(bool start, const char* name, WNDPROC proc, bool dialog) {
   return false;
 }
 
-// The record with its shared brushes.
+// The record with its shared brushes, bitmaps and cursors. When workers
+// outlived the main window's close the record stays: they may still read it,
+// and the process ends soon after.
 bool AppRecordWithHandles(bool start) {
   if (!start) {
-    if (AppRecordExists())
+    if (WorkersOutlivedClose()) return true;
+    if (AppRecordExists()) {
+      ReleaseRecordHandles();
       for (void*& brush : App().brushes) {
         if (brush) DeleteObject(static_cast<HBRUSH>(brush));
         brush = nullptr;
       }
+    }
     return StartAppRecord(false);
   }
   if (!StartAppRecord(true)) return false;
@@ -76,13 +83,17 @@ bool AppRecordWithHandles(bool start) {
       return false;
     }
   }
+  if (!LoadRecordHandles(ProgramResources())) {
+    AppRecordWithHandles(false);
+    return false;
+  }
   return true;
 }
 
 bool MainWindowClasses(bool start) {
-  return RegisterOneClass(start, "Corvelle:class", DialogClassProc, true) &&
-         RegisterOneClass(start, "CorvelleDlg:class", DialogClassProc, true) &&
-         RegisterOneClass(start, "CorvelleMgr:class", DialogClassProc, true);
+  return RegisterOneClass(start, "Corvelle:class", DialogClassProc, DLGWINDOWEXTRA) &&
+         RegisterOneClass(start, "CorvelleDlg:class", DialogClassProc, DLGWINDOWEXTRA) &&
+         RegisterOneClass(start, kManagerClass, ManagerWindowProc, kManagerWindowExtra);
 }
 
 // [Sound] Interrupt and Muted are read here so the first chat event plays right.
@@ -98,11 +109,11 @@ std::vector<Initialiser> WindowsInitialisers() {
   return {
       {"application record", AppRecordWithHandles},
       {"main window classes", MainWindowClasses},
-      {"marquee", [](bool s) { return RegisterOneClass(s, "CorvelleMarquee:class", ChildClassProc, false); }},
-      {"child windows", [](bool s) { return RegisterOneClass(s, "CorvelleChild:class", ChildClassProc, false); }},
-      {"help window", [](bool s) { return RegisterOneClass(s, "Corvellehelp:class", ChildClassProc, false); }},
+      {"marquee", [](bool s) { return RegisterOneClass(s, "CorvelleMarquee:class", ChildClassProc, 0); }},
+      {"child windows", [](bool s) { return RegisterOneClass(s, "CorvelleChild:class", ChildClassProc, 0); }},
+      {"help window", [](bool s) { return RegisterOneClass(s, "Corvellehelp:class", ChildClassProc, 0); }},
       {"sound settings", SoundSettings},
-      {"tool bar", [](bool s) { return RegisterOneClass(s, "CrvBar:class", ChildClassProc, false); }},
+      {"tool bar", [](bool s) { return RegisterOneClass(s, "CrvBar:class", ChildClassProc, 0); }},
   };
 }
 

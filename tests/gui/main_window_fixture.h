@@ -1,0 +1,53 @@
+#pragma once
+// A test with the program's real main window: the private heap, a settings
+// file of its own, the Windows subsystems started as at program start, and
+// the window created from its resources. Messages are pumped through the
+// same path as the program's message loop.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/program.h"
+#include "tests/support/scripted_answers.h"
+#include "tests/support/temp_dir.h"
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the window over a settings file with `options` in [Options]
+  // (closing the one before, if any).
+  void Open(const std::string& options = "");
+  // Closes the window through its close sequence and waits (at most
+  // `timeoutMs`) until it is gone; returns the milliseconds it took.
+  DWORD CloseAndWait(DWORD timeoutMs = 20000);
+
+  // Handles messages for `ms` milliseconds.
+  void Pump(DWORD ms);
+  // Handles messages until `done` holds or `timeoutMs` passes.
+  bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+  // Runs one message through the loop's path (accelerators first).
+  bool Feed(MSG msg);
+
+  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  // A control's rectangle in the main window's client coordinates.
+  RECT ClientRectOf(HWND control) const;
+  // The text of the chat display.
+  std::string DisplayText() const;
+  std::string IniText() const { return dir_.Read("GUI.INI"); }
+
+  TempDir dir_;
+  ScriptedAnswers answers_;
+  HWND window_ = nullptr;
+  HACCEL accelerators_ = nullptr;
+
+ private:
+  // Closes the window and stops what Open started.
+  void Shutdown();
+  ProgramHooks hooks_;
+  bool started_ = false;
+};

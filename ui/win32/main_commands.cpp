@@ -1,0 +1,197 @@
+// What the commands of the main window do: one handler a command, installed
+// here. A command without a handler shows greyed, so entries whose features
+// come later never pretend to work.
+#include <windows.h>
+
+#include <string>
+
+#include "core/app_record.h"
+#include "core/clock_text.h"
+#include "core/display.h"
+#include "core/settings.h"
+#include "core/shared_settings.h"
+#include "net/connection_slots.h"
+#include "platform/ask.h"
+#include "protocol/chat_session.h"
+#include "protocol/requests.h"
+#include "protocol/login.h"
+#include "protocol/login_window.h"
+#include "protocol/window_events.h"
+#include "ui/chat_control.h"
+#include "ui/commands.h"
+#include "ui/main_timers.h"
+#include "ui/win32/connection_dialog.h"
+#include "ui/win32/layout_dialog.h"
+#include "ui/win32/login_panels.h"
+#include "ui/win32/main_window_state.h"
+#include "ui/win32/resource.h"
+
+namespace {
+
+constexpr int kHistoryDepth = 100;
+
+// Buttons of the panes that do something only once their feature is there.
+constexpr int kFeatureButtons[] = {IDC_USERS, IDC_BUDDIES, IDC_FACE, IDC_MIN, IDC_MED, IDC_MAX, IDC_PREV, IDC_ROOM,
+                                   IDC_IGNORE};
+
+// A switch of [Options]: the handler flips it, writes it and applies it.
+void Toggle(MainWindowState& s, int command, int32_t Options::*key, const char* name,
+            std::function<void(MainWindowState&)> apply = {}) {
+  s.commands.Set(
+      command,
+      [&s, key, name, apply] {
+        int32_t& value = App().options.*key;
+        value = value ? 0 : 1;
+        WriteIniInt("Options", name, value);
+        if (apply) apply(s);
+      },
+      [key] { return App().options.*key != 0; });
+}
+
+void ApplyTopMost(MainWindowState& s) {
+  SetWindowPos(s.window, App().options.TopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ApplyClock(MainWindowState& s) {
+  if (IsClockMode(App().options.Meter)) {
+    SetTimer(s.window, kTimerClock, kClockPeriodMs, nullptr);
+    SetDlgItemTextA(s.window, IDC_CLOCK, ClockTextNow(App().options.Meter).c_str());
+  } else {
+    KillTimer(s.window, kTimerClock);
+    SetDlgItemTextA(s.window, IDC_CLOCK, "");
+  }
+}
+
+void ScrollDisplay(MainWindowState& s, WPARAM how) {
+  if (s.display) SendMessageA(s.display, EM_SCROLL, how, 0);
+}
+
+void ClearScreen(MainWindowState& s) {
+  if (!s.view) return;
+  s.view->RemoveFirstLines(s.view->LineCount());
+  SetDlgItemInt(s.window, IDC_LINE_COUNTER, 0, FALSE);
+}
+
+void ChooseLayout(MainWindowState& s) {
+  LayoutChoice choice{App().options.LaySeq, App().options.LineSpace};
+  if (!RunLayoutDialog(s.window, choice)) return;
+  App().options.LaySeq = choice.laySeq;
+  App().options.LineSpace = choice.lineSpace;
+  WriteIniInt("Options", "LaySeq", choice.laySeq);
+  WriteIniInt("Options", "LineSpace", choice.lineSpace);
+  LayOutPanes(s);
+}
+
+void ShowAbout(MainWindowState&) {
+  platform::Ask("Corvelle (build " + std::to_string(kBuildNumber) + ")\nA chat client for the YCHT and YMSG protocols.",
+                "About Corvelle", platform::kAskOk | platform::kAskIconInfo);
+}
+
+void AddToHistory(MainWindowState& s, const std::string& text) {
+  if (!App().options.History) return;
+  HWND input = GetDlgItem(s.window, IDC_INPUT_LINE);
+  SendMessageA(input, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  while (SendMessageA(input, CB_GETCOUNT, 0, 0) > kHistoryDepth)
+    SendMessageA(input, CB_DELETESTRING, kHistoryDepth, 0);
+}
+
+// ---- The login panels -------------------------------------------------------------
+// "&Login..." (kCmdLogin; notification code 5 when posted as the automatic login
+// at start-up) and "&Chat..." (kCmdChat) open the panels of the HTTP login; the
+// login worker presses them by posting the same commands.
+static_assert(kCmdLogin == kCommandLogin && kCmdChat == kCommandChat && kCmdAutoConnect == kCommandAutoConnect);
+
+void ConnectLoginPanels(MainWindowState& s) {
+  CommandHandlers& c = s.commands;
+  c.Set(kCmdLogin, [&s] {
+    if (OnLoginCommand(s.window, s.commandCode) == LoginCommandAction::ShowLoginPanel) ShowLoginPanel(s.window);
+  });
+  c.Set(kCmdChat, [&s] {
+    if (OnChatCommand() == ChatCommandAction::ShowLoginPanel)
+      ShowLoginPanel(s.window);
+    else
+      ShowChatPanel(s.window);
+  });
+  c.Set(kCmdAutoConnect, [] { SetAutoConnect(App().options.AutoConnect == 0); },
+        [] { return App().options.AutoConnect != 0; });
+}
+
+// ---- The transcript viewer ----------------------------------------------------------
+// "&Open..." and "&Save..." of the Transcript menu are connected here once the
+// transcript viewer is part of the program.
+void ConnectTranscriptCommands(MainWindowState&) {}
+
+}  // namespace
+
+void InstallMainCommands(MainWindowState& s) {
+  CommandHandlers& c = s.commands;
+  c.Set(kCmdExit, [&s] { PostMessageA(s.window, WM_CLOSE, 0, 0); });
+  c.Set(kCmdConnection, [&s] { RunConnectionDialog(s.window); });
+  c.Set(kCmdLayout, [&s] { ChooseLayout(s); });
+  c.Set(kCmdClearScreen, [&s] { ClearScreen(s); });
+  Toggle(s, kCmdFullScreen, &Options::FullScreen, "FullScreen",
+         [](MainWindowState& st) { ApplyFullScreen(st, App().options.FullScreen != 0); });
+  Toggle(s, kCmdHistory, &Options::History, "History",
+         [](MainWindowState& st) { SendDlgItemMessageA(st.window, IDC_INPUT_LINE, CB_RESETCONTENT, 0, 0); });
+  Toggle(s, kCmdKeepOnTop, &Options::TopMost, "TopMost", ApplyTopMost);
+  Toggle(s, kCmdShowMarquee, &Options::ShowMarquee, "ShowMarquee", LayOutPanes);
+  Toggle(s, kCmdShowTopMenu, &Options::TopMenu, "TopMenu", ApplyTopMenu);
+  Toggle(s, kCmdShowUserList, &Options::ShowUserList, "ShowUserList", LayOutPanes);
+  c.Set(
+      kCmdShowClock,
+      [&s] {
+        App().options.Meter = IsClockMode(App().options.Meter) ? 0 : kMeterDateClock;
+        WriteIniInt("Options", "Meter", App().options.Meter);
+        ApplyClock(s);
+      },
+      [] { return IsClockMode(App().options.Meter); });
+  c.Set(kCmdScrollButton, [&s] {
+    App().options.Scroll = IsDlgButtonChecked(s.window, IDC_SCROLL) == BST_CHECKED ? 1 : 0;
+    WriteIniInt("Options", "Scroll", App().options.Scroll);
+  });
+  c.Set(kCmdPageUpButton, [&s] { ScrollDisplay(s, SB_PAGEUP); });
+  c.Set(kCmdPageDownButton, [&s] { ScrollDisplay(s, SB_PAGEDOWN); });
+  c.Set(kCmdAbout, [&s] { ShowAbout(s); });
+  ConnectLoginPanels(s);
+  ConnectTranscriptCommands(s);
+
+  for (int id : kFeatureButtons) EnableWindow(GetDlgItem(s.window, id), c.Has(id));
+  if (App().options.TopMost) ApplyTopMost(s);
+}
+
+void SubmitTypedLine(MainWindowState& s, const std::string& text) {
+  AddToHistory(s, text);
+  if (WindowSocket(s.window) == platform::kNoSocket) {
+    ChatPrint(s.window, LineStyle::Error, "*** Not connected to chat\r\n");
+    return;
+  }
+  const bool think = IsDlgButtonChecked(s.window, IDC_THINK) == BST_CHECKED;
+  const bool emote = IsDlgButtonChecked(s.window, IDC_EMOTE) == BST_CHECKED;
+  OnWindowConnection(s.window, [&](ChatConnection& connection) {
+    const std::string room = CurrentRoom();
+    if (think)
+      SendThought(connection, room, text);
+    else if (emote)
+      SendEmote(connection, room, text);
+    else
+      SendText(connection, room, text);
+  });
+}
+
+void OnChatLoginCompleted(MainWindowState& s) {
+  s.connectionState = 4;
+  OnChatLoginComplete(s.window);
+}
+
+void StartChatConnection(MainWindowState& s) {
+  StartMainChat(s.window, [&s] { PostMessageA(s.window, WM_COMMAND, kCmdLogin, 0); });
+}
+
+bool OpenCommandLineTranscript(MainWindowState& s) {
+  // The transcript viewer connects here: hide the main window and open
+  // s.transcript in the viewer, returning true.
+  ChatPrint(s.window, LineStyle::Error,
+            "*** The transcript " + s.transcript + " was not opened: this build has no transcript viewer\r\n");
+  return false;
+}
