@@ -33,14 +33,16 @@ size_t CopyList(const std::vector<std::string>& items, char* out, size_t capacit
     out[0] = 0;
     return 0;
   }
+  const size_t last = capacity - 2;  // where a cut list puts its first closing zero
   size_t pos = 0;
   for (const auto& item : items) {
     if (pos + item.size() + 1 > capacity - 1) {
-      size_t room = capacity - 2 - pos;
-      std::memcpy(out + pos, item.data(), room);
-      out[capacity - 2] = 0;
+      // The item does not fit with its zero and the list's final zero: cut it.
+      // The previous item's zero may already sit at `last` (pos == capacity - 1).
+      if (pos < last) std::memcpy(out + pos, item.data(), last - pos);
+      out[last] = 0;
       out[capacity - 1] = 0;
-      return capacity - 2;
+      return last;
     }
     std::memcpy(out + pos, item.data(), item.size());
     pos += item.size();

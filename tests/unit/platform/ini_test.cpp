@@ -137,6 +137,43 @@ TEST_F(IniFixture, CutListReturnsCapacityLessTwo) {
   }
 }
 
+// Lists of "abcdefgh" and "k" (keys of one section, or section names) cut
+// around the end of the buffer. At capacity 10 the first name and its zero fill
+// the buffer to one byte short, with another name following.
+TEST_F(IniFixture, CutListsAroundTheLastByte) {
+  struct Case {
+    size_t capacity;
+    size_t n;
+    const char* bytes;  // the n bytes returned, zeros shown as '|'
+    bool cut;           // a cut list ends in two zeros
+  } cases[] = {
+      {8, 6, "abcdef", true},       {9, 7, "abcdefg", true},       {10, 8, "abcdefgh", true},
+      {11, 9, "abcdefgh|", true},   {12, 11, "abcdefgh|k|", false}, {13, 11, "abcdefgh|k|", false},
+  };
+  struct Listing {
+    const char* file;
+    const char* section;  // nullptr: the section names
+  } listings[] = {
+      {"[A]\r\nabcdefgh=1\r\nk=2\r\n", "A"},
+      {"[abcdefgh]\r\nx=1\r\n[k]\r\ny=2\r\n", nullptr},
+  };
+  for (const auto& listing : listings) {
+    Put(listing.file);
+    for (const auto& c : cases) {
+      std::vector<char> out(32, '#');
+      size_t n = platform::IniRead(listing.section, nullptr, "", out.data(), c.capacity, path.c_str());
+      std::string where = std::string(listing.section ? "keys" : "sections") + " at " + std::to_string(c.capacity);
+      ASSERT_EQ(n, c.n) << where;
+      EXPECT_EQ(Join(out.data(), n), c.bytes) << where;
+      EXPECT_EQ(out[n], 0) << where;
+      if (c.cut) {
+        EXPECT_EQ(out[n + 1], 0) << where << ": a cut list ends in two zeros";
+      }
+      EXPECT_EQ(out[c.capacity], '#') << where << ": wrote past the capacity";
+    }
+  }
+}
+
 TEST_F(IniFixture, SectionHoldsEveryLineButComments) {
   Put("[A]\r\nx=1\r\nbare line\r\n; a comment\r\ny = 2\r\nq=\"quoted\"\r\n[B]\r\nz=3\r\n");
   EXPECT_EQ(Section("A"), "x=1|bare line|y=2|q=\"quoted\"|");
