@@ -13,6 +13,14 @@ inline constexpr const char kGenericChatServer[] = "chat.yahoo.com";
 inline constexpr const char kRetiredChatServer[] = "cs2.chat.yahoo.com";
 // The web host of the room directory.
 inline constexpr const char kDefaultRoomServer[] = "chat.yahoo.com";
+// The authentication servers of the HTTP login, tried in this order; the first
+// is the default of [Options] AuthHost.
+inline constexpr const char* const kAuthHosts[4] = {
+    "login.yahoo.com", "login1.yahoo.com", "login2.yahoo.com", "edit.yahoo.com",
+};
+// The mail servers offered when the user has named none.
+inline constexpr const char kDefaultPop3Host[] = "pop.mail.yahoo.com";
+inline constexpr const char kDefaultSmtpHost[] = "smtp.mail.yahoo.com";
 // Opened in the browser when the user agrees to view the service's page at exit.
 inline constexpr const char kLogoutPage[] = "http://login.yahoo.com/config/login?logout=1";
 // A web search about Internet time beats.

@@ -173,6 +173,7 @@ TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(display_.Text(), "");  // reports are debug output
   App().debugFlags = 0x20;
+  App().debugOctal = 0;  // bytes in the bracket form
   transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}, {"777", "a\x1B" "b"}})));
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"Unknown (pkt: 0x63) (nam: UNKNOWN) (err: -2) (len: 20)",
