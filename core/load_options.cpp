@@ -58,19 +58,11 @@ void ReadOptionTexts(const IniFile& ini, AppRecord& app) {
 #undef OPTION_TEXT
 }
 
-void RestoreDefaultTexts(AppRecord& app) {
+void RestoreDefaults(AppRecord& app) {
 #define OPTION_TEXT(field, section, key, capacity, def, form) app.field = def;
 #include "core/option_texts.def"
 #undef OPTION_TEXT
-  ProxySettings proxy = ProxySnapshot();
-  const ProxySettings defaults;
-  proxy.httpHost = defaults.httpHost;
-  proxy.httpUser = defaults.httpUser;
-  proxy.httpPass = defaults.httpPass;
-  proxy.sockHost = defaults.sockHost;
-  proxy.sockUser = defaults.sockUser;
-  proxy.sockPass = defaults.sockPass;
-  StoreProxySettings(proxy);
+  StoreProxySettings(ProxySettings{});
 }
 
 void ReadDebugAndSpeech(const IniFile& ini, AppRecord& app) {
@@ -95,7 +87,7 @@ void ReadUserAgent() {
 void LoadOptions(bool start) {
   AppRecord& app = App();
   if (!start) {
-    RestoreDefaultTexts(app);
+    RestoreDefaults(app);
     return;
   }
   IniFile ini = MainIni();

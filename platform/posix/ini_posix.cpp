@@ -25,8 +25,10 @@ size_t CopyValue(std::string_view value, char* out, size_t capacity) {
   return n;
 }
 
-// Names each followed by a zero, then one more zero; a list cut to fit ends in
-// two zeros and returns capacity - 2, as the Windows functions do.
+// Names each followed by a zero, then one more zero. As the Windows functions
+// do, a name is taken whole only when a byte stays free after the list's final
+// zero; otherwise the list is cut there: the name is shortened to end at
+// capacity - 2, two zeros follow and the result is capacity - 2.
 size_t CopyList(const std::vector<std::string>& items, char* out, size_t capacity) {
   if (capacity == 0) return 0;
   if (capacity == 1) {
@@ -34,12 +36,10 @@ size_t CopyList(const std::vector<std::string>& items, char* out, size_t capacit
     return 0;
   }
   const size_t last = capacity - 2;  // where a cut list puts its first closing zero
-  size_t pos = 0;
+  size_t pos = 0;                    // never beyond `last`: every name taken left a byte free
   for (const auto& item : items) {
-    if (pos + item.size() + 1 > capacity - 1) {
-      // The item does not fit with its zero and the list's final zero: cut it.
-      // The previous item's zero may already sit at `last` (pos == capacity - 1).
-      if (pos < last) std::memcpy(out + pos, item.data(), last - pos);
+    if (pos + item.size() + 1 >= capacity - 1) {
+      std::memcpy(out + pos, item.data(), last - pos);
       out[last] = 0;
       out[capacity - 1] = 0;
       return last;

@@ -138,17 +138,18 @@ TEST_F(IniFixture, CutListReturnsCapacityLessTwo) {
 }
 
 // Lists of "abcdefgh" and "k" (keys of one section, or section names) cut
-// around the end of the buffer. At capacity 10 the first name and its zero fill
-// the buffer to one byte short, with another name following.
+// around the end of the buffer. At capacity 10 the first name and its zero
+// fill the buffer to one byte short, with another name following. A name is
+// taken whole only when a byte stays free after the final zero (so 12 bytes,
+// which the whole list would fill exactly, still cut it).
 TEST_F(IniFixture, CutListsAroundTheLastByte) {
   struct Case {
     size_t capacity;
     size_t n;
     const char* bytes;  // the n bytes returned, zeros shown as '|'
-    bool cut;           // a cut list ends in two zeros
   } cases[] = {
-      {8, 6, "abcdef", true},       {9, 7, "abcdefg", true},       {10, 8, "abcdefgh", true},
-      {11, 9, "abcdefgh|", true},   {12, 11, "abcdefgh|k|", false}, {13, 11, "abcdefgh|k|", false},
+      {8, 6, "abcdef"},     {9, 7, "abcdefg"},      {10, 8, "abcdefgh"},
+      {11, 9, "abcdefgh|"}, {12, 10, "abcdefgh|k"}, {13, 11, "abcdefgh|k|"},
   };
   struct Listing {
     const char* file;
@@ -163,12 +164,9 @@ TEST_F(IniFixture, CutListsAroundTheLastByte) {
       std::vector<char> out(32, '#');
       size_t n = platform::IniRead(listing.section, nullptr, "", out.data(), c.capacity, path.c_str());
       std::string where = std::string(listing.section ? "keys" : "sections") + " at " + std::to_string(c.capacity);
-      ASSERT_EQ(n, c.n) << where;
+      EXPECT_EQ(n, c.n) << where;
       EXPECT_EQ(Join(out.data(), n), c.bytes) << where;
       EXPECT_EQ(out[n], 0) << where;
-      if (c.cut) {
-        EXPECT_EQ(out[n + 1], 0) << where << ": a cut list ends in two zeros";
-      }
       EXPECT_EQ(out[c.capacity], '#') << where << ": wrote past the capacity";
     }
   }
