@@ -2,6 +2,7 @@
 // Wine) and against the native engine: a difference between them is a bug in
 // our engine.
 #include "platform/ini.h"
+#include "platform/ini_model.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,30 @@ TEST_F(IniFixture, CommentsAndLinesBeforeTheFirstSectionSurviveAWrite) {
   EXPECT_NE(text.find("; keep me"), std::string::npos) << text;
   EXPECT_EQ(Get("", "top"), "1");
   EXPECT_EQ(Get("A", "y"), "2");
+}
+
+// The native engine rewrites the whole file on every write: writing out must
+// keep what the file meant, also for sections with empty names.
+TEST(IniModel, WritingOutKeepsWhatTheFileMeant) {
+  const char* files[] = {
+      "\n[\t\n[]\\x=K 9\ra",              // an empty header, then another one holding a line
+      "[ ]\r\n[]\r\nk=1\r\n",             // the first of two empty sections has no k
+      "top=1\r\n[]\r\nk=2\r\n",           // lines before any header, then an empty header
+      "[A]\r\n; note\r\nbare\r\nk = v \r\n",
+  };
+  for (const char* file : files) {
+    platform::IniModel model(file);
+    const std::string text = model.Text();
+    platform::IniModel again(text);
+    EXPECT_EQ(again.Text(), text) << file;
+    for (const char* key : {"k", "a", "top"}) {
+      auto before = model.Find("", key), after = again.Find("", key);
+      EXPECT_EQ(before.has_value(), after.has_value()) << file << " " << key;
+      if (before && after) {
+        EXPECT_EQ(*before, *after) << file << " " << key;
+      }
+    }
+  }
 }
 
 TEST_F(IniFixture, DefaultLosesTrailingBlanksOnly) {
