@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/app_record.h"
+#include "core/calibration.h"
 #include "core/load_options.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
@@ -58,6 +59,27 @@ TEST_F(RecordThreads, SessionThreadReadsWhileTheUserInterfaceRereadsTheSettings)
   session.join();
   EXPECT_EQ(App().options.Port, 5050);
   EXPECT_EQ(App().nameBeep.str(), "me,%NAME%");
+}
+
+// Start-up reads the stored tick rate while a worker already stamps times.
+TEST_F(RecordThreads, TicksAreReadWhileStartUpCalibrates) {
+  const uint64_t rate = 3000000000ull;
+  MainIni().WriteBinary("Options", "Calibrated", &rate, sizeof rate);
+  const uint64_t before = TicksPerSecond();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    while (!done.load()) {
+      uint64_t seen = TicksPerSecond();
+      EXPECT_TRUE(seen == before || seen == rate) << seen;
+      ReadTicks();
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    WriteIniInt("Options", "useHPC", i & 1);
+    EXPECT_EQ(CalibrateTicks(), rate);
+  }
+  done = true;
+  worker.join();
 }
 
 }  // namespace
