@@ -55,9 +55,20 @@ std::optional<OptionValue> FindOption(std::string_view args, std::string_view op
 
 std::optional<OptionValue> FindIniOption(std::string_view args) { return FindOption(args, "-i", true); }
 
+namespace {
+// The text after the -i value, or all of `args` without -i.
+std::string_view AfterIniOption(std::string_view args) {
+  auto ini = FindIniOption(args);
+  return ini ? ini->after : args;
+}
+}  // namespace
+
+std::optional<OptionValue> FindRichEditOption(std::string_view args) {
+  return FindOption(AfterIniOption(args), "-r");
+}
+
 std::string TranscriptArgument(std::string_view args) {
-  std::string_view text = args;
-  if (auto ini = FindIniOption(args)) text = ini->after;
+  std::string_view text = AfterIniOption(args);
   if (auto rich = FindOption(text, "-r")) text = rich->after;
   text = SkipBlanks(text);
   if (!text.empty() && text[0] == '"') text = text.substr(1, text.find('"', 1) - 1);

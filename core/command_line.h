@@ -28,6 +28,9 @@ std::optional<OptionValue> FindOption(std::string_view args, std::string_view op
                                       bool blanksBeforeValue = false);
 // The -i option: its value may follow blanks.
 std::optional<OptionValue> FindIniOption(std::string_view args);
+// The -r option (the display library), looked for after the -i value, which
+// may be a path holding " -r".
+std::optional<OptionValue> FindRichEditOption(std::string_view args);
 
 // The transcript file named on the command line: the text after the -i value
 // (all of `args` without -i), within it the text after the -r value, with

@@ -63,6 +63,11 @@ TEST(CommandLine, FindsOptionValues) {
   auto ini = FindIniOption("-r\"\" -i  C:\\a.ini x.cvt");
   ASSERT_TRUE(ini.has_value());
   EXPECT_EQ(ini->value, "C:\\a.ini");
+  // The display library's -r is not looked for inside the -i path.
+  EXPECT_FALSE(FindRichEditOption("-i \"C:\\my -rfiles\\a.ini\" x.cvt").has_value());
+  auto rich = FindRichEditOption("-i \"C:\\my -rfiles\\a.ini\" -rriched32.dll");
+  ASSERT_TRUE(rich.has_value());
+  EXPECT_EQ(rich->value, "riched32.dll");
 }
 
 TEST(CommandLine, NamesTheTranscriptAfterTheOptions) {
