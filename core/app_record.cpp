@@ -3,7 +3,6 @@
 #include <new>
 
 #include "core/heap.h"
-#include "core/service_hosts.h"
 
 namespace {
 AppRecord* g_app = nullptr;
@@ -14,14 +13,6 @@ bool CreateAppRecord() {
   void* block = MemCalloc(1, sizeof(AppRecord));
   if (!block) return false;
   g_app = new (block) AppRecord();
-  AppRecord& app = *g_app;
-  app.chatName = "Your_Name_Here";
-  app.chatPassword = "pqxwmtrnzv8kc2lbq5d7hygfes6uajo4";
-  app.chatServer = service::kDefaultChatServer;
-  app.currentRoom = "Chat Central";
-  app.homeRoom = app.currentRoom.view();
-  app.userAgent = "Mozilla/4.0 [en] (Corvelle)";
-  app.roomServer = service::kDefaultRoomServer;
   return true;
 }
 

@@ -7,70 +7,72 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/atomic_int.h"
 #include "core/fixed_text.h"
+#include "core/locked_text.h"
 #include "core/proxy_settings.h"
+#include "core/service_hosts.h"
 #include "platform/post.h"
 
 inline constexpr int kBuildNumber = 226;
 
-// The numeric [Options] keys, one field each (see options.def).
+// The numeric [Options] keys, one field each (see options.def). The
+// user-interface thread rewrites them while the session thread and workers
+// read them, so each is atomic.
 struct Options {
-#define OPTION(key, def) int32_t key = def;
+#define OPTION(key, def) AtomicInt key{def};
 #include "core/options.def"
 #undef OPTION
 };
 
+// How an option text is stored (see option_texts.def).
+enum class TextForm { Plain, Escaped, LegacyEscaped };
+
+// Every field starts at its built-in default, so a fresh record is the
+// configuration of a missing settings file.
 struct AppRecord {
   // Fixed-capacity texts (the capacity counts the terminating zero).
-  FixedText<33> chatName;        // [Options] Name
-  FixedText<33> chatPassword;    // [Options] Pass (hidden)
-  FixedText<513> cookie;         // the login cookie
-  FixedText<257> chatServer;     // [Options] Serv
-  FixedText<65> currentRoom;     // [Options] LastRoom
-  FixedText<65> homeRoom;        // [Room] 0
-  FixedText<129> userAgent;      // [Options] UserAgent
-  FixedText<257> roomServer;     // [Options] RoomServer
+  FixedText<33> chatName{"Your_Name_Here"};                    // [Options] Name
+  FixedText<33> chatPassword{"pqxwmtrnzv8kc2lbq5d7hygfes6uajo4"};  // [Options] Pass (hidden)
+  FixedText<513> cookie;                                       // the login cookie
+  FixedText<257> chatServer{service::kDefaultChatServer};      // [Options] Serv
+  FixedText<65> currentRoom{"Chat Central"};                   // [Options] LastRoom
+  FixedText<65> homeRoom{"Chat Central"};                      // [Room] 0
+  LockedText<129> userAgent{kDefaultUserAgent};                // [Options] UserAgent
+  FixedText<257> roomServer{service::kDefaultRoomServer};      // [Options] RoomServer
+
+  static constexpr const char kDefaultUserAgent[] = "Mozilla/4.0 [en] (Corvelle)";
 
   Options options;
 
-  // Option texts read by LoadOptions.
-  FixedText<513> resolveIP;      // ResolveIP: comma-separated host patterns
-  FixedText<513> nameBeep;       // NameBeep
-  FixedText<513> pmKey;          // PMKey (escaped)
-  FixedText<513> pmMsg;          // PMMsg (escaped)
-  FixedText<261> logFile;        // LogFile (legacy escaped)
-  FixedText<513> textDir;        // TextDir
-  FixedText<513> waveDir;        // WaveDir
-  FixedText<513> xferDir;        // XferDir
-  FixedText<513> authHost;       // AuthHost
-  FixedText<513> grpIgnList;     // GrpIgnList
-  FixedText<513> playNam;        // PlayNam
-  FixedText<513> blendName;      // BlendName
+  // Option texts read by LoadOptions (see option_texts.def).
+#define OPTION_TEXT(field, section, key, capacity, def, form) LockedText<capacity> field{def};
+#include "core/option_texts.def"
+#undef OPTION_TEXT
 
   ProxySettings proxy;           // [Proxy]
 
   // [Debug]
-  int32_t debugFlags = 0;
-  int32_t debugOctal = 0;
-  int32_t debugScroll = 0;
+  AtomicInt debugFlags{0};
+  AtomicInt debugOctal{1};
+  AtomicInt debugScroll{1};
   // [TTS]
-  int32_t ttsTriggers = 0;
-  int32_t ttsDfltSpeed = 0;
-  int32_t ttsFastSpeed = 0;
-  int32_t ttsSpeaking = 0;
+  AtomicInt ttsDfltSpeed{175};
+  AtomicInt ttsFastSpeed{350};   // never below ttsDfltSpeed
+  AtomicInt ttsSpeaking{0};      // bit 0 (speech active) is never read as set
   // [Update] Auto
-  int32_t updateAuto = 0;
+  AtomicInt updateAuto{0};
   // [Sound] Interrupt, Muted
-  int32_t soundInterrupt = 0;
-  int32_t soundMuted = 0;
+  AtomicInt soundInterrupt{0};
+  AtomicInt soundMuted{0};
 
   // Run-time state shared by the threads.
   std::atomic<bool> closing{false};         // the program is shutting down
-  platform::Window mainWindow = nullptr;
-  bool restartRequested = false;            // start again after exit
-  bool eraseAtExit = false;                 // privacy erase chosen at login, never stored
+  std::atomic<platform::Window> mainWindow{nullptr};
+  std::atomic<bool> restartRequested{false};  // start again after exit
+  std::atomic<bool> eraseAtExit{false};     // privacy erase chosen at login, never stored
   std::atomic<int32_t> ymsgVersion10{0};    // 0 = YMSG 9, else 10; set by the login dialog only
-  uint32_t codePage = 0;                    // the display code page in force
+  std::atomic<uint32_t> codePage{0};        // the display code page in force
 
   // Shared drawing handles (created by the Windows start-up; opaque here).
   static constexpr std::array<uint32_t, 11> kBrushColours = {

@@ -1,5 +1,6 @@
 #include "core/calibration.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "core/settings.h"
@@ -8,8 +9,9 @@
 #include "platform/threads.h"
 
 namespace {
-uint64_t g_ticksPerSecond = 0;
-bool g_useHpc = false;
+// Set at start-up, read by every thread that stamps a time.
+std::atomic<uint64_t> g_ticksPerSecond{0};
+std::atomic<bool> g_useHpc{false};
 
 uint64_t Measure() {
   if (g_useHpc) return platform::PerfFrequency();
@@ -35,19 +37,20 @@ uint64_t CalibrateTicks() {
   }
   platform::Ask("Corvelle needs a few seconds to measure your computers speed.\n", "This test will only happen 1 time.",
                 platform::kAskOk | platform::kAskIconInfo);
-  g_ticksPerSecond = Measure();
-  if (g_ticksPerSecond == 0) g_ticksPerSecond = platform::PerfFrequency();
-  ini.WriteBinary("Options", "Calibrated", &g_ticksPerSecond, sizeof g_ticksPerSecond);
+  uint64_t measured = Measure();
+  if (measured == 0) measured = platform::PerfFrequency();
+  g_ticksPerSecond = measured;
+  ini.WriteBinary("Options", "Calibrated", &measured, sizeof measured);
   std::string report = "Corvelle has measured your computers speed";
   if (!g_useHpc) {
     char mhz[48];
     std::snprintf(mhz, sizeof mhz, " to be\n\n%lu MHz",
-                  static_cast<unsigned long>((g_ticksPerSecond + 500000) / 1000000));
+                  static_cast<unsigned long>((measured + 500000) / 1000000));
     report += mhz;
   }
   report += "\n\nMore information is available from the Main Menu in\nInfo | About\n";
   platform::Ask(report, "Test complete, Thank you.", platform::kAskOk | platform::kAskIconInfo);
-  return g_ticksPerSecond;
+  return measured;
 }
 
 uint64_t TicksPerSecond() { return g_ticksPerSecond; }

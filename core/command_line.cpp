@@ -28,25 +28,24 @@ bool StartsWithUpdated(std::string_view args, std::string_view* rest) {
   return true;
 }
 
-std::optional<OptionValue> FindOption(std::string_view args, std::string_view option) {
+std::optional<OptionValue> FindOption(std::string_view args, std::string_view option, bool blanksBeforeValue) {
   size_t pos = 0;
   while ((pos = args.find(option, pos)) != std::string_view::npos) {
-    if (pos == 0 || args[pos - 1] == ' ') break;
+    if (pos == 0 || IsBlankByte(args[pos - 1])) break;
     ++pos;
   }
   if (pos == std::string_view::npos) return std::nullopt;
-  // Blanks between the option and its value are allowed ("-i C:\x.ini").
   std::string_view rest = args.substr(pos + option.size());
-  while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
-  size_t end;
+  if (blanksBeforeValue)
+    while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
   OptionValue found;
   if (!rest.empty() && rest[0] == '"') {
     size_t close = rest.find('"', 1);
-    end = close == std::string_view::npos ? rest.size() : close;
+    size_t end = close == std::string_view::npos ? rest.size() : close;
     found.value = std::string(rest.substr(1, end - 1));
     found.after = rest.substr(end < rest.size() ? end + 1 : end);
   } else {
-    end = rest.find(' ');
+    size_t end = rest.find(' ');
     if (end == std::string_view::npos) end = rest.size();
     found.value = std::string(rest.substr(0, end));
     found.after = rest.substr(end);
@@ -54,9 +53,24 @@ std::optional<OptionValue> FindOption(std::string_view args, std::string_view op
   return found;
 }
 
+std::optional<OptionValue> FindIniOption(std::string_view args) { return FindOption(args, "-i", true); }
+
+namespace {
+// The text after the -i value, or all of `args` without -i.
+std::string_view AfterIniOption(std::string_view args) {
+  auto ini = FindIniOption(args);
+  return ini ? ini->after : args;
+}
+}  // namespace
+
+std::optional<OptionValue> FindRichEditOption(std::string_view args) {
+  return FindOption(AfterIniOption(args), "-r");
+}
+
 std::string TranscriptArgument(std::string_view args) {
-  std::string_view text = args;
-  if (auto ini = FindOption(args, "-i")) text = ini->after;
+  std::string_view text = AfterIniOption(args);
   if (auto rich = FindOption(text, "-r")) text = rich->after;
-  return std::string(SkipBlanks(text));
+  text = SkipBlanks(text);
+  if (!text.empty() && text[0] == '"') text = text.substr(1, text.find('"', 1) - 1);
+  return std::string(text);
 }

@@ -16,16 +16,24 @@ std::string_view SkipBlanks(std::string_view text);
 bool StartsWithUpdated(std::string_view args, std::string_view* rest = nullptr);
 
 // An option ("-i", "-r") found as its text at the start of `args` or after a
-// blank. Its value starts after it and any spaces: a double quote runs to the next
-// double quote, anything else to the next space or the end. `after` is the
-// text behind the value.
+// blank. Its value starts right after it (with `blanksBeforeValue`, after any
+// spaces that follow it, as "-i C:\x.ini" is written): a double quote runs to
+// the next double quote, anything else to the next space or the end, so
+// "-r chat.cvt" gives -r an empty value. `after` is the text behind the value.
 struct OptionValue {
   std::string value;
   std::string_view after;
 };
-std::optional<OptionValue> FindOption(std::string_view args, std::string_view option);
+std::optional<OptionValue> FindOption(std::string_view args, std::string_view option,
+                                      bool blanksBeforeValue = false);
+// The -i option: its value may follow blanks.
+std::optional<OptionValue> FindIniOption(std::string_view args);
+// The -r option (the display library), looked for after the -i value, which
+// may be a path holding " -r".
+std::optional<OptionValue> FindRichEditOption(std::string_view args);
 
 // The transcript file named on the command line: the text after the -i value
 // (all of `args` without -i), within it the text after the -r value, with
-// leading blanks skipped. Empty when none.
+// leading blanks skipped. A name in double quotes (as the shell passes a file
+// opened by its type) is taken without them. Empty when none.
 std::string TranscriptArgument(std::string_view args);

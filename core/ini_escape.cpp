@@ -14,6 +14,14 @@ char EscapeLetter(unsigned char c) {
   }
 }
 
+// A backslash and exactly three octal digits.
+void AppendOctal(std::string& out, unsigned char c) {
+  out += '\\';
+  out += static_cast<char>('0' + (c >> 6));
+  out += static_cast<char>('0' + ((c >> 3) & 7));
+  out += static_cast<char>('0' + (c & 7));
+}
+
 int ControlFor(char letter) {
   switch (letter) {
     case 'a': return 7;
@@ -35,13 +43,13 @@ std::string EscapeIniValue(std::string_view value) {
     if (char letter = EscapeLetter(c)) {
       out += '\\';
       out += letter;
-    } else if (c == ' ' && i == 0) {
-      out += "\\ ";
+    } else if (c == ' ' && i + 1 == value.size()) {
+      AppendOctal(out, c);  // a final blank, which the reader would trim even after a backslash
+    } else if ((c == ' ' || c == '"' || c == '\'') && i == 0) {
+      out += '\\';  // a first blank the reader would trim, a quote it would strip
+      out += static_cast<char>(c);
     } else if (c < 32 || c > 126) {
-      out += '\\';
-      out += static_cast<char>('0' + (c >> 6));
-      out += static_cast<char>('0' + ((c >> 3) & 7));
-      out += static_cast<char>('0' + (c & 7));
+      AppendOctal(out, c);
     } else {
       out += static_cast<char>(c);
     }

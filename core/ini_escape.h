@@ -1,11 +1,13 @@
 #pragma once
-// The escaped form of INI values, which keeps control bytes, backslashes and a
-// leading blank intact through a file whose reader trims and splits lines.
+// The escaped form of INI values, which keeps control bytes, backslashes, blanks
+// at either end and quotes intact through a file whose reader trims values,
+// strips a pair of quotes around them and splits lines.
 #include <string>
 #include <string_view>
 
 // CR, FF, BEL, TAB, LF and VT as \r \f \a \t \n \v; a backslash doubled; a space
-// that starts the value as "\ "; any other unprintable byte as a backslash and
+// that ends the value as "\040"; a space or a quote (" or ') that starts it
+// with a backslash before it; any other unprintable byte as a backslash and
 // exactly three octal digits; printable bytes as they are.
 std::string EscapeIniValue(std::string_view value);
 

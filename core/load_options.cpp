@@ -2,91 +2,103 @@
 
 #include "core/app_record.h"
 #include "core/settings.h"
+#include "core/shared_settings.h"
 
 namespace {
 
-constexpr const char kDefaultUserAgent[] = "Mozilla/4.0 [en] (Corvelle)";
-constexpr const char kDefaultResolveIP[] =
-    "(*.yahoo.com),http://(*.geocities.com),(*.yimg.com),http://(*.corvelle.net)";
-constexpr const char kDefaultPMMsg[] =
-    "* My SPAM block is active *\n"
-    "Please start your PM with the word\n"
-    "T R U V E X\n"
-    "written without the spaces,\n"
-    "or it will be ignored.";
-
-bool g_textsReady = false;
-
-void SetDefaultTexts(AppRecord& app) {
-  app.resolveIP = kDefaultResolveIP;
-  app.nameBeep = "%NAME%";
-  app.pmKey = "TRUVEX";
-  app.pmMsg = kDefaultPMMsg;
-  app.logFile = "CRVLLOG.TXT";
-  app.proxy.httpHost.Clear();
-  app.proxy.httpUser.Clear();
-  app.proxy.httpPass.Clear();
-  app.proxy.sockHost.Clear();
-  app.proxy.sockUser = "anonymous";
-  app.proxy.sockPass.Clear();
+// Keeps a value read from the file inside the range its users can handle, so
+// that a hand-edited or damaged file can neither hide a window for good nor
+// feed a negative shift or count to later code.
+void Clamp(AtomicInt& field, int32_t low, int32_t high) {
+  if (field < low) field = low;
+  if (field > high) field = high;
 }
 
-// Every numeric [Options] key except those read earlier in the start-up order.
+// A value outside [low, high] takes `fallback`.
+void Replace(AtomicInt& field, int32_t low, int32_t high, int32_t fallback) {
+  if (field < low || field > high) field = fallback;
+}
+
+void ApplyRanges(Options& o) {
+  Clamp(o.Depth, 0, 8);           // colour depth in bits
+  Clamp(o.Zoom, 2, 4096);         // the display's zoom numerator over 64
+  Clamp(o.FontMin, 6, 30);        // sizes of incoming fonts
+  Clamp(o.FontMax, 6, 30);
+  Clamp(o.LineSpace, 0, 16);      // pixels between the panes
+  Clamp(o.InPtSize, 8, 24);       // the input line's font size
+  Clamp(o.GrpIgnDays, 0, 999);
+  Clamp(o.MakeMaxU, 1, 99);       // user limit of a new room
+  Replace(o.Mirror, 0, 2, 0);     // one of three update mirrors
+  Replace(o.ColorScheme, 0, 2, 2);  // 3 and above (and, unsigned, any negative) is the last scheme
+  Replace(o.LaySeq, 5349, 22737, 22737);  // five pane numbers, octal 12345 .. 54321
+}
+
+// Every numeric [Options] key, also those read earlier in the start-up order.
 void ReadNumericOptions(Options& o) {
 #define OPTION(key, def) ReadOption(#key, o.key);
 #include "core/options.def"
 #undef OPTION
-  if (o.Depth > 8) o.Depth = 8;
-  if (o.Mirror < 0 || o.Mirror > 2) o.Mirror = 0;
+  ApplyRanges(o);
 }
 
 template <typename Text>
-void ReadText(const IniFile& ini, const char* key, Text& field) {
-  field = ini.ReadString("Options", key, field, field.capacity());
+void ReadText(const IniFile& ini, const char* section, const char* key, TextForm form, Text& field) {
+  const std::string current = field.str();
+  const size_t capacity = field.capacity();
+  switch (form) {
+    case TextForm::Plain: field = ini.ReadString(section, key, current, capacity); break;
+    case TextForm::Escaped: field = ini.ReadEscaped(section, key, current, capacity); break;
+    case TextForm::LegacyEscaped: field = ini.ReadLegacyEscaped(section, key, current, capacity); break;
+  }
+}
+
+void ReadOptionTexts(const IniFile& ini, AppRecord& app) {
+#define OPTION_TEXT(field, section, key, capacity, def, form) ReadText(ini, section, key, TextForm::form, app.field);
+#include "core/option_texts.def"
+#undef OPTION_TEXT
+}
+
+void RestoreDefaults(AppRecord& app) {
+#define OPTION_TEXT(field, section, key, capacity, def, form) app.field = def;
+#include "core/option_texts.def"
+#undef OPTION_TEXT
+  StoreProxySettings(ProxySettings{});
+}
+
+void ReadDebugAndSpeech(const IniFile& ini, AppRecord& app) {
+  app.debugFlags = ini.ReadInt("Debug", "Flags", app.debugFlags);
+  app.debugOctal = ini.ReadInt("Debug", "Octal", app.debugOctal);
+  app.debugScroll = ini.ReadInt("Debug", "Scroll", app.debugScroll);
+  app.ttsDfltSpeed = ini.ReadInt("TTS", "DfltSpeed", app.ttsDfltSpeed);
+  app.ttsFastSpeed = ini.ReadInt("TTS", "FastSpeed", app.ttsFastSpeed);
+  if (app.ttsFastSpeed < app.ttsDfltSpeed) app.ttsFastSpeed = app.ttsDfltSpeed.load();
+  // Speech is off at start-up even when it was on when the options were saved.
+  app.ttsSpeaking = ini.ReadInt("TTS", "Speaking", app.ttsSpeaking) & ~1;
 }
 
 }  // namespace
 
 void ReadUserAgent() {
   AppRecord& app = App();
-  app.userAgent = ReadIniString("Options", "UserAgent", app.userAgent, app.userAgent.capacity());
-  if (app.userAgent.empty()) app.userAgent = kDefaultUserAgent;
+  std::string agent = ReadIniString("Options", "UserAgent", app.userAgent.str(), app.userAgent.capacity());
+  app.userAgent = agent.empty() ? std::string_view(AppRecord::kDefaultUserAgent) : std::string_view(agent);
 }
 
 void LoadOptions(bool start) {
   AppRecord& app = App();
   if (!start) {
-    SetDefaultTexts(app);
-    g_textsReady = false;
+    RestoreDefaults(app);
     return;
-  }
-  if (!g_textsReady) {
-    SetDefaultTexts(app);
-    g_textsReady = true;
   }
   IniFile ini = MainIni();
   ReadNumericOptions(app.options);
-  ReadText(ini, "ResolveIP", app.resolveIP);
-  ReadText(ini, "NameBeep", app.nameBeep);
-  app.pmKey = ini.ReadEscaped("Options", "PMKey", app.pmKey, app.pmKey.capacity());
-  app.pmMsg = ini.ReadEscaped("Options", "PMMsg", app.pmMsg, app.pmMsg.capacity());
-  app.logFile = ini.ReadLegacyEscaped("Options", "LogFile", app.logFile, app.logFile.capacity());
-  ReadText(ini, "TextDir", app.textDir);
-  ReadText(ini, "WaveDir", app.waveDir);
-  ReadText(ini, "XferDir", app.xferDir);
-  ReadText(ini, "AuthHost", app.authHost);
-  ReadText(ini, "GrpIgnList", app.grpIgnList);
-  ReadText(ini, "PlayNam", app.playNam);
-  ReadText(ini, "BlendName", app.blendName);
+  ReadOptionTexts(ini, app);
   ReadUserAgent();
 
-  LoadProxySettings(app.proxy);
+  // Workers read the proxy record under its lock: read into a copy, then store.
+  ProxySettings proxy = ProxySnapshot();
+  LoadProxySettings(proxy);
+  StoreProxySettings(proxy);
 
-  app.debugFlags = ini.ReadInt("Debug", "Flags", app.debugFlags);
-  app.debugOctal = ini.ReadInt("Debug", "Octal", app.debugOctal);
-  app.debugScroll = ini.ReadInt("Debug", "Scroll", app.debugScroll);
-  app.ttsTriggers = ini.ReadInt("TTS", "Triggers", app.ttsTriggers);
-  app.ttsDfltSpeed = ini.ReadInt("TTS", "DfltSpeed", app.ttsDfltSpeed);
-  app.ttsFastSpeed = ini.ReadInt("TTS", "FastSpeed", app.ttsFastSpeed);
-  app.ttsSpeaking = ini.ReadInt("TTS", "Speaking", app.ttsSpeaking);
+  ReadDebugAndSpeech(ini, app);
 }

@@ -47,10 +47,18 @@ Placement ClampToWorkArea(Placement p, const ScreenRect& area) {
   return p;
 }
 
+Placement KeepShowable(Placement p) {
+  constexpr long kSmallest = 64;
+  if (p.show < 1 || p.show > 3) p.show = 1;
+  if (p.width < kSmallest) p.width = kSmallest;
+  if (p.height < kSmallest) p.height = kSmallest;
+  return p;
+}
+
 std::optional<Placement> ReadPlacement(const char* name, const ScreenRect& workArea) {
   auto placement = ParsePlacement(ReadIniString("Placement", name, "", 128));
   if (!placement) return std::nullopt;
-  return ClampToWorkArea(*placement, workArea);
+  return ClampToWorkArea(KeepShowable(*placement), workArea);
 }
 
 bool WritePlacement(const char* name, const Placement& placement) {

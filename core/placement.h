@@ -26,7 +26,12 @@ std::optional<Placement> ParsePlacement(std::string_view text);
 // side moves to 64 pixels inside it, an edge before the left (top) side onto it.
 Placement ClampToWorkArea(Placement placement, const ScreenRect& workArea);
 
-// The stored placement of the window `name`, clamped to the work area, or
-// nothing when it is missing or malformed.
+// A stored show state other than normal (1), minimised (2) or maximised (3),
+// such as hidden (0), becomes normal; a width or height below 64 pixels
+// becomes 64. So a damaged value never hides a window for good.
+Placement KeepShowable(Placement placement);
+
+// The stored placement of the window `name`, made showable and clamped to the
+// work area, or nothing when it is missing or malformed.
 std::optional<Placement> ReadPlacement(const char* name, const ScreenRect& workArea);
 bool WritePlacement(const char* name, const Placement& placement);

@@ -57,7 +57,7 @@ int RunProgram(std::string_view commandArgs, const ProgramHooks& hooks) {
   }
   const std::string keptArgs(args);
 
-  auto ini = FindOption(keptArgs, "-i");
+  auto ini = FindIniOption(keptArgs);
   SetIniPath(true, ini ? ini->value.c_str() : nullptr);
   RunSmileyFontUpdate();
 

@@ -19,6 +19,9 @@ inline constexpr const char kGenericChatServer[] = "chat.yahoo.com";
 inline constexpr const char kRetiredChatServer[] = "cs2.chat.yahoo.com";
 // The web host of the room directory.
 inline constexpr const char kDefaultRoomServer[] = "chat.yahoo.com";
+// The mail servers offered when the user has named none.
+inline constexpr const char kDefaultPop3Host[] = "pop.mail.yahoo.com";
+inline constexpr const char kDefaultSmtpHost[] = "smtp.mail.yahoo.com";
 // Opened in the browser when the user agrees to view the service's page at exit.
 inline constexpr const char kLogoutPage[] = "http://login.yahoo.com/config/login?logout=1";
 // A web search about Internet time beats.

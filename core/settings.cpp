@@ -91,6 +91,10 @@ std::string IniFile::ReadString(const char* section, const char* key, std::strin
   return out;
 }
 
+bool IniFile::HasKey(const char* section, const char* key) const {
+  return ReadString(section, key, kMissing, sizeof kMissing + 1) != kMissing;
+}
+
 bool IniFile::WriteString(const char* section, const char* key, const char* value) const {
   std::lock_guard<std::mutex> lock(WriteLock());
   return platform::IniWrite(section, key, value, path_.c_str());
@@ -232,6 +236,7 @@ bool WriteIniInt(const char* section, const char* key, int32_t value) {
   return MainIni().WriteInt(section, key, value);
 }
 void ReadOption(const char* key, int32_t& field) { field = ReadIniInt("Options", key, field); }
+void ReadOption(const char* key, AtomicInt& field) { field = ReadIniInt("Options", key, field); }
 std::string ReadIniEscaped(const char* section, const char* key, std::string_view def, size_t capacity) {
   return MainIni().ReadEscaped(section, key, def, capacity);
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/atomic_int.h"
+
 // ---- The INI path ----------------------------------------------------------
 
 // Sets the settings file. A given path must contain a backslash and end in
@@ -31,6 +33,8 @@ class IniFile {
   explicit IniFile(std::string path) : path_(std::move(path)) {}
   const std::string& Path() const { return path_; }
 
+  // True when the key is there (with any value, also an empty one).
+  bool HasKey(const char* section, const char* key) const;
   // The text as stored, or `def` when missing, cut to capacity - 1 bytes.
   std::string ReadString(const char* section, const char* key, std::string_view def,
                          size_t capacity = 513) const;
@@ -97,6 +101,7 @@ bool WriteIniInt(const char* section, const char* key, int32_t value);
 // Reads [Options] key with the field's value as the default and stores the
 // result back into the field.
 void ReadOption(const char* key, int32_t& field);
+void ReadOption(const char* key, AtomicInt& field);
 std::string ReadIniEscaped(const char* section, const char* key, std::string_view def, size_t capacity);
 bool WriteIniEscaped(const char* section, const char* key, std::string_view value);
 std::string ReadIniLegacyEscaped(const char* section, const char* key, std::string_view def, size_t capacity);

@@ -6,22 +6,24 @@
 #include "core/load_options.h"
 #include "core/service_hosts.h"
 #include "core/settings.h"
+#include "core/shared_settings.h"
 #include "platform/codepage.h"
 
 namespace {
 
 void ReadAccountAndRooms(AppRecord& app) {
   IniFile ini = MainIni();
-  app.chatName = ini.ReadString("Options", "Name", app.chatName, app.chatName.capacity());
-  app.chatPassword = ini.ReadHiddenText("Options", "Pass", 32);
+  SetChatName(ini.ReadString("Options", "Name", ChatName(), app.chatName.capacity()));
+  // A missing password keeps the built-in one; a damaged one reads as empty.
+  if (ini.HasKey("Options", "Pass")) app.chatPassword = ini.ReadHiddenText("Options", "Pass", 32);
   app.updateAuto = ini.ReadInt("Update", "Auto", app.updateAuto);
   ReadOption("Port", app.options.Port);
   app.chatServer = ini.ReadString("Options", "Serv", app.chatServer, app.chatServer.capacity());
   if (app.chatServer == service::kGenericChatServer) app.chatServer = service::kDefaultChatServer;
   app.roomServer = ini.ReadString("Options", "RoomServer", app.roomServer, app.roomServer.capacity());
-  app.currentRoom = ini.ReadString("Options", "LastRoom", "", app.currentRoom.capacity());
-  if (app.currentRoom.empty())
-    app.currentRoom = ini.ReadString("Room", "0", "Chat Central", app.currentRoom.capacity());
+  std::string room = ini.ReadString("Options", "LastRoom", "", app.currentRoom.capacity());
+  if (room.empty()) room = ini.ReadString("Room", "0", "Chat Central", app.currentRoom.capacity());
+  SetCurrentRoom(room);
   app.homeRoom = ini.ReadString("Room", "0", "Chat Central", app.homeRoom.capacity());
   ReadOption("Style", app.options.Style);
 }
@@ -49,7 +51,7 @@ void ChooseCodePage(AppRecord& app) {
   ReadOption("UseCodePage", app.options.UseCodePage);
   if (app.options.UseCodePage) {
     ReadOption("CodePage", app.options.CodePage);
-    app.codePage = static_cast<unsigned>(app.options.CodePage);
+    app.codePage = static_cast<uint32_t>(app.options.CodePage);
   }
   if (app.codePage == 0 || !platform::IsKnownCodePage(app.codePage)) app.codePage = platform::AnsiCodePage();
 }

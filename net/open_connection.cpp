@@ -76,7 +76,7 @@ bool Pause(unsigned milliseconds, bool remember) {
 
 platform::Socket OpenConnection(platform::Window window, const char* host, int port, bool isHttp, const char* action,
                                 bool remember) {
-  int retries = std::max(0, App().options.RetryConnect);
+  int retries = std::max<int>(0, App().options.RetryConnect);
   unsigned pause = kFirstPauseMs;
   for (int attempt = 0;; ++attempt) {
     platform::Socket socket = Attempt(ProxySnapshot(), window, host, port, isHttp, action, remember);

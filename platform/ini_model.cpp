@@ -46,7 +46,7 @@ IniModel::IniModel(std::string_view text) {
       sections_.push_back(Section{std::string(name), {}});
       continue;
     }
-    if (sections_.empty()) sections_.push_back(Section{});
+    if (sections_.empty()) sections_.push_back(Section{"", {}, false});
     Line line;
     size_t eq = raw.find('=');
     if (raw.front() == ';') {
@@ -149,8 +149,7 @@ bool IniModel::RemoveSection(std::string_view section) {
 std::string IniModel::Text() const {
   std::string text;
   for (const auto& s : sections_) {
-    if (s.name.empty() && s.lines.empty()) continue;
-    if (!(s.name.empty() && &s == &sections_.front())) text += "[" + s.name + "]\r\n";
+    if (s.headed) text += "[" + s.name + "]\r\n";
     for (const auto& line : s.lines) {
       text += line.key;
       if (line.hasValue) text += "=" + line.value;

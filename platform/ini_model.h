@@ -40,11 +40,12 @@ class IniModel {
   struct Section {
     std::string name;
     std::vector<Line> lines;
+    bool headed = true;  // false only for the lines before the first header
   };
   Section* FindSection(std::string_view name);
   const Section* FindSection(std::string_view name) const;
 
-  std::vector<Section> sections_;  // the first may have an empty name: lines before any header
+  std::vector<Section> sections_;  // the first may be the lines before any header
 };
 
 // Shared by both INI engines' callers and tests: trims spaces and tabs.

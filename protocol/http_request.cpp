@@ -15,7 +15,7 @@ HttpRequestContext MakeHttpContext(const ServiceHost& target, const ProxySetting
 }
 
 HttpRequestContext CurrentHttpContext(const ServiceHost& target) {
-  return MakeHttpContext(target, ProxySnapshot(), App().userAgent.view());
+  return MakeHttpContext(target, ProxySnapshot(), App().userAgent.str());
 }
 
 std::string BuildHttpRequest(const HttpRequest& request, const ServiceHost& target, const HttpRequestContext& context) {

@@ -34,7 +34,7 @@ LoginRequest LoginRequestFromSettings(platform::Window window) {
   LoginRequest request;
   request.window = window;
   const int storedPort = app.options.AuthPort > 0 ? app.options.AuthPort : 80;
-  request.host = ParseServiceHost(app.authHost.empty() ? service::kAuthHosts[0] : app.authHost.view(), storedPort);
+  request.host = ParseServiceHost(app.authHost.empty() ? std::string(service::kAuthHosts[0]) : app.authHost.str(), storedPort);
   request.name = ChatName();
   request.password = app.chatPassword.str();
   request.post = app.options.AuthPost != 0;

@@ -25,22 +25,24 @@ size_t CopyValue(std::string_view value, char* out, size_t capacity) {
   return n;
 }
 
-// Names each followed by a zero, then one more zero; a list cut to fit ends in
-// two zeros and returns capacity - 2, as the Windows functions do.
+// Names each followed by a zero, then one more zero. As the Windows functions
+// do, a name is taken whole only when a byte stays free after the list's final
+// zero; otherwise the list is cut there: the name is shortened to end at
+// capacity - 2, two zeros follow and the result is capacity - 2.
 size_t CopyList(const std::vector<std::string>& items, char* out, size_t capacity) {
   if (capacity == 0) return 0;
   if (capacity == 1) {
     out[0] = 0;
     return 0;
   }
-  size_t pos = 0;
+  const size_t last = capacity - 2;  // where a cut list puts its first closing zero
+  size_t pos = 0;                    // never beyond `last`: every name taken left a byte free
   for (const auto& item : items) {
-    if (pos + item.size() + 1 > capacity - 1) {
-      size_t room = capacity - 2 - pos;
-      std::memcpy(out + pos, item.data(), room);
-      out[capacity - 2] = 0;
+    if (pos + item.size() + 1 >= capacity - 1) {
+      std::memcpy(out + pos, item.data(), last - pos);
+      out[last] = 0;
       out[capacity - 1] = 0;
-      return capacity - 2;
+      return last;
     }
     std::memcpy(out + pos, item.data(), item.size());
     pos += item.size();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -24,13 +26,36 @@ uint32_t LoopbackAddress() {
   return address;
 }
 
+// Ports handed out by UnusedPort, each held by a bound socket that does not
+// listen: a connection to the port is refused, and no test running beside this
+// one can be handed the same port for its own server in the meantime.
+namespace {
+std::mutex heldPortsLock;
+std::map<uint16_t, platform::Socket> heldPorts;
+}  // namespace
+
 uint16_t UnusedPort() {
   platform::Socket s = platform::OpenTcpSocket();
-  uint16_t port = 0;
-  if (platform::BindSocket(s, LoopbackAddress(), 0)) port = platform::SocketLocalPort(s);
-  platform::CloseSocket(s);
+  if (!platform::BindSocket(s, LoopbackAddress(), 0)) {
+    platform::CloseSocket(s);
+    return 0;
+  }
+  const uint16_t port = platform::SocketLocalPort(s);
+  std::lock_guard<std::mutex> lock(heldPortsLock);
+  heldPorts[port] = s;
   return port;
 }
+
+namespace {
+// A test that later serves on a port it had from UnusedPort gets it back here.
+void ReleaseHeldPort(uint16_t port) {
+  std::lock_guard<std::mutex> lock(heldPortsLock);
+  auto held = heldPorts.find(port);
+  if (held == heldPorts.end()) return;
+  platform::CloseSocket(held->second);
+  heldPorts.erase(held);
+}
+}  // namespace
 
 SocketLibraryForTest::SocketLibraryForTest() { platform::SocketsStartup(2, 2); }
 SocketLibraryForTest::~SocketLibraryForTest() { platform::SocketsCleanup(); }
@@ -139,6 +164,7 @@ void TestTcpServer::Peer::Echo() {
 // ---- Server -----------------------------------------------------------------
 
 TestTcpServer::TestTcpServer(Script script, uint16_t port) : script_(std::move(script)) {
+  if (port != 0) ReleaseHeldPort(port);
   listener_ = platform::OpenTcpSocket();
   if (listener_ == platform::kNoSocket) return;
   if (!platform::ListenSocket(listener_, LoopbackAddress(), port, 16)) {

@@ -11,7 +11,7 @@ DisplayKind g_kind = DisplayKind::PlainEdit;
 
 DisplayLibraryChoice LoadDisplayLibrary(std::string_view args) {
   std::optional<std::string> option;
-  if (auto r = FindOption(args, "-r")) option = r->value;
+  if (auto r = FindRichEditOption(args)) option = r->value;
   auto choice = ChooseDisplayLibrary(option, [](const std::string& name) {
     LibraryProbe probe;
     HMODULE module = LoadLibraryA(name.c_str());

@@ -78,7 +78,7 @@ void InitLoginPanel(HWND dialog) {
   Check(dialog, IDC_LOGIN_AUTO, app.options.AutoConnect != 0);
   Check(dialog, IDC_LOGIN_ERASE, app.eraseAtExit);
   const LoginRequest current = LoginRequestFromSettings(nullptr);
-  FillCombo(dialog, IDC_LOGIN_AUTHHOST, AuthServerChoices(app.authHost.view()), current.host.name);
+  FillCombo(dialog, IDC_LOGIN_AUTHHOST, AuthServerChoices(app.authHost.str()), current.host.name);
   std::vector<std::string> ports = {"80"};
   if (current.host.port != 80) ports.push_back(std::to_string(current.host.port));
   FillCombo(dialog, IDC_LOGIN_AUTHPORT, ports, std::to_string(current.host.port));

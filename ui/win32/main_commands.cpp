@@ -35,14 +35,14 @@ constexpr int kFeatureButtons[] = {IDC_USERS, IDC_BUDDIES, IDC_FACE, IDC_MIN, ID
                                    IDC_IGNORE};
 
 // A switch of [Options]: the handler flips it, writes it and applies it.
-void Toggle(MainWindowState& s, int command, int32_t Options::*key, const char* name,
+void Toggle(MainWindowState& s, int command, AtomicInt Options::*key, const char* name,
             std::function<void(MainWindowState&)> apply = {}) {
   s.commands.Set(
       command,
       [&s, key, name, apply] {
-        int32_t& value = App().options.*key;
-        value = value ? 0 : 1;
-        WriteIniInt("Options", name, value);
+        AtomicInt& value = App().options.*key;
+        value = value.load() != 0 ? 0 : 1;
+        WriteIniInt("Options", name, value.load());
         if (apply) apply(s);
       },
       [key] { return App().options.*key != 0; });

@@ -54,6 +54,24 @@ TEST(Placement, KeepsTheCornerOnTheWorkArea) {
   EXPECT_EQ(offset.left, 1280) << "a work area on a second monitor";
 }
 
+TEST(Placement, ADamagedValueCannotHideTheWindow) {
+  struct Case {
+    Placement stored;
+    Placement expected;
+  } cases[] = {
+      {{10, 20, 400, 300, 1}, {10, 20, 400, 300, 1}},
+      {{10, 20, 400, 300, 2}, {10, 20, 400, 300, 2}},  // minimised stays
+      {{10, 20, 400, 300, 3}, {10, 20, 400, 300, 3}},
+      {{10, 20, 400, 300, 0}, {10, 20, 400, 300, 1}},  // hidden becomes normal
+      {{10, 20, 400, 300, -7}, {10, 20, 400, 300, 1}},
+      {{10, 20, 400, 300, 11}, {10, 20, 400, 300, 1}},
+      {{10, 20, 0, -5, 1}, {10, 20, 64, 64, 1}},       // no size to grab
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatPlacement(KeepShowable(c.stored)), FormatPlacement(c.expected)) << FormatPlacement(c.stored);
+  }
+}
+
 using PlacementStore = AppTest;
 
 TEST_F(PlacementStore, RoundTripsThroughTheSettings) {
@@ -62,6 +80,10 @@ TEST_F(PlacementStore, RoundTripsThroughTheSettings) {
   auto p = ReadPlacement("Main", ScreenRect{0, 0, 800, 600});
   ASSERT_TRUE(p.has_value());
   EXPECT_EQ(p->show, 3);
+  WriteIniString("Placement", "Main", "5000,10,0,0,0");
+  p = ReadPlacement("Main", ScreenRect{0, 0, 800, 600});
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(FormatPlacement(*p), "736,10,64,64,1") << "hidden, off the screen and without a size";
   WriteIniString("Placement", "Main", "garbage");
   EXPECT_FALSE(ReadPlacement("Main", ScreenRect{0, 0, 800, 600}).has_value());
   EXPECT_FALSE(ReadPlacement("Nowhere", ScreenRect{0, 0, 800, 600}).has_value());

@@ -117,6 +117,12 @@ TEST(IniEscape, EscapesAndUnescapesEveryKindOfByte) {
       {"x y", "x y"},
       {std::string("\x01\x7f\xff", 3), "\\001\\177\\377"},
       {"  two", "\\  two"},
+      {"end ", "end\\040"},
+      {" ", "\\040"},
+      {"  ", "\\ \\040"},
+      {"\"quoted\"", "\\\"quoted\""},
+      {"'single'", "\\'single'"},
+      {"in \"the\" middle", "in \"the\" middle"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -148,6 +154,17 @@ TEST_F(SettingsTest, EscapedValuesSurviveTheFile) {
   EXPECT_EQ(ReadIniEscaped("Options", "PMMsg", "x", 513), value);
   EXPECT_EQ(ReadIniEscaped("Options", "PMMsg", "x", 4), " a\\");
   EXPECT_EQ(ReadIniEscaped("Options", "Missing", "default", 4), "def");
+}
+
+// The reader trims blanks at both ends and strips a pair of quotes around a
+// value: what the escaped form must carry through.
+TEST_F(SettingsTest, BlanksAndQuotesAtTheEndsSurviveTheFile) {
+  const std::string values[] = {"ends in a blank ",   "  ",         " ",          "\"quoted\"",
+                                "'single quotes'",     "\" both \"", "\"", "tab\t", " x "};
+  for (const auto& value : values) {
+    ASSERT_TRUE(WriteIniEscaped("Options", "AwayMsg", value));
+    EXPECT_EQ(ReadIniEscaped("Options", "AwayMsg", "missing", 513), value) << "[" << value << "]";
+  }
 }
 
 TEST_F(SettingsTest, LegacyEscapedValuesAreUnescapedOnlyWhenTheyLookEscaped) {

@@ -2,6 +2,7 @@
 // Wine) and against the native engine: a difference between them is a bug in
 // our engine.
 #include "platform/ini.h"
+#include "platform/ini_model.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,41 @@ TEST_F(IniFixture, CutListReturnsCapacityLessTwo) {
   }
 }
 
+// Lists of "abcdefgh" and "k" (keys of one section, or section names) cut
+// around the end of the buffer. At capacity 10 the first name and its zero
+// fill the buffer to one byte short, with another name following. A name is
+// taken whole only when a byte stays free after the final zero (so 12 bytes,
+// which the whole list would fill exactly, still cut it).
+TEST_F(IniFixture, CutListsAroundTheLastByte) {
+  struct Case {
+    size_t capacity;
+    size_t n;
+    const char* bytes;  // the n bytes returned, zeros shown as '|'
+  } cases[] = {
+      {8, 6, "abcdef"},     {9, 7, "abcdefg"},      {10, 8, "abcdefgh"},
+      {11, 9, "abcdefgh|"}, {12, 10, "abcdefgh|k"}, {13, 11, "abcdefgh|k|"},
+  };
+  struct Listing {
+    const char* file;
+    const char* section;  // nullptr: the section names
+  } listings[] = {
+      {"[A]\r\nabcdefgh=1\r\nk=2\r\n", "A"},
+      {"[abcdefgh]\r\nx=1\r\n[k]\r\ny=2\r\n", nullptr},
+  };
+  for (const auto& listing : listings) {
+    Put(listing.file);
+    for (const auto& c : cases) {
+      std::vector<char> out(32, '#');
+      size_t n = platform::IniRead(listing.section, nullptr, "", out.data(), c.capacity, path.c_str());
+      std::string where = std::string(listing.section ? "keys" : "sections") + " at " + std::to_string(c.capacity);
+      EXPECT_EQ(n, c.n) << where;
+      EXPECT_EQ(Join(out.data(), n), c.bytes) << where;
+      EXPECT_EQ(out[n], 0) << where;
+      EXPECT_EQ(out[c.capacity], '#') << where << ": wrote past the capacity";
+    }
+  }
+}
+
 TEST_F(IniFixture, SectionHoldsEveryLineButComments) {
   Put("[A]\r\nx=1\r\nbare line\r\n; a comment\r\ny = 2\r\nq=\"quoted\"\r\n[B]\r\nz=3\r\n");
   EXPECT_EQ(Section("A"), "x=1|bare line|y=2|q=\"quoted\"|");
@@ -150,6 +186,30 @@ TEST_F(IniFixture, CommentsAndLinesBeforeTheFirstSectionSurviveAWrite) {
   EXPECT_NE(text.find("; keep me"), std::string::npos) << text;
   EXPECT_EQ(Get("", "top"), "1");
   EXPECT_EQ(Get("A", "y"), "2");
+}
+
+// The native engine rewrites the whole file on every write: writing out must
+// keep what the file meant, also for sections with empty names.
+TEST(IniModel, WritingOutKeepsWhatTheFileMeant) {
+  const char* files[] = {
+      "\n[\t\n[]\\x=K 9\ra",              // an empty header, then another one holding a line
+      "[ ]\r\n[]\r\nk=1\r\n",             // the first of two empty sections has no k
+      "top=1\r\n[]\r\nk=2\r\n",           // lines before any header, then an empty header
+      "[A]\r\n; note\r\nbare\r\nk = v \r\n",
+  };
+  for (const char* file : files) {
+    platform::IniModel model(file);
+    const std::string text = model.Text();
+    platform::IniModel again(text);
+    EXPECT_EQ(again.Text(), text) << file;
+    for (const char* key : {"k", "a", "top"}) {
+      auto before = model.Find("", key), after = again.Find("", key);
+      EXPECT_EQ(before.has_value(), after.has_value()) << file << " " << key;
+      if (before && after) {
+        EXPECT_EQ(*before, *after) << file << " " << key;
+      }
+    }
+  }
 }
 
 TEST_F(IniFixture, DefaultLosesTrailingBlanksOnly) {

@@ -180,6 +180,7 @@ TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(display_.Text(), "");  // reports are debug output
   App().debugFlags = 0x20;
+  App().debugOctal = 0;  // bytes in the bracket form
   events_.categoriesShown = false;  // nor are they written while the category is hidden
   transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}})));
   RunYmsgReceiveLoop(connection_);

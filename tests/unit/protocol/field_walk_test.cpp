@@ -90,6 +90,7 @@ TEST_F(FieldWalk, MissingItemAndDataAreReportedWithTheDebugBit) {
   Pairs("1234567");
   EXPECT_EQ(display_.Text(), "");
   App().debugFlags = 0x20;
+  App().debugOctal = 0;  // bytes in the bracket form
   Pairs("1234567");
   Pairs("104\xC0\x80Linux");
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{
