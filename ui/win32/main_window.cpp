@@ -10,8 +10,9 @@
 #include "core/startup_settings.h"
 #include "core/win32/placement_win32.h"
 #include "platform/ask.h"
-#include "ui/win32/control_display.h"
-#include "ui/win32/display_library_win32.h"
+#include "ui/win32/chat_display.h"
+#include "ui/win32/display_startup.h"
+#include "ui/win32/transcript_viewer.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 struct MainWindowState {
   HWND display = nullptr;
-  std::unique_ptr<ControlDisplay> view;
 };
 MainWindowState g_main;
 
@@ -43,21 +43,17 @@ BOOL OnInit(HWND window, int showState) {
   App().mainWindow = window;
   platform::SetAskOwner(window);
   std::string welcome = ReadStartupSettings();
-  DisplayKind kind = CurrentDisplayKind();
-  g_main.display = CreateDisplayControl(window, IDC_MAIN_DISPLAY, kind, App().options.ShowVBar != 0);
-  if (g_main.display) {
-    g_main.view = std::make_unique<ControlDisplay>(g_main.display, kind);
-    AttachDisplay(window, g_main.view.get());
-  }
+  StartDisplays();
+  g_main.display = CreateDisplay(window, IDC_MAIN_DISPLAY, WS_EX_CLIENTEDGE, static_cast<COLORREF>(-1));
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_CORVELLE));
   SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   ChatPrint(window, LineStyle::Text, welcome + "\r\n");
   ShowWindow(window, PlaceWindow(window, showState));
   LayOut(window);
-  if (g_main.view) {
+  if (g_main.display) {
     SetFocus(g_main.display);
-    g_main.view->ScrollToEnd();
+    ScrollDisplayToEnd(g_main.display);
   }
   DismissSplash();
   return FALSE;  // the focus is set; the dialog must not select the whole display
@@ -80,8 +76,6 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM, LPARAM lParam
       OnClose(window);
       return TRUE;
     case WM_DESTROY:
-      AttachDisplay(window, nullptr);
-      g_main.view.reset();
       g_main.display = nullptr;
       App().mainWindow = nullptr;
       platform::SetAskOwner(nullptr);
@@ -93,10 +87,14 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM, LPARAM lParam
 
 }  // namespace
 
-bool RunMainWindow(int showState, const std::string& /*transcript*/) {
+bool RunMainWindow(int showState, const std::string& transcript) {
   HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc,
                                    showState);
   if (!window) return false;
+  if (!transcript.empty()) {  // the program opens as a transcript viewer
+    ShowWindow(window, SW_HIDE);
+    OpenTranscriptViewer(0, transcript);
+  }
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (!IsDialogMessageA(window, &msg)) {
