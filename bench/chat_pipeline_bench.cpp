@@ -56,6 +56,7 @@ struct ProgramState {
   ProgramState() {
     HeapStartup();
     CreateAppRecord();
+    App().options.MaxLines = 0;  // every line stays, so the count can be checked
   }
 };
 
@@ -108,6 +109,7 @@ void ReadOnly(benchmark::State& state, Protocol protocol) {
 void ReadAndDispatch(benchmark::State& state, Protocol protocol) {
   UseProtocol(protocol);
   MemoryDisplay display;
+  display.KeepWritten(false);
   ChatSession session;
   const DispatchTable& table = protocol == Protocol::Ycht ? YchtDispatchTable() : YmsgDispatchTable();
   for (auto _ : state) {

@@ -111,9 +111,9 @@ class Scanner {
 void AppendEscaped(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\r') continue;
-    if (c == '\n') {
-      out += "\\par\r\n";
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "\\par\r\n";  // a line end; a lone CR or LF is kept as a byte
+      ++i;
     } else if (c == '\t') {
       out += "\\tab ";
     } else if (c == '\\' || c == '{' || c == '}') {

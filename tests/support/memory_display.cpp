@@ -42,7 +42,7 @@ void MemoryDisplay::Append(const DisplayRun& run) {
 
 void MemoryDisplay::Write(const DisplayLine& line) {
   std::lock_guard<std::mutex> lock(lock_);
-  written_.push_back(line);
+  if (keepWritten_) written_.push_back(line);
   LineKeeper::Plan plan = keeper_.Prepare(line);
   for (const DisplayRun& run : plan.runs) Append(run);
   if (plan.removeFirst > 0) RemoveFirstLines(plan.removeFirst);

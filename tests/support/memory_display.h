@@ -32,8 +32,9 @@ class MemoryDisplay : public Display {
   std::string Text() const;
   // The content with neighbouring runs of equal format joined.
   std::vector<Run> Runs() const;
-  // The lines as they were handed over, in order.
+  // The lines as they were handed over, in order (kept unless switched off).
   std::vector<DisplayLine> Written() const;
+  void KeepWritten(bool keep) { keepWritten_ = keep; }
   // The text split at CR LF (or LF) into lines; an unfinished last line counts.
   std::vector<std::string> Lines() const;
   int ScrollCount() const;
@@ -48,4 +49,5 @@ class MemoryDisplay : public Display {
   std::vector<Run> runs_;
   std::vector<DisplayLine> written_;
   int scrolls_ = 0;
+  bool keepWritten_ = true;
 };

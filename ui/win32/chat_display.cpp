@@ -106,7 +106,7 @@ class ControlDisplay : public Display {
   bool Rich() const { return kind_ != DisplayKind::PlainEdit; }
   LONG TextLength() const;
   std::string TextRange(LONG from, LONG to) const;
-  void ApplyFormat(const CharFormat& format);
+  void ApplyFormat(const CharFormat& format, WPARAM scope = SCF_SELECTION);
   void InsertText(const DisplayRun& run);
   void RemoveLines(int count);
   void MarkChanged() {
@@ -162,7 +162,7 @@ std::string ControlDisplay::TextRange(LONG from, LONG to) const {
   return text;
 }
 
-void ControlDisplay::ApplyFormat(const CharFormat& f) {
+void ControlDisplay::ApplyFormat(const CharFormat& f, WPARAM scope) {
   CHARFORMAT2A cf{};
   cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
   cf.dwMask = CFM_FACE | CFM_SIZE | CFM_OFFSET | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
@@ -183,7 +183,7 @@ void ControlDisplay::ApplyFormat(const CharFormat& f) {
   } else if (f.superscript) {
     cf.yOffset = f.height / 3;
   }
-  SendMessageA(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  SendMessageA(control_, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&cf));
 }
 
 void ControlDisplay::InsertText(const DisplayRun& run) {
@@ -418,6 +418,11 @@ void ControlDisplay::Load(std::string_view data, bool rtf) {
     MarkChanged();
     return;
   }
+  // A file's text takes only its own formats, not those of what was shown before.
+  SetWindowTextA(control, "");
+  SendMessageA(control, EM_SETSEL, 0, 0);
+  ApplyFormat(CharFormat{}, SCF_DEFAULT);
+  ApplyFormat(CharFormat{}, SCF_SELECTION);
   StreamState state;
   state.data.assign(data);
   state.pump = GetParent(control);
