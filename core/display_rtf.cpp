@@ -108,9 +108,15 @@ class Scanner {
   size_t pos_ = 0;
 };
 
-void AppendEscaped(std::string& out, std::string_view text) {
+// Text in RTF. `symbol`: the bytes are glyph numbers of a symbol font, written
+// as characters by number so that no code page converts them.
+void AppendEscaped(std::string& out, std::string_view text, bool symbol = false) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
+    if (symbol && c >= 0x20 && c != '\\' && c != '{' && c != '}') {
+      out += "\\u" + std::to_string(c) + "?";
+      continue;
+    }
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       out += "\\par\r\n";  // a line end; a lone CR or LF is kept as a byte
       ++i;
@@ -141,7 +147,7 @@ struct FontKey {
 
 }  // namespace
 
-std::string RunsToRtf(const std::vector<DisplayRun>& runs) {
+std::string RunsToRtf(const std::vector<DisplayRun>& runs, unsigned codePage) {
   std::vector<FontKey> fonts;
   std::vector<uint32_t> colours;
   auto fontIndex = [&fonts](const CharFormat& f) {
@@ -162,7 +168,7 @@ std::string RunsToRtf(const std::vector<DisplayRun>& runs) {
     if (run.picture >= 0) continue;
     const CharFormat& f = run.format;
     char head[160];
-    std::snprintf(head, sizeof head, "{\\f%zu\\fs%d", fontIndex(f), f.height / 10);
+    std::snprintf(head, sizeof head, "{\\plain\\f%zu\\fs%d", fontIndex(f), f.height / 10);
     body += head;
     if (f.autoColour)
       body += "\\cf0";
@@ -178,10 +184,12 @@ std::string RunsToRtf(const std::vector<DisplayRun>& runs) {
     if (f.offset > 0) body += "\\up" + std::to_string(f.offset / 10);
     if (f.offset < 0) body += "\\dn" + std::to_string(-f.offset / 10);
     body += ' ';
-    AppendEscaped(body, run.text);
+    AppendEscaped(body, run.text, f.charset == 2);
     body += "}";
   }
-  std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+  std::string out = "{\\rtf1\\ansi";
+  if (codePage) out += "\\ansicpg" + std::to_string(codePage);
+  out += "\\deff0{\\fonttbl";
   for (size_t i = 0; i < fonts.size(); ++i) {
     int family = (fonts[i].pitchAndFamily >> 4) & 0xF;
     char entry[96];

@@ -9,8 +9,9 @@
 
 #include "core/display.h"
 
-// The runs as one RTF document (pictures are left out). Line ends are "\par".
-std::string RunsToRtf(const std::vector<DisplayRun>& runs);
+// The runs as one RTF document (pictures are left out). Line ends are "\par";
+// a non-zero `codePage` is named in the header as the code page of the bytes.
+std::string RunsToRtf(const std::vector<DisplayRun>& runs, unsigned codePage = 0);
 
 // Where an RTF text stops being sound.
 struct RtfCheck {

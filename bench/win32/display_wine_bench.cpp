@@ -10,7 +10,9 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr int kLines = 10000;
+int kLines = 10000;  // the first argument may ask for another number
 constexpr int kRepaintedLines = 300;  // the repaint-per-line case is slow: fewer lines
 const std::string E = "\x1B[";
 
@@ -39,12 +41,15 @@ std::string Words(int i) { return "line " + std::to_string(i) + " " + std::strin
 HWND g_host;
 std::atomic<int> g_paints{0};
 std::atomic<double> g_lastPaint{0};
+double g_paintTime = 0;
 
 LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   if (message == WM_PAINT) {
+    double start = Now();
     LRESULT r = DefSubclassProc(window, message, wParam, lParam);
     ++g_paints;
     g_lastPaint = Now();
+    g_paintTime += g_lastPaint - start;
     return r;
   }
   return DefSubclassProc(window, message, wParam, lParam);
@@ -120,38 +125,57 @@ double BareRepaintEveryLine() {
 }
 
 struct DisplayResult {
-  double rate = 0, paintsPerSecond = 0, latencyMs = 0;
+  double rate = 0, paintsPerSecond = 0, latencyMs = 0, paintShare = 0;
 };
 
-// Corvelle's display fed by a worker while the window runs its message loop.
-DisplayResult CorvelleDisplay(bool styled) {
+constexpr UINT kWorkerDone = WM_APP + 1;
+std::string g_tail = " colour www.example.org :)";
+
+void WriteLine(int i, bool styled) {
+  if (styled)
+    ChatPrintLine(g_host, ChatLine()
+                              .Name("sunny_dee", " : ")
+                              .Add(LineStyle::Chat, E + "1m" + Words(i) + E + "x1m " + E + "3" + std::to_string(i % 10) +
+                                                        "mcolour www.example.org :)")
+                              .End());
+  else
+    ChatPrintLine(g_host, LineStyle::Chat, "sunny_dee : " + Words(i) + g_tail, true);
+}
+
+// Corvelle's display fed by a worker (or by the window's own thread) while the
+// window runs an ordinary message loop.
+DisplayResult CorvelleDisplay(bool styled, bool worker) {
   HWND c = CreateDisplayOfKind(g_host, kMainDisplayId, WS_EX_CLIENTEDGE, static_cast<COLORREF>(-1),
                                DisplayKind::RichEdit3);
   MoveWindow(c, 0, 0, 800, 600, TRUE);
   SetWindowSubclass(c, CountPaints, 1, 0);
   UpdateWindow(c);
+  Pump();
   g_paints = 0;
-  std::atomic<bool> done{false};
+  g_paintTime = 0;
+  std::atomic<double> lastWrite{0};
   double start = Now();
-  std::thread worker([styled, &done] {
-    for (int i = 0; i < kLines; ++i) {
-      if (styled)
-        ChatPrintLine(g_host, ChatLine()
-                                  .Name("sunny_dee", " : ")
-                                  .Add(LineStyle::Chat, E + "1m" + Words(i) + E + "x1m " + E + "3" +
-                                                            std::to_string(i % 10) + "mcolour www.example.org :)")
-                                  .End());
-      else
-        ChatPrintLine(g_host, LineStyle::Chat, "sunny_dee : " + Words(i) + " colour www.example.org :)", true);
+  std::thread writer;
+  if (worker) {
+    writer = std::thread([styled, &lastWrite] {
+      for (int i = 0; i < kLines; ++i) WriteLine(i, styled);
+      lastWrite = Now();
+      PostMessageA(g_host, kWorkerDone, 0, 0);
+    });
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != kWorkerDone) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
     }
-    done = true;
-  });
-  while (!done) {
-    Pump();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT | QS_SENDMESSAGE);
+    writer.join();
+  } else {
+    for (int i = 0; i < kLines; ++i) {
+      WriteLine(i, styled);
+      Pump();
+    }
+    lastWrite = Now();
   }
-  worker.join();
-  double finished = Now();
+  double finished = lastWrite;
   // The newest line is on screen once the display has painted after it.
   while (g_lastPaint < finished && Now() - finished < 2.0) {
     Pump();
@@ -161,6 +185,7 @@ DisplayResult CorvelleDisplay(bool styled) {
   result.rate = kLines / (finished - start);
   result.paintsPerSecond = g_paints / (finished - start);
   result.latencyMs = (g_lastPaint - finished) * 1000;
+  result.paintShare = 100 * g_paintTime / (finished - start);
   if (FindDisplay(g_host)->LineCount() > 1000) std::printf("the display was not trimmed!\n");
   DestroyWindow(c);
   return result;
@@ -168,7 +193,10 @@ DisplayResult CorvelleDisplay(bool styled) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) kLines = std::max(100, std::atoi(argv[1]));
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc > 2) g_tail = argv[2];
   HeapStartup();
   CreateAppRecord();
   App().options.MaxLines = 1000;
@@ -183,16 +211,26 @@ int main() {
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   Pump();
   double off = BarePaintingOff();
+  std::fprintf(stderr, "bare, painting off: %.0f lines/s\n", off);
   double every = BareRepaintEveryLine();
-  DisplayResult plain = CorvelleDisplay(false);
-  DisplayResult styled = CorvelleDisplay(true);
-  std::printf("%-44s %10s %12s %12s\n", "10 000 lines, trimmed to 1 000", "lines/s", "repaints/s", "shown after");
+  std::fprintf(stderr, "bare, repainted: %.0f lines/s\n", every);
+  DisplayResult plain = CorvelleDisplay(false, true);
+  std::fprintf(stderr, "display, unstyled: %.0f lines/s\n", plain.rate);
+  DisplayResult styled = CorvelleDisplay(true, true);
+  DisplayResult own = CorvelleDisplay(true, false);
+  std::printf("%-44s %10s %12s %12s %10s\n", (std::to_string(kLines) + " lines, trimmed to 1 000").c_str(),
+              "lines/s", "repaints/s", "shown after", "painting");
   std::printf("%-44s %10.0f\n", "bare rich edit, painting off", off);
   std::printf("%-44s %10.0f\n", "bare rich edit, repainted after each line", every);
-  std::printf("%-44s %10.0f %12.1f %9.0f ms\n", "Corvelle display, unstyled lines (worker)", plain.rate,
-              plain.paintsPerSecond, plain.latencyMs);
-  std::printf("%-44s %10.0f %12.1f %9.0f ms\n", "Corvelle display, styled lines (worker)", styled.rate,
-              styled.paintsPerSecond, styled.latencyMs);
+  const struct {
+    const char* name;
+    const DisplayResult& r;
+  } rows[] = {{"Corvelle display, unstyled lines (worker)", plain},
+              {"Corvelle display, styled lines (worker)", styled},
+              {"Corvelle display, styled lines (own thread)", own}};
+  for (const auto& row : rows)
+    std::printf("%-44s %10.0f %12.1f %9.0f ms %9.0f%%\n", row.name, row.r.rate, row.r.paintsPerSecond,
+                row.r.latencyMs, row.r.paintShare);
   std::printf("styled line costs %.2fx an unstyled one; %.0f%% of the bare control's rate with painting off\n",
               plain.rate / styled.rate, 100.0 * styled.rate / off);
   bool met = styled.rate >= off / 2 && styled.latencyMs <= 100;

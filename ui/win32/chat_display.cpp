@@ -22,8 +22,13 @@
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0xC7D1;
-constexpr UINT_PTR kRepaintTimer = 0xC7D1;
-constexpr UINT kRepaintMs = 33;  // at most about 30 repaints a second
+// While lines arrive the display paints on the flood timer, at most about 30
+// times a second and less often when a repaint is slow (it never takes more
+// than about a fifth of the time); once the lines stop for the quiet time it
+// paints at once.
+constexpr UINT_PTR kFloodTimer = 0xC7D1, kQuietTimer = 0xC7D2;
+constexpr UINT kFloodMinMs = 33, kFloodMaxMs = 250, kQuietMs = 40;
+constexpr size_t kMaxQueuedBytes = 8192;
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
@@ -34,6 +39,31 @@ UINT WriteLineMessage() {
 }
 
 bool IsContrastDisplay(int id) { return id == kMainDisplayId || id == 1021 || id == 1022 || id == 1027; }
+
+// ---- Streaming ----
+
+struct StreamState {
+  std::string data;
+  size_t position = 0;
+  HWND pump = nullptr;
+};
+
+DWORD CALLBACK StreamOutCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* state = reinterpret_cast<StreamState*>(cookie);
+  state->data.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(count));
+  *done = count;
+  return 0;
+}
+
+DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* state = reinterpret_cast<StreamState*>(cookie);
+  size_t n = std::min(static_cast<size_t>(count), state->data.size() - state->position);
+  std::copy_n(state->data.data() + state->position, n, buffer);
+  state->position += n;
+  *done = static_cast<LONG>(n);
+  if (state->pump) PumpMessages(state->pump);  // keeps the window responsive while a long file streams in
+  return 0;
+}
 
 class ControlDisplay : public Display {
  public:
@@ -75,13 +105,14 @@ class ControlDisplay : public Display {
   HWND Control() const { return control_; }
   DisplayKind Kind() const { return kind_; }
   void WriteNow(const DisplayLine& line);
-  void OnRepaintTimer() {
-    if (!dirty_) {
-      KillTimer(control_, kRepaintTimer);
-      timer_ = false;
-      return;
+  void OnTimer(UINT_PTR id) {
+    if (id == kQuietTimer) KillTimer(control_, kQuietTimer);
+    if (!dirty_ || id == kQuietTimer) {
+      KillTimer(control_, kFloodTimer);
+      flooding_ = false;
     }
-    Paint();
+    if (dirty_) Paint();
+    if (flooding_) SetTimer(control_, kFloodTimer, FloodInterval(), nullptr);
   }
   void Paint();
   void Pause(bool focused);
@@ -95,7 +126,8 @@ class ControlDisplay : public Display {
     return !Traits().mainDisplay || !AppRecordExists() || App().options.Scroll != 0;
   }
   void Destroyed() {
-    if (timer_) KillTimer(control_, kRepaintTimer);
+    KillTimer(control_, kFloodTimer);
+    KillTimer(control_, kQuietTimer);
     control_ = nullptr;
     ForgetDisplay(this);
   }
@@ -107,7 +139,10 @@ class ControlDisplay : public Display {
   LONG TextLength() const;
   std::string TextRange(LONG from, LONG to) const;
   void ApplyFormat(const CharFormat& format, WPARAM scope = SCF_SELECTION);
+  void MoveCaretToEnd();
   void InsertText(const DisplayRun& run);
+  void InsertRich(const std::vector<DisplayRun>& runs);
+  void Flush();
   void RemoveLines(int count);
   void MarkChanged() {
     dirty_ = true;
@@ -115,9 +150,16 @@ class ControlDisplay : public Display {
       SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
       batching_ = true;
     }
-    if (!timer_) timer_ = SetTimer(control_, kRepaintTimer, kRepaintMs, nullptr) != 0;
+    SetTimer(control_, kQuietTimer, kQuietMs, nullptr);
+    if (!flooding_) flooding_ = SetTimer(control_, kFloodTimer, FloodInterval(), nullptr) != 0;
+  }
+  UINT FloodInterval() const {
+    return std::clamp(static_cast<UINT>(paintMs_ * 4), kFloodMinMs, kFloodMaxMs);
   }
   void ResetLines() {
+    queued_.clear();
+    queuedBytes_ = 0;
+    queuedRemove_ = 0;
     keeper_.Clear();
     lineEnds_.clear();
     base_ = 0;
@@ -132,16 +174,20 @@ class ControlDisplay : public Display {
   std::deque<LONG> lineEnds_;  // end of each chat line, minus base_
   LONG base_ = 0;              // characters trimmed from the top so far
   std::atomic<int> lineCount_{0};
+  std::vector<DisplayRun> queued_;  // lines written but not yet inserted
+  size_t queuedBytes_ = 0;
+  int queuedRemove_ = 0;            // chat lines to trim once they are in
   bool dirty_ = false;
   bool batching_ = false;
-  bool timer_ = false;
+  bool flooding_ = false;
+  double paintMs_ = 0;  // what the last repaint cost
   bool scrollingOurselves_ = false;
   int pauseCount_ = 0;
 };
 
 LONG ControlDisplay::TextLength() const {
   if (!Rich()) return GetWindowTextLengthW(control_);
-  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  GETTEXTLENGTHEX query{GTL_NUMCHARS, 1200};
   return static_cast<LONG>(SendMessageA(control_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
 }
 
@@ -186,6 +232,61 @@ void ControlDisplay::ApplyFormat(const CharFormat& f, WPARAM scope) {
   SendMessageA(control_, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&cf));
 }
 
+// The caret to the end of the text.
+void ControlDisplay::MoveCaretToEnd() {
+  LONG end = TextLength();
+  SendMessageA(control_, EM_SETSEL, end, end);
+}
+
+unsigned DisplayCodePage() { return AppRecordExists() && App().codePage ? App().codePage : GetACP(); }
+
+// A rich display takes a whole line as one piece of RTF that we write
+// ourselves (every byte of the text escaped): one insertion however many
+// formats the line has, since each insertion is what costs. The ends of the
+// chat lines are counted from the text.
+void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
+  MoveCaretToEnd();
+  LONG at = TextLength();
+  StreamState state;
+  state.data = RunsToRtf(runs, DisplayCodePage());
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
+  SendMessageA(control_, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
+  LONG lineBreak = kind_ == DisplayKind::RichEdit1 ? 2 : 1;
+  UINT codePage = DisplayCodePage();
+  size_t recorded = lineEnds_.size();
+  std::vector<CHARRANGE> protectedRanges;
+  for (const DisplayRun& run : runs) {
+    const std::string& text = run.text;
+    LONG runStart = at;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t lf = text.find('\n', start);
+      size_t end = lf == std::string::npos ? text.size() : lf;
+      bool crlf = lf != std::string::npos && end > start && text[end - 1] == '\r';
+      size_t bytes = end - start - (crlf ? 1 : 0);
+      if (bytes)
+        at += MultiByteToWideChar(codePage, 0, text.data() + start, static_cast<int>(bytes), nullptr, 0);
+      if (lf == std::string::npos) break;
+      at += crlf ? lineBreak : 1;
+      lineEnds_.push_back(at + base_);
+      start = lf + 1;
+    }
+    if (run.format.protect) protectedRanges.push_back(CHARRANGE{runStart, at});
+  }
+  // RTF readers do not all keep the protected mark: links get it afterwards.
+  for (const CHARRANGE& range : protectedRanges) {
+    SendMessageA(control_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMAT2A cf{};
+    cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
+    cf.dwMask = CFM_PROTECTED;
+    cf.dwEffects = CFE_PROTECTED;
+    SendMessageA(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  }
+  // Should the control have counted otherwise, the text's own end wins.
+  if (lineEnds_.size() > recorded && !runs.empty() && !runs.back().text.empty() && runs.back().text.back() == '\n')
+    lineEnds_.back() = TextLength() + base_;
+}
+
 void ControlDisplay::InsertText(const DisplayRun& run) {
   // Each chat line's end is noted, so trimming can cut whole chat lines
   // however the control wraps them. A zero byte would end the insertion early.
@@ -196,9 +297,7 @@ void ControlDisplay::InsertText(const DisplayRun& run) {
     end = end == std::string::npos ? text.size() : end + 1;
     std::string piece = text.substr(start, end - start);
     piece.erase(std::remove(piece.begin(), piece.end(), '\0'), piece.end());
-    LONG at = TextLength();
-    SendMessageA(control_, EM_SETSEL, at, at);
-    if (Rich()) ApplyFormat(run.format);
+    MoveCaretToEnd();
     SendMessageA(control_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
     if (text[end - 1] == '\n') lineEnds_.push_back(TextLength() + base_);
     start = end;
@@ -220,11 +319,27 @@ void ControlDisplay::RemoveLines(int count) {
   base_ += cut;
 }
 
+// A rich display gathers the lines that arrive between two repaints and
+// inserts them together (flushed before painting, before its content is read,
+// and when much has gathered); a plain edit control inserts at once.
 void ControlDisplay::WriteNow(const DisplayLine& line) {
-  HWND control = control_;
-  if (!control) return;
+  if (!control_) return;
   LineKeeper::Plan plan = keeper_.Prepare(line);
+  lineCount_ = keeper_.Count();
+  for (DisplayRun& run : plan.runs) {
+    if (run.picture >= 0) continue;  // pictures are offered only where they can be inserted
+    run.text.erase(std::remove(run.text.begin(), run.text.end(), '\0'), run.text.end());
+    queuedBytes_ += run.text.size();
+    queued_.push_back(std::move(run));
+  }
+  queuedRemove_ += plan.removeFirst;
   MarkChanged();
+  if (!Rich() || queuedBytes_ >= kMaxQueuedBytes) Flush();
+}
+
+void ControlDisplay::Flush() {
+  HWND control = control_;
+  if (!control || (queued_.empty() && queuedRemove_ == 0)) return;
   CHARRANGE selection{};
   SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   LONG before = TextLength();
@@ -238,13 +353,17 @@ void ControlDisplay::WriteNow(const DisplayLine& line) {
     else
       firstLine = static_cast<int>(SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0));
   }
-  for (const DisplayRun& run : plan.runs) {
-    if (run.picture >= 0) continue;  // pictures are offered only where they can be inserted
-    InsertText(run);
+  if (Rich()) {
+    InsertRich(queued_);
+  } else {
+    for (const DisplayRun& run : queued_) InsertText(run);
   }
   LONG trimmed = base_;
-  if (plan.removeFirst > 0) RemoveLines(plan.removeFirst);
+  if (queuedRemove_ > 0) RemoveLines(queuedRemove_);
   trimmed = base_ - trimmed;
+  queued_.clear();
+  queuedBytes_ = 0;
+  queuedRemove_ = 0;
   if (userSelection) {
     CHARRANGE kept{std::max<LONG>(0, selection.cpMin - trimmed), std::max<LONG>(0, selection.cpMax - trimmed)};
     SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
@@ -257,7 +376,6 @@ void ControlDisplay::WriteNow(const DisplayLine& line) {
       SendMessageA(control, EM_LINESCROLL, 0, firstLine - now);
     }
   }
-  lineCount_ = keeper_.Count();
 }
 
 void ControlDisplay::ScrollEnd() {
@@ -267,6 +385,10 @@ void ControlDisplay::ScrollEnd() {
 }
 
 void ControlDisplay::Paint() {
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  Flush();
+  QueryPerformanceCounter(&start);
   dirty_ = false;
   if (Following()) ScrollEnd();
   if (batching_) {
@@ -274,6 +396,9 @@ void ControlDisplay::Paint() {
     batching_ = false;
   }
   RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  QueryPerformanceCounter(&end);
+  paintMs_ = std::max(paintMs_ * 0.5,
+                      1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
 }
 
 void ControlDisplay::Pause(bool focused) {
@@ -283,10 +408,7 @@ void ControlDisplay::Pause(bool focused) {
     return;
   }
   pauseCount_ = std::max(0, pauseCount_ - 1);
-  if (pauseCount_ == 0 && Following()) {
-    dirty_ = true;
-    if (!timer_) timer_ = SetTimer(control_, kRepaintTimer, kRepaintMs, nullptr) != 0;
-  }
+  if (pauseCount_ == 0 && Following()) MarkChanged();  // catch up with the end on the next tick
 }
 
 bool ControlDisplay::OnChar(WPARAM key) {
@@ -363,34 +485,11 @@ void ControlDisplay::OnUserScroll() {
   App().options.Scroll = atEnd ? 1 : 0;
 }
 
-// ---- Streaming ----
-
-struct StreamState {
-  std::string data;
-  size_t position = 0;
-  HWND pump = nullptr;
-};
-
-DWORD CALLBACK StreamOutCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
-  auto* state = reinterpret_cast<StreamState*>(cookie);
-  state->data.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(count));
-  *done = count;
-  return 0;
-}
-
-DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
-  auto* state = reinterpret_cast<StreamState*>(cookie);
-  size_t n = std::min(static_cast<size_t>(count), state->data.size() - state->position);
-  std::copy_n(state->data.data() + state->position, n, buffer);
-  state->position += n;
-  *done = static_cast<LONG>(n);
-  if (state->pump) PumpMessages(state->pump);  // keeps the window responsive while a long file streams in
-  return 0;
-}
-
 std::string ControlDisplay::Content(bool rtf) {
   HWND control = control_;
   if (!control) return {};
+  if (!OnOwnThread(control)) return {};  // the control streams on its own thread only
+  Flush();
   if (!Rich()) {
     int length = GetWindowTextLengthA(control);
     std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -448,8 +547,8 @@ LRESULT CALLBACK DisplayProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   }
   switch (message) {
     case WM_TIMER:
-      if (wParam == kRepaintTimer) {
-        display.OnRepaintTimer();
+      if (wParam == kFloodTimer || wParam == kQuietTimer) {
+        display.OnTimer(wParam);
         return 0;
       }
       break;

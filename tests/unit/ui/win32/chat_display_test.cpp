@@ -345,6 +345,7 @@ TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
   // A transcript cut in the middle opens as far as it is sound and says so.
   std::string cut = dir_.Write("cut.cvt", file.substr(0, file.find("waves") + 2));
   OpenTranscriptViewer(SW_SHOWNORMAL, cut);
+  FlushDisplay(shown);
   std::string partial = Text(shown);
   EXPECT_NE(partial.find("alice : bold and green"), std::string::npos);
   EXPECT_NE(partial.find("errors in view transcript, read "), std::string::npos);
