@@ -16,6 +16,7 @@
 #include "protocol/dispatch_tables.h"
 #include "protocol/memory_transport.h"
 #include "protocol/packet_reader.h"
+#include "bench/rate_reporter.h"
 #include "tests/support/memory_display.h"
 
 namespace {
@@ -136,15 +137,8 @@ BENCHMARK_CAPTURE(ReadAndDispatch, ymsg, Protocol::Ymsg)->Unit(benchmark::kMilli
 
 // Prints the usual table, then packets per second and the cost ratio to the
 // plain read of each protocol.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RateReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
-    }
-  }
   void Summary() const {
     std::printf("\n%-28s %16s %14s\n", "chat pipeline", "packets/s", "cost vs read");
     for (const char* protocol : {"ycht", "ymsg"}) {
@@ -158,12 +152,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
-  double Rate(const std::string& name) const {
-    auto it = rates_.find(name);
-    return it == rates_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> rates_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/display.h"
 #include "core/display_styles.h"
 #include "core/heap.h"
+#include "bench/rate_reporter.h"
 #include "tests/support/memory_display.h"
 
 namespace {
@@ -78,15 +79,9 @@ void Write(benchmark::State& state, bool styled) {
 BENCHMARK_CAPTURE(Write, unstyled, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Write, styled, true)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the usual table, then a summary of the rates.
+class RatioReporter : public RateReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
-    }
-  }
   void Summary() const {
     double plain = Rate("Write/unstyled"), styled = Rate("Write/styled");
     if (plain <= 0 || styled <= 0) return;
@@ -96,12 +91,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("styled costs %.1fx an unstyled line\n", plain / styled);
   }
 
- private:
-  double Rate(const std::string& name) const {
-    auto it = rates_.find(name);
-    return it == rates_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> rates_;
 };
 
 }  // namespace

@@ -217,6 +217,7 @@ RtfCheck CheckRtf(std::string_view rtf) {
   }
   Scanner scanner(rtf);
   int depth = 0;
+  bool headerRead = false;
   for (;;) {
     size_t at = scanner.Position();
     Token t = scanner.Next();
@@ -228,7 +229,11 @@ RtfCheck CheckRtf(std::string_view rtf) {
         return check;
       case Token::Bad:
         check.problem = t.problem;
+        if (!headerRead) check.soundLength = check.openGroups = 0;  // not even the header is sound
         return check;
+      case Token::Word:
+        headerRead = true;
+        break;
       case Token::Open:
         if (++depth > kMaxDepth) {
           check.problem = "groups nested too deeply";

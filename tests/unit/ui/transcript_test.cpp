@@ -143,6 +143,7 @@ TEST(RtfCheck, FindsWhereADamagedTextStops) {
       {"{\\rtf1 \\fs99999999999 x}", false, 7, 1},
       {"{\\rtf1 \\", false, 7, 1},
       {"plain text", false, 0, 0},
+      {"{\\rtf" + std::string(40, 'f') + " x}", false, 0, 0},  // not even the header word is sound
       {"", false, 0, 0},
   };
   for (const auto& row : rows) {
