@@ -34,7 +34,15 @@ class Writer : public ::testing::Test {
 
 std::string Texts(const std::vector<DisplayRun>& runs) {
   std::string out;
-  for (const auto& r : runs) out += (out.empty() ? "" : "|") + (r.picture >= 0 ? "#" + std::to_string(r.picture) : r.text);
+  for (const auto& r : runs) {
+    if (!out.empty()) out += '|';
+    if (r.picture >= 0) {
+      out += '#';
+      out += std::to_string(r.picture);
+    } else {
+      out += r.text;
+    }
+  }
   return out;
 }
 
