@@ -59,12 +59,12 @@ void MemoryDisplay::RemoveFirstLines(int count) {
     std::string& text = runs_.front().text;
     size_t lf = text.find('\n');
     if (lf == std::string::npos) {
-      runs_.erase(runs_.begin());
+      runs_.pop_front();
       continue;
     }
     text.erase(0, lf + 1);
     --count;
-    if (text.empty()) runs_.erase(runs_.begin());
+    if (text.empty()) runs_.pop_front();
   }
 }
 
@@ -112,7 +112,7 @@ std::string MemoryDisplay::Text() const {
 
 std::vector<MemoryDisplay::Run> MemoryDisplay::Runs() const {
   std::lock_guard<std::mutex> lock(lock_);
-  return runs_;
+  return {runs_.begin(), runs_.end()};
 }
 
 std::vector<DisplayLine> MemoryDisplay::Written() const {

@@ -2,6 +2,7 @@
 // A display that keeps what is written into it, run by run, for tests of
 // everything that writes into a chat display. It answers to a fake window
 // handle of its own, so code writing by window reaches it.
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ class MemoryDisplay : public Display {
   platform::Window window_;
   mutable std::mutex lock_;
   LineKeeper keeper_;
-  std::vector<Run> runs_;
+  std::deque<Run> runs_;
   std::vector<DisplayLine> written_;
   int scrolls_ = 0;
   bool keepWritten_ = true;
