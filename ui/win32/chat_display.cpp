@@ -27,8 +27,8 @@ constexpr UINT_PTR kSubclassId = 0xC7D1;
 // than about a fifth of the time); once the lines stop for the quiet time it
 // paints at once.
 constexpr UINT_PTR kFloodTimer = 0xC7D1, kQuietTimer = 0xC7D2;
-constexpr UINT kFloodMinMs = 33, kFloodMaxMs = 250, kQuietMs = 40;
-constexpr size_t kMaxQueuedBytes = 8192;
+constexpr UINT kFloodMinMs = 33, kFloodMaxMs = 250, kQuietMs = 25;
+constexpr size_t kMaxQueuedBytes = 4096;
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
@@ -622,6 +622,7 @@ HWND CreateDisplayOfKind(HWND parent, int id, DWORD extendedStyle, COLORREF back
     SendMessageA(control, EM_SETLIMITTEXT, 0x7FFFFFFF, 0);
   } else {
     SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+    SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);  // a read-only display keeps no undo history
     if (styles->textWrap == 0) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
     if (id == kMainDisplayId && AppRecordExists() && App().options.Zoom != kZoomDenominator)
       SendMessageA(control, EM_SETZOOM, static_cast<WPARAM>(App().options.Zoom), kZoomDenominator);
