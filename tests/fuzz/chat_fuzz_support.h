@@ -25,14 +25,16 @@ inline void StartChatFuzzStateOnce() {
 class CountingDisplay : public Display {
  public:
   CountingDisplay() { AttachDisplay(Window(), this); }
-  ~CountingDisplay() override { AttachDisplay(Window(), nullptr); }
+  ~CountingDisplay() override { ForgetDisplay(this); }
   platform::Window Window() const { return const_cast<CountingDisplay*>(this); }
-  void SetFormat(const CharFormat&) override {}
-  void InsertText(std::string_view text) override { bytes_ += text.size(); }
-  void InsertPicture(int) override {}
+  void Write(const DisplayLine& line) override {
+    for (const DisplayRun& run : line.runs) bytes_ += run.text.size();
+  }
   int LineCount() override { return 0; }
-  void RemoveFirstLines(int) override {}
+  void Clear() override {}
   void ScrollToEnd() override {}
+  std::string Content(bool) override { return {}; }
+  void Load(std::string_view, bool) override {}
   size_t Bytes() const { return bytes_; }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "core/display_rtf.h"
+
 namespace {
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -27,52 +29,78 @@ platform::Window NextFakeWindow() {
 
 MemoryDisplay::MemoryDisplay() : window_(NextFakeWindow()) { AttachDisplay(window_, this); }
 
-MemoryDisplay::~MemoryDisplay() { AttachDisplay(window_, nullptr); }
+MemoryDisplay::~MemoryDisplay() { ForgetDisplay(this); }
 
-void MemoryDisplay::SetFormat(const CharFormat& format) {
-  std::lock_guard<std::mutex> lock(lock_);
-  format_ = format;
-}
-
-void MemoryDisplay::InsertText(std::string_view text) {
-  std::lock_guard<std::mutex> lock(lock_);
-  if (!runs_.empty() && runs_.back().format == format_)
+void MemoryDisplay::Append(const DisplayRun& run) {
+  std::string text = run.picture >= 0 ? "\x01picture " + std::to_string(run.picture) : run.text;
+  if (run.picture < 0 && !runs_.empty() && runs_.back().format == run.format &&
+      runs_.back().text.rfind("\x01picture", 0) != 0)
     runs_.back().text += text;
   else
-    runs_.push_back(Run{format_, std::string(text)});
+    runs_.push_back(Run{run.format, std::move(text)});
 }
 
-void MemoryDisplay::InsertPicture(int picture) {
+void MemoryDisplay::Write(const DisplayLine& line) {
   std::lock_guard<std::mutex> lock(lock_);
-  runs_.push_back(Run{format_, "\x01picture " + std::to_string(picture)});
+  if (keepWritten_) written_.push_back(line);
+  LineKeeper::Plan plan = keeper_.Prepare(line);
+  for (const DisplayRun& run : plan.runs) Append(run);
+  if (plan.removeFirst > 0) RemoveFirstLines(plan.removeFirst);
 }
 
-int MemoryDisplay::LineCount() { return static_cast<int>(Lines().size()); }
+int MemoryDisplay::LineCount() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return keeper_.Count();
+}
 
 void MemoryDisplay::RemoveFirstLines(int count) {
-  std::string text = Text();
-  size_t pos = 0;
-  for (int i = 0; i < count && pos != std::string::npos; ++i) {
-    pos = text.find('\n', pos);
-    if (pos != std::string::npos) ++pos;
-  }
-  std::lock_guard<std::mutex> lock(lock_);
-  size_t drop = pos == std::string::npos ? text.size() : pos;
-  // Cut `drop` bytes from the front of the runs.
-  while (drop > 0 && !runs_.empty()) {
-    if (runs_.front().text.size() <= drop) {
-      drop -= runs_.front().text.size();
-      runs_.erase(runs_.begin());
-    } else {
-      runs_.front().text.erase(0, drop);
-      drop = 0;
+  // Cut through the first `count` line feeds (the caller holds the lock).
+  while (count > 0 && !runs_.empty()) {
+    std::string& text = runs_.front().text;
+    size_t lf = text.find('\n');
+    if (lf == std::string::npos) {
+      runs_.pop_front();
+      continue;
     }
+    text.erase(0, lf + 1);
+    --count;
+    if (text.empty()) runs_.pop_front();
   }
+}
+
+void MemoryDisplay::Clear() {
+  std::lock_guard<std::mutex> lock(lock_);
+  runs_.clear();
+  keeper_.Clear();
 }
 
 void MemoryDisplay::ScrollToEnd() {
   std::lock_guard<std::mutex> lock(lock_);
   ++scrolls_;
+}
+
+std::string MemoryDisplay::Content(bool rtf) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (!rtf) {
+    std::string text;
+    for (const auto& run : runs_)
+      if (run.text.rfind("\x01picture", 0) != 0) text += run.text;
+    return text;
+  }
+  std::vector<DisplayRun> runs;
+  for (const auto& run : runs_)
+    if (run.text.rfind("\x01picture", 0) != 0) runs.push_back(DisplayRun{run.format, run.text, -1});
+  return RunsToRtf(runs);
+}
+
+void MemoryDisplay::Load(std::string_view data, bool rtf) {
+  CharFormat plain;
+  plain.SetFace("System");
+  std::vector<DisplayRun> runs = rtf ? RtfToRuns(data) : TextToRuns(data, plain);
+  std::lock_guard<std::mutex> lock(lock_);
+  runs_.clear();
+  keeper_.Clear();
+  for (const DisplayRun& run : runs) Append(run);
 }
 
 std::string MemoryDisplay::Text() const {
@@ -84,7 +112,12 @@ std::string MemoryDisplay::Text() const {
 
 std::vector<MemoryDisplay::Run> MemoryDisplay::Runs() const {
   std::lock_guard<std::mutex> lock(lock_);
-  return runs_;
+  return {runs_.begin(), runs_.end()};
+}
+
+std::vector<DisplayLine> MemoryDisplay::Written() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return written_;
 }
 
 std::vector<std::string> MemoryDisplay::Lines() const { return SplitLines(Text()); }
@@ -92,9 +125,4 @@ std::vector<std::string> MemoryDisplay::Lines() const { return SplitLines(Text()
 int MemoryDisplay::ScrollCount() const {
   std::lock_guard<std::mutex> lock(lock_);
   return scrolls_;
-}
-
-void MemoryDisplay::Clear() {
-  std::lock_guard<std::mutex> lock(lock_);
-  runs_.clear();
 }

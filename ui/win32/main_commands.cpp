@@ -25,6 +25,8 @@
 #include "ui/win32/login_panels.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
+#include "ui/win32/chat_display.h"
+#include "ui/win32/transcript_viewer.h"
 
 namespace {
 
@@ -68,8 +70,8 @@ void ScrollDisplay(MainWindowState& s, WPARAM how) {
 }
 
 void ClearScreen(MainWindowState& s) {
-  if (!s.view) return;
-  s.view->RemoveFirstLines(s.view->LineCount());
+  if (!s.display) return;
+  ClearDisplay(s.display);
   SetDlgItemInt(s.window, IDC_LINE_COUNTER, 0, FALSE);
 }
 
@@ -130,6 +132,8 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdConnection, [&s] { RunConnectionDialog(s.window); });
   c.Set(kCmdLayout, [&s] { ChooseLayout(s); });
   c.Set(kCmdClearScreen, [&s] { ClearScreen(s); });
+  c.Set(kCmdTranscriptOpen, [] { OpenTranscriptDialog(); });
+  c.Set(kCmdTranscriptSave, [&s] { SaveTranscriptDialog(s.window); });
   Toggle(s, kCmdFullScreen, &Options::FullScreen, "FullScreen",
          [](MainWindowState& st) { ApplyFullScreen(st, App().options.FullScreen != 0); });
   Toggle(s, kCmdHistory, &Options::History, "History",
@@ -189,9 +193,9 @@ void StartChatConnection(MainWindowState& s) {
 }
 
 bool OpenCommandLineTranscript(MainWindowState& s) {
-  // The transcript viewer connects here: hide the main window and open
-  // s.transcript in the viewer, returning true.
-  ChatPrint(s.window, LineStyle::Error,
-            "*** The transcript " + s.transcript + " was not opened: this build has no transcript viewer\r\n");
-  return false;
+  // The program opens as a transcript viewer: the main window stays hidden and
+  // closing the viewer closes the program.
+  ShowWindow(s.window, SW_HIDE);
+  OpenTranscriptViewer(0, s.transcript);
+  return true;
 }

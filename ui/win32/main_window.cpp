@@ -32,7 +32,8 @@
 #include "ui/menu_table.h"
 #include "core/service_hosts.h"
 #include "protocol/login_window.h"
-#include "ui/win32/display_library_win32.h"
+#include "ui/win32/chat_display.h"
+#include "ui/win32/display_startup.h"
 #include "ui/win32/login_panels.h"
 #include "ui/win32/main_menu_win32.h"
 #include "ui/win32/main_window_state.h"
@@ -188,16 +189,12 @@ BOOL OnInit(HWND window, const InitParams& params) {
   App().options.LineSpace = LineSpaceSetting(App().options.LineSpace);
   CreateFonts(s);
 
-  DisplayKind kind = CurrentDisplayKind();
-  s.display = CreateDisplayControl(window, IDC_MAIN_DISPLAY, kind, App().options.ShowVBar != 0);
+  StartDisplays();
+  s.display = CreateDisplay(window, IDC_MAIN_DISPLAY, WS_EX_CLIENTEDGE, static_cast<COLORREF>(-1));
   if (!s.display) {
-    platform::Ask("The RichEdit window could not be created.", "Window Creation Failed",
-                  platform::kAskOk | platform::kAskIconError);
     DestroyWindow(window);
     return FALSE;
   }
-  s.view = new ControlDisplay(s.display, kind);
-  AttachDisplay(window, s.view);
   if (App().options.Zoom != 64) SendMessageA(s.display, EM_SETZOOM, App().options.Zoom, 64);
 
   s.menu = BuildMainMenu();
@@ -221,7 +218,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
     LayOutPanes(s);
     ChatPrint(window, LineStyle::Text, welcome + "\r\n");
     SetFocus(GetDlgItem(window, IDC_INPUT_LINE));
-    s.view->ScrollToEnd();
+    ScrollDisplayToEnd(s.display);
     RunStartupLogin(window, GetKeyState(VK_CONTROL) < 0);
   }
   DismissSplash();
@@ -250,8 +247,7 @@ void OnClose(MainWindowState& s) {
       if (!decision.stillBusy.empty()) ReportStillBusy(decision.stillBusy);
       if (s.manager) DestroyWindow(s.manager);
       s.manager = nullptr;
-      AttachDisplay(s.window, nullptr);  // lines written from now on are dropped
-      DestroyWindow(s.display);
+      DestroyWindow(s.display);  // lines written from now on are dropped
       s.display = nullptr;
       DestroyWindow(s.window);
       return;
@@ -271,7 +267,6 @@ void OnDestroy(HWND window) {
   RemoveTrayIcon(window);
   SetStatusSink({});
   FreePendingBlocks(window);
-  AttachDisplay(window, nullptr);
   SetWindowChatEvents(window, nullptr);
   // A connection whose close timer had not come yet is closed now.
   KillTimer(window, kTimerSocketClose);
@@ -285,7 +280,6 @@ void OnDestroy(HWND window) {
     // A worker still running may be in the middle of a line for this display:
     // its object stays (the process ends soon) rather than be freed under it.
     if (!g_workersOutlived) {
-      delete s->view;
       delete s->client;
       delete s->surroundings;
       delete s;
@@ -316,7 +310,8 @@ void OnIndicatorTimer(MainWindowState& s, bool receive) {
 }
 
 void UpdateLineCounter(MainWindowState& s) {
-  if (s.view) SetDlgItemInt(s.window, IDC_LINE_COUNTER, static_cast<UINT>(s.view->LineCount()), FALSE);
+  if (std::shared_ptr<Display> display = FindDisplay(s.display))
+    SetDlgItemInt(s.window, IDC_LINE_COUNTER, static_cast<UINT>(display->LineCount()), FALSE);
 }
 
 void OnPingTimer(MainWindowState& s) {
@@ -341,6 +336,9 @@ void OnTimer(MainWindowState& s, UINT_PTR id) {
       break;
     case kTimerReceiveLight: OnIndicatorTimer(s, true); break;
     case kTimerSendLight: OnIndicatorTimer(s, false); break;
+    case kTimerDisplayResume:
+      if (s.display) ResumeDisplay(s.display);
+      break;
     case kTimerClock:
       if (!IsClockMode(App().options.Meter)) {
         KillTimer(s.window, kTimerClock);
@@ -379,7 +377,7 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       OnChatLoginCompleted(s);
       return true;
     case kAppScrollToEnd:
-      if (App().options.Scroll && !ScrollLockOn() && s.view) s.view->ScrollToEnd();
+      if (App().options.Scroll && !ScrollLockOn() && s.display) ScrollDisplayToEnd(s.display);
       UpdateLineCounter(s);
       return true;
     case kAppManualUpdate:

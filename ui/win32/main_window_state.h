@@ -12,15 +12,13 @@
 #include "ui/close_sequence.h"
 #include "ui/command_handlers.h"
 #include "session/chat_client.h"
-#include "ui/win32/control_display.h"
 
 struct MainWindowState {
   HWND window = nullptr;
   HWND display = nullptr;
   HWND manager = nullptr;
-  ControlDisplay* view = nullptr;  // owned; left alone while a worker may still write to it
   // The window's chat client: the session's events receiver (registered for
-  // the window). Owned like the view: left alone while a worker may use it.
+  // the window). Owned, but left alone while a worker may still use it.
   ClientSurroundings* surroundings = nullptr;
   ChatClient* client = nullptr;
   HMENU menu = nullptr;
@@ -64,5 +62,6 @@ void SubmitTypedLine(MainWindowState& state, const std::string& text);
 void OnChatLoginCompleted(MainWindowState& state);
 // Starts the chat connection (issues "&Login..." without a cookie).
 void StartChatConnection(MainWindowState& state);
-// Opens the transcript named on the command line; false when there is no viewer.
+// Opens the transcript named on the command line in the viewer, with the main
+// window hidden; false when it could not be shown.
 bool OpenCommandLineTranscript(MainWindowState& state);

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "net/connection_slots.h"
+#include "net/workers.h"
 #include "platform/clock.h"
 #include "protocol/challenge_response.h"
 #include "protocol/requests.h"
@@ -68,6 +69,9 @@ class LiveChat : public AppTest {
       CloseWindowConnection(display_.Window());
       WaitUntil([this] { return ended_.load(); }, kWaitMs);
     }
+    // The session thread still writes its last line after the end of the
+    // session: the client it writes to must outlive the thread.
+    WaitUntil([] { return RunningWorkers() == 0; }, kWaitMs);
     endings_.Reset();
     DetachConnectionSlots(display_.Window());
     control_.reset();

@@ -87,32 +87,29 @@ TEST_F(SocketErrors, NonBlockingReceiveWithoutDataIs10035) {
   platform::CloseSocket(s);
 }
 
-// How a disconnect stops a reader: the main thread closes the socket and the
-// receive blocked on it in another thread fails.
-TEST_F(SocketErrors, CloseFromAnotherThreadEndsABlockedReceiveWithAFailure) {
+// How a disconnect stops a reader: another thread shuts the socket down, the
+// receive blocked on it returns, and only then is the socket closed. (Closing
+// a socket under a running call is never done: the handle could be reused by
+// the time the call looks at it again.)
+TEST_F(SocketErrors, ShutdownFromAnotherThreadEndsABlockedReceive) {
   TestTcpServer server([](TestTcpServer::Peer& peer) { peer.WaitForClose(); });
   platform::Socket s = platform::OpenTcpSocket();
   ASSERT_TRUE(platform::ConnectSocket(s, LoopbackAddress(), server.Port()));
   std::atomic<bool> entered{false};
+  std::atomic<bool> returned{false};
   int result = 99;
-  int error = 0;
   std::thread reader([&] {
     char buffer[16];
     entered = true;
     result = platform::RecvOnce(s, buffer, sizeof buffer);
-    error = platform::LastSocketError();
+    returned = true;
   });
   ASSERT_TRUE(WaitUntil([&] { return entered.load(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it block; a late close fails the same way
-  platform::CloseSocket(s);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it block; a late shutdown ends it the same way
+  EXPECT_FALSE(returned.load());
+  EXPECT_TRUE(platform::ShutdownSocket(s, platform::ShutdownHow::Both));
+  EXPECT_TRUE(WaitUntil([&] { return returned.load(); }));
   reader.join();
-  EXPECT_EQ(result, -1);
-  // Windows says 10004 or 10038, Wine 10022; the native build maps it to 10038.
-  // The program never relies on which: it does not close a socket under a
-  // running call (see ConnectionUse and the Transfer and SocketTransport tests).
-#ifdef _WIN32
-  EXPECT_TRUE(error == 10004 || error == 10038 || error == 10022) << error;
-#else
-  EXPECT_EQ(error, 10038);
-#endif
+  EXPECT_LE(result, 0);  // the end of the stream or a failure, never data
+  platform::CloseSocket(s);
 }

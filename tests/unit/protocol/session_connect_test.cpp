@@ -2,6 +2,7 @@
 // attempt quietly, with no further attempt and no question about the other
 // servers.
 #include <atomic>
+#include <random>
 #include <thread>
 
 #include "core/app_record.h"
@@ -22,7 +23,9 @@ class SessionConnect : public NetTest {
     NetTest::SetUp();
     AttachConnectionSlots(Window());
     SetLoginCookie("Y=v=1");
-    SetChatName("connecting_" + std::to_string(platform::UnixNow() % 100000));
+    // The session holds a machine-wide mutex named after the Chat ID: tests
+    // running beside each other need names of their own.
+    SetChatName("connecting_" + std::to_string(std::random_device()() % 100000));
     App().chatServer = "127.0.0.1";
     App().options.RetryConnect = 3;
     ArmChatConnect();

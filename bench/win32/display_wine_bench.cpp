@@ -1,0 +1,240 @@
+// The chat display under a flood, measured under Wine with a visible window:
+// 10 000 styled lines (two runs each, trimmed to 1 000 lines) into a bare rich
+// edit control with painting off, the same control repainting after every
+// line, and Corvelle's display fed by a worker thread while the window runs
+// its message loop (styled and unstyled). It reports lines per second, the
+// repaints per second, and how long after the last line the display showed it.
+//   source scripts/wine-env; crv_wine_start xvfb
+//   wine build/win/bench/display_wine_bench.exe; crv_wine_stop
+#include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "core/app_record.h"
+#include "core/display.h"
+#include "core/display_styles.h"
+#include "core/heap.h"
+#include "ui/win32/chat_display.h"
+
+namespace {
+
+int kLines = 10000;  // the first argument may ask for another number
+constexpr int kRepaintedLines = 300;  // the repaint-per-line case is slow: fewer lines
+const std::string E = "\x1B[";
+
+double Now() {
+  LARGE_INTEGER f, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+std::string Words(int i) { return "line " + std::to_string(i) + " " + std::string(10 + (i * 37) % 90, 'a' + i % 26); }
+
+HWND g_host;
+std::atomic<int> g_paints{0};
+std::atomic<double> g_lastPaint{0};
+double g_paintTime = 0;
+
+LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_PAINT) {
+    double start = Now();
+    LRESULT r = DefSubclassProc(window, message, wParam, lParam);
+    ++g_paints;
+    g_lastPaint = Now();
+    g_paintTime += g_lastPaint - start;
+    return r;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+HWND BareControl() {
+  HWND c = CreateWindowExA(WS_EX_CLIENTEDGE, "RichEdit20A", "",
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 800,
+                           600, g_host, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SendMessageA(c, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  return c;
+}
+
+void BareRun(HWND c, const char* text, COLORREF colour, bool bold) {
+  LONG end = GetWindowTextLengthA(c);
+  SendMessageA(c, EM_SETSEL, end, end);
+  CHARFORMAT2A cf{};
+  cf.cbSize = sizeof cf;
+  cf.dwMask = CFM_COLOR | CFM_BOLD | CFM_FACE | CFM_SIZE;
+  cf.dwEffects = bold ? CFE_BOLD : 0;
+  cf.crTextColor = colour;
+  cf.yHeight = 200;
+  lstrcpynA(cf.szFaceName, "Arial", LF_FACESIZE);
+  SendMessageA(c, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  SendMessageA(c, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+}
+
+void BareLine(HWND c, int i) {
+  BareRun(c, "sunny_dee : ", 0x2010C0, true);
+  BareRun(c, (Words(i) + "\r\n").c_str(), 0xC00000, false);
+  if (SendMessageA(c, EM_GETLINECOUNT, 0, 0) > 1001) {
+    LRESULT cut = SendMessageA(c, EM_LINEINDEX, 101, 0);
+    SendMessageA(c, EM_SETSEL, 0, cut);
+    SendMessageA(c, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+  }
+}
+
+// Lines per second of the bare control with painting off for the whole flood.
+double BarePaintingOff() {
+  HWND c = BareControl();
+  double start = Now();
+  SendMessageA(c, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < kLines; ++i) BareLine(c, i);
+  SendMessageA(c, WM_SETREDRAW, TRUE, 0);
+  SendMessageA(c, WM_VSCROLL, SB_BOTTOM, 0);
+  RedrawWindow(c, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  double rate = kLines / (Now() - start);
+  DestroyWindow(c);
+  return rate;
+}
+
+// Lines per second of the bare control repainting after every line.
+double BareRepaintEveryLine() {
+  HWND c = BareControl();
+  double start = Now();
+  for (int i = 0; i < kRepaintedLines; ++i) {
+    BareLine(c, i);
+    SendMessageA(c, EM_SCROLLCARET, 0, 0);
+    UpdateWindow(c);
+    Pump();
+  }
+  double rate = kRepaintedLines / (Now() - start);
+  DestroyWindow(c);
+  return rate;
+}
+
+struct DisplayResult {
+  double rate = 0, paintsPerSecond = 0, latencyMs = 0, paintShare = 0;
+};
+
+constexpr UINT kWorkerDone = WM_APP + 1;
+std::string g_tail = " colour www.example.org :)";
+
+void WriteLine(int i, bool styled) {
+  if (styled)
+    ChatPrintLine(g_host, ChatLine()
+                              .Name("sunny_dee", " : ")
+                              .Add(LineStyle::Chat, E + "1m" + Words(i) + E + "x1m " + E + "3" + std::to_string(i % 10) +
+                                                        "mcolour www.example.org :)")
+                              .End());
+  else
+    ChatPrintLine(g_host, LineStyle::Chat, "sunny_dee : " + Words(i) + g_tail, true);
+}
+
+// Corvelle's display fed by a worker (or by the window's own thread) while the
+// window runs an ordinary message loop.
+DisplayResult CorvelleDisplay(bool styled, bool worker) {
+  HWND c = CreateDisplayOfKind(g_host, kMainDisplayId, WS_EX_CLIENTEDGE, static_cast<COLORREF>(-1),
+                               DisplayKind::RichEdit3);
+  MoveWindow(c, 0, 0, 800, 600, TRUE);
+  SetWindowSubclass(c, CountPaints, 1, 0);
+  UpdateWindow(c);
+  Pump();
+  g_paints = 0;
+  g_paintTime = 0;
+  std::atomic<double> lastWrite{0};
+  double start = Now();
+  std::thread writer;
+  if (worker) {
+    writer = std::thread([styled, &lastWrite] {
+      for (int i = 0; i < kLines; ++i) WriteLine(i, styled);
+      lastWrite = Now();
+      PostMessageA(g_host, kWorkerDone, 0, 0);
+    });
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != kWorkerDone) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    writer.join();
+  } else {
+    for (int i = 0; i < kLines; ++i) {
+      WriteLine(i, styled);
+      Pump();
+    }
+    lastWrite = Now();
+  }
+  double finished = lastWrite;
+  // The newest line is on screen once the display has painted after it.
+  while (g_lastPaint < finished && Now() - finished < 2.0) {
+    Pump();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  }
+  DisplayResult result;
+  result.rate = kLines / (finished - start);
+  result.paintsPerSecond = g_paints / (finished - start);
+  result.latencyMs = (g_lastPaint - finished) * 1000;
+  result.paintShare = 100 * g_paintTime / (finished - start);
+  if (FindDisplay(g_host)->LineCount() > 1000) std::printf("the display was not trimmed!\n");
+  DestroyWindow(c);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) kLines = std::max(100, std::atoi(argv[1]));
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc > 2) g_tail = argv[2];
+  HeapStartup();
+  CreateAppRecord();
+  App().options.MaxLines = 1000;
+  if (!LoadLibraryA("RICHED20.DLL")) return 1;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = "DisplayBenchHost";
+  RegisterClassA(&wc);
+  g_host = CreateWindowExA(0, "DisplayBenchHost", "display bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 820, 640,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  Pump();
+  double off = BarePaintingOff();
+  std::fprintf(stderr, "bare, painting off: %.0f lines/s\n", off);
+  double every = BareRepaintEveryLine();
+  std::fprintf(stderr, "bare, repainted: %.0f lines/s\n", every);
+  DisplayResult plain = CorvelleDisplay(false, true);
+  std::fprintf(stderr, "display, unstyled: %.0f lines/s\n", plain.rate);
+  DisplayResult styled = CorvelleDisplay(true, true);
+  DisplayResult own = CorvelleDisplay(true, false);
+  std::printf("%-44s %10s %12s %12s %10s\n", (std::to_string(kLines) + " lines, trimmed to 1 000").c_str(),
+              "lines/s", "repaints/s", "shown after", "painting");
+  std::printf("%-44s %10.0f\n", "bare rich edit, painting off", off);
+  std::printf("%-44s %10.0f\n", "bare rich edit, repainted after each line", every);
+  const struct {
+    const char* name;
+    const DisplayResult& r;
+  } rows[] = {{"Corvelle display, unstyled lines (worker)", plain},
+              {"Corvelle display, styled lines (worker)", styled},
+              {"Corvelle display, styled lines (own thread)", own}};
+  for (const auto& row : rows)
+    std::printf("%-44s %10.0f %12.1f %9.0f ms %9.0f%%\n", row.name, row.r.rate, row.r.paintsPerSecond,
+                row.r.latencyMs, row.r.paintShare);
+  std::printf("styled line costs %.2fx an unstyled one; %.0f%% of the bare control's rate with painting off\n",
+              plain.rate / styled.rate, 100.0 * styled.rate / off);
+  bool met = styled.rate >= off / 2 && styled.latencyMs <= 100;
+  std::printf("goal (at least half the bare rate, shown within 100 ms): %s\n", met ? "met" : "MISSED");
+  DestroyWindow(g_host);
+  return 0;
+}

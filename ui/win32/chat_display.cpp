@@ -1,0 +1,681 @@
+#include "ui/win32/chat_display.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/app_record.h"
+#include "core/display.h"
+#include "core/display_lines.h"
+#include "core/display_recognisers.h"
+#include "core/display_rtf.h"
+#include "core/display_styles.h"
+#include "core/status_line.h"
+#include "platform/ask.h"
+#include "ui/win32/display_library_win32.h"
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0xC7D1;
+// While lines arrive the display paints on the flood timer, at most about 30
+// times a second and less often when a repaint is slow (it never takes more
+// than about a fifth of the time); once the lines stop for the quiet time it
+// paints at once.
+constexpr UINT_PTR kFloodTimer = 0xC7D1, kQuietTimer = 0xC7D2;
+constexpr UINT kFloodMinMs = 33, kFloodMaxMs = 250, kQuietMs = 25;
+constexpr size_t kMaxQueuedBytes = 4096;
+constexpr int kZoomDenominator = 64;
+constexpr LONG kLinkWindow = 256;
+
+// The private message that carries a line to the user-interface thread.
+UINT WriteLineMessage() {
+  static const UINT message = RegisterWindowMessageA("CorvelleDisplayLine");
+  return message;
+}
+
+bool IsContrastDisplay(int id) { return id == kMainDisplayId || id == 1021 || id == 1022 || id == 1027; }
+
+// ---- Streaming ----
+
+struct StreamState {
+  std::string data;
+  size_t position = 0;
+  HWND pump = nullptr;
+};
+
+DWORD CALLBACK StreamOutCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* state = reinterpret_cast<StreamState*>(cookie);
+  state->data.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(count));
+  *done = count;
+  return 0;
+}
+
+DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* state = reinterpret_cast<StreamState*>(cookie);
+  size_t n = std::min(static_cast<size_t>(count), state->data.size() - state->position);
+  std::copy_n(state->data.data() + state->position, n, buffer);
+  state->position += n;
+  *done = static_cast<LONG>(n);
+  if (state->pump) PumpMessages(state->pump);  // keeps the window responsive while a long file streams in
+  return 0;
+}
+
+class ControlDisplay : public Display {
+ public:
+  ControlDisplay(HWND control, DisplayKind kind, int id) : control_(control), kind_(kind), id_(id) {}
+
+  // ---- Display (any thread) ----
+  void Write(const DisplayLine& line) override {
+    HWND control = control_;
+    if (!control) return;
+    if (OnOwnThread(control))
+      WriteNow(line);
+    else
+      SendMessageA(control, WriteLineMessage(), 0, reinterpret_cast<LPARAM>(&line));
+  }
+  int LineCount() override { return lineCount_; }
+  void Clear() override {
+    HWND control = control_;
+    if (!control) return;
+    if (!OnOwnThread(control)) {
+      SendMessageA(control, WriteLineMessage(), 1, 0);
+      return;
+    }
+    SetWindowTextA(control, "");
+    ResetLines();
+    MarkChanged();
+  }
+  void ScrollToEnd() override {
+    if (HWND control = control_) PostMessageA(control, WriteLineMessage(), 2, 0);
+  }
+  std::string Content(bool rtf) override;
+  void Load(std::string_view data, bool rtf) override;
+  void SetBackground(uint32_t colour) override {
+    Display::SetBackground(colour);
+    if (HWND control = control_; control && kind_ != DisplayKind::PlainEdit)
+      SendMessageA(control, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(colour & 0xFFFFFF));
+  }
+
+  // ---- The control's side (user-interface thread) ----
+  HWND Control() const { return control_; }
+  DisplayKind Kind() const { return kind_; }
+  void WriteNow(const DisplayLine& line);
+  void OnTimer(UINT_PTR id) {
+    if (id == kQuietTimer) KillTimer(control_, kQuietTimer);
+    if (!dirty_ || id == kQuietTimer) {
+      KillTimer(control_, kFloodTimer);
+      flooding_ = false;
+    }
+    if (dirty_) Paint();
+    if (flooding_) SetTimer(control_, kFloodTimer, FloodInterval(), nullptr);
+  }
+  void Paint();
+  void Pause(bool focused);
+  bool OnChar(WPARAM key);
+  bool OnSetCursor();
+  void OnClick(LPARAM position);
+  void OnUserScroll();
+  void ScrollEnd();
+  bool Following() const {
+    if (pauseCount_ > 0) return false;
+    return !Traits().mainDisplay || !AppRecordExists() || App().options.Scroll != 0;
+  }
+  void Destroyed() {
+    KillTimer(control_, kFloodTimer);
+    KillTimer(control_, kQuietTimer);
+    control_ = nullptr;
+    ForgetDisplay(this);
+  }
+  DisplayTraits& Traits() const { return const_cast<ControlDisplay*>(this)->Display::Traits(); }
+
+ private:
+  static bool OnOwnThread(HWND control) { return GetWindowThreadProcessId(control, nullptr) == GetCurrentThreadId(); }
+  bool Rich() const { return kind_ != DisplayKind::PlainEdit; }
+  LONG TextLength() const;
+  std::string TextRange(LONG from, LONG to) const;
+  void ApplyFormat(const CharFormat& format, WPARAM scope = SCF_SELECTION);
+  void MoveCaretToEnd();
+  void InsertText(const DisplayRun& run);
+  void InsertRich(const std::vector<DisplayRun>& runs);
+  void Flush();
+  void RemoveLines(int count);
+  void MarkChanged() {
+    dirty_ = true;
+    if (!batching_) {
+      SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
+      batching_ = true;
+    }
+    SetTimer(control_, kQuietTimer, kQuietMs, nullptr);
+    if (!flooding_) flooding_ = SetTimer(control_, kFloodTimer, FloodInterval(), nullptr) != 0;
+  }
+  UINT FloodInterval() const {
+    return std::clamp(static_cast<UINT>(paintMs_ * 4), kFloodMinMs, kFloodMaxMs);
+  }
+  void ResetLines() {
+    queued_.clear();
+    queuedBytes_ = 0;
+    queuedRemove_ = 0;
+    keeper_.Clear();
+    lineEnds_.clear();
+    base_ = 0;
+    lineCount_ = 0;
+  }
+  bool LinkUnder(POINT point, LinkRange* link) const;
+
+  std::atomic<HWND> control_;
+  DisplayKind kind_;
+  int id_;
+  LineKeeper keeper_;
+  std::deque<LONG> lineEnds_;  // end of each chat line, minus base_
+  LONG base_ = 0;              // characters trimmed from the top so far
+  std::atomic<int> lineCount_{0};
+  std::vector<DisplayRun> queued_;  // lines written but not yet inserted
+  size_t queuedBytes_ = 0;
+  int queuedRemove_ = 0;            // chat lines to trim once they are in
+  bool dirty_ = false;
+  bool batching_ = false;
+  bool flooding_ = false;
+  double paintMs_ = 0;  // what the last repaint cost
+  bool scrollingOurselves_ = false;
+  int pauseCount_ = 0;
+};
+
+LONG ControlDisplay::TextLength() const {
+  if (!Rich()) return GetWindowTextLengthW(control_);
+  GETTEXTLENGTHEX query{GTL_NUMCHARS, 1200};
+  return static_cast<LONG>(SendMessageA(control_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+}
+
+std::string ControlDisplay::TextRange(LONG from, LONG to) const {
+  if (to <= from) return {};
+  if (!Rich()) {
+    int length = GetWindowTextLengthA(control_);
+    std::string all(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(control_, all.data(), length + 1);
+    all.resize(static_cast<size_t>(length));
+    return from < length ? all.substr(static_cast<size_t>(from), static_cast<size_t>(std::min<LONG>(to, length) - from))
+                         : std::string();
+  }
+  std::string text(static_cast<size_t>(to - from) * 2 + 2, '\0');
+  TEXTRANGEA range{{from, to}, text.data()};
+  LRESULT n = SendMessageA(control_, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  text.resize(static_cast<size_t>(std::max<LRESULT>(0, n)));
+  return text;
+}
+
+void ControlDisplay::ApplyFormat(const CharFormat& f, WPARAM scope) {
+  CHARFORMAT2A cf{};
+  cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
+  cf.dwMask = CFM_FACE | CFM_SIZE | CFM_OFFSET | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
+              CFM_STRIKEOUT | CFM_PROTECTED;
+  cf.dwEffects = (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) | (f.underline ? CFE_UNDERLINE : 0) |
+                 (f.strikeout ? CFE_STRIKEOUT : 0) | (f.protect ? CFE_PROTECTED : 0) |
+                 (f.autoColour ? CFE_AUTOCOLOR : 0);
+  cf.yHeight = f.height;
+  cf.yOffset = f.offset;
+  cf.crTextColor = f.colour;
+  cf.bCharSet = f.charset;
+  cf.bPitchAndFamily = f.pitchAndFamily;
+  lstrcpynA(cf.szFaceName, f.face, LF_FACESIZE);
+  if (kind_ != DisplayKind::RichEdit1) {
+    cf.dwMask |= CFM_BACKCOLOR | CFM_SUPERSCRIPT;
+    cf.dwEffects |= (f.autoBackground ? CFE_AUTOBACKCOLOR : 0) | (f.superscript ? CFE_SUPERSCRIPT : 0);
+    cf.crBackColor = f.background;
+  } else if (f.superscript) {
+    cf.yOffset = f.height / 3;
+  }
+  SendMessageA(control_, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&cf));
+}
+
+// The caret to the end of the text.
+void ControlDisplay::MoveCaretToEnd() {
+  LONG end = TextLength();
+  SendMessageA(control_, EM_SETSEL, end, end);
+}
+
+unsigned DisplayCodePage() { return AppRecordExists() && App().codePage ? App().codePage.load() : GetACP(); }
+
+// A rich display takes a whole line as one piece of RTF that we write
+// ourselves (every byte of the text escaped): one insertion however many
+// formats the line has, since each insertion is what costs. The ends of the
+// chat lines are counted from the text.
+void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
+  MoveCaretToEnd();
+  LONG at = TextLength();
+  StreamState state;
+  state.data = RunsToRtf(runs, DisplayCodePage());
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
+  SendMessageA(control_, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
+  LONG lineBreak = kind_ == DisplayKind::RichEdit1 ? 2 : 1;
+  UINT codePage = DisplayCodePage();
+  size_t recorded = lineEnds_.size();
+  std::vector<CHARRANGE> protectedRanges;
+  for (const DisplayRun& run : runs) {
+    const std::string& text = run.text;
+    LONG runStart = at;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t lf = text.find('\n', start);
+      size_t end = lf == std::string::npos ? text.size() : lf;
+      bool crlf = lf != std::string::npos && end > start && text[end - 1] == '\r';
+      size_t bytes = end - start - (crlf ? 1 : 0);
+      if (bytes)
+        at += MultiByteToWideChar(codePage, 0, text.data() + start, static_cast<int>(bytes), nullptr, 0);
+      if (lf == std::string::npos) break;
+      at += crlf ? lineBreak : 1;
+      lineEnds_.push_back(at + base_);
+      start = lf + 1;
+    }
+    if (run.format.protect) protectedRanges.push_back(CHARRANGE{runStart, at});
+  }
+  // RTF readers do not all keep the protected mark: links get it afterwards.
+  for (const CHARRANGE& range : protectedRanges) {
+    SendMessageA(control_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMAT2A cf{};
+    cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
+    cf.dwMask = CFM_PROTECTED;
+    cf.dwEffects = CFE_PROTECTED;
+    SendMessageA(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  }
+  // Should the control have counted otherwise, the text's own end wins.
+  if (lineEnds_.size() > recorded && !runs.empty() && !runs.back().text.empty() && runs.back().text.back() == '\n')
+    lineEnds_.back() = TextLength() + base_;
+}
+
+void ControlDisplay::InsertText(const DisplayRun& run) {
+  // Each chat line's end is noted, so trimming can cut whole chat lines
+  // however the control wraps them. A zero byte would end the insertion early.
+  size_t start = 0;
+  const std::string& text = run.text;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string piece = text.substr(start, end - start);
+    piece.erase(std::remove(piece.begin(), piece.end(), '\0'), piece.end());
+    MoveCaretToEnd();
+    SendMessageA(control_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+    if (text[end - 1] == '\n') lineEnds_.push_back(TextLength() + base_);
+    start = end;
+  }
+}
+
+void ControlDisplay::RemoveLines(int count) {
+  LONG cut;
+  if (static_cast<size_t>(count) <= lineEnds_.size()) {
+    cut = lineEnds_[static_cast<size_t>(count) - 1] - base_;
+    lineEnds_.erase(lineEnds_.begin(), lineEnds_.begin() + count);
+  } else {
+    cut = TextLength();
+    lineEnds_.clear();
+  }
+  if (cut <= 0) return;
+  SendMessageA(control_, EM_SETSEL, 0, cut);
+  SendMessageA(control_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+  base_ += cut;
+}
+
+// A rich display gathers the lines that arrive between two repaints and
+// inserts them together (flushed before painting, before its content is read,
+// and when much has gathered); a plain edit control inserts at once.
+void ControlDisplay::WriteNow(const DisplayLine& line) {
+  if (!control_) return;
+  LineKeeper::Plan plan = keeper_.Prepare(line);
+  lineCount_ = keeper_.Count();
+  for (DisplayRun& run : plan.runs) {
+    if (run.picture >= 0) continue;  // pictures are offered only where they can be inserted
+    run.text.erase(std::remove(run.text.begin(), run.text.end(), '\0'), run.text.end());
+    queuedBytes_ += run.text.size();
+    queued_.push_back(std::move(run));
+  }
+  queuedRemove_ += plan.removeFirst;
+  MarkChanged();
+  if (!Rich() || queuedBytes_ >= kMaxQueuedBytes) Flush();
+}
+
+void ControlDisplay::Flush() {
+  HWND control = control_;
+  if (!control || (queued_.empty() && queuedRemove_ == 0)) return;
+  CHARRANGE selection{};
+  SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  LONG before = TextLength();
+  bool userSelection = selection.cpMin != selection.cpMax || selection.cpMin < before;
+  bool keepView = !Following();
+  POINT scroll{};
+  int firstLine = 0;
+  if (keepView) {
+    if (Rich())
+      SendMessageA(control, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    else
+      firstLine = static_cast<int>(SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0));
+  }
+  if (Rich()) {
+    InsertRich(queued_);
+  } else {
+    for (const DisplayRun& run : queued_) InsertText(run);
+  }
+  LONG trimmed = base_;
+  if (queuedRemove_ > 0) RemoveLines(queuedRemove_);
+  trimmed = base_ - trimmed;
+  queued_.clear();
+  queuedBytes_ = 0;
+  queuedRemove_ = 0;
+  if (userSelection) {
+    CHARRANGE kept{std::max<LONG>(0, selection.cpMin - trimmed), std::max<LONG>(0, selection.cpMax - trimmed)};
+    SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+  }
+  if (keepView) {
+    if (Rich()) {
+      SendMessageA(control, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    } else {
+      int now = static_cast<int>(SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0));
+      SendMessageA(control, EM_LINESCROLL, 0, firstLine - now);
+    }
+  }
+}
+
+void ControlDisplay::ScrollEnd() {
+  scrollingOurselves_ = true;
+  SendMessageA(control_, WM_VSCROLL, SB_BOTTOM, 0);
+  scrollingOurselves_ = false;
+}
+
+void ControlDisplay::Paint() {
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  Flush();
+  QueryPerformanceCounter(&start);
+  dirty_ = false;
+  if (Following()) ScrollEnd();
+  if (batching_) {
+    SendMessageA(control_, WM_SETREDRAW, TRUE, 0);
+    batching_ = false;
+  }
+  RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  QueryPerformanceCounter(&end);
+  paintMs_ = std::max(paintMs_ * 0.5,
+                      1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+}
+
+void ControlDisplay::Pause(bool focused) {
+  if (focused) {
+    ++pauseCount_;
+    ShowStatus("Paused for Screen Editing");
+    return;
+  }
+  pauseCount_ = std::max(0, pauseCount_ - 1);
+  if (pauseCount_ == 0 && Following()) MarkChanged();  // catch up with the end on the next tick
+}
+
+bool ControlDisplay::OnChar(WPARAM key) {
+  if (!Traits().mainDisplay || !AppRecordExists() || !Rich()) return false;
+  int32_t zoom = App().options.Zoom;
+  if (key == '+')
+    zoom = std::min(zoom + 1, 4096);
+  else if (key == '-')
+    zoom = std::max(zoom - 1, 2);
+  else if (key == '=')
+    zoom = kZoomDenominator;
+  else
+    return false;
+  App().options.Zoom = zoom;
+  SendMessageA(control_, EM_SETZOOM, static_cast<WPARAM>(zoom), kZoomDenominator);
+  return true;
+}
+
+bool ControlDisplay::LinkUnder(POINT point, LinkRange* link) const {
+  if (!StyleShown(LineStyle::Links)) return false;
+  LONG index;
+  if (Rich()) {
+    POINTL p{point.x, point.y};
+    index = static_cast<LONG>(SendMessageA(control_, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&p)));
+  } else {
+    index = LOWORD(SendMessageA(control_, EM_CHARFROMPOS, 0, MAKELPARAM(point.x, point.y)));
+  }
+  LONG total = TextLength();
+  if (index < 0 || index >= total) return false;
+  LONG from = std::max<LONG>(0, index - kLinkWindow), to = std::min<LONG>(total, index + kLinkWindow);
+  std::string text = TextRange(from, to);
+  if (!LinkAt(text, static_cast<size_t>(index - from), link)) return false;
+  link->start += static_cast<size_t>(from);
+  link->end += static_cast<size_t>(from);
+  return true;
+}
+
+bool ControlDisplay::OnSetCursor() {
+  POINT point;
+  GetCursorPos(&point);
+  ScreenToClient(control_, &point);
+  LinkRange link;
+  if (!LinkUnder(point, &link)) return false;
+  bool pressed = GetKeyState(VK_LBUTTON) < 0;
+  HCURSOR cursor = nullptr;
+  if (AppRecordExists()) cursor = static_cast<HCURSOR>(App().cursors[pressed ? 1 : 0]);
+  SetCursor(cursor ? cursor : LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));  // IDC_HAND
+  return true;
+}
+
+void ControlDisplay::OnClick(LPARAM position) {
+  CHARRANGE selection{};
+  SendMessageA(control_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  if (selection.cpMax - selection.cpMin >= 4) return;  // the user is selecting text
+  POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  LinkRange link;
+  if (!LinkUnder(point, &link)) return;
+  ENLINK notice{};
+  notice.nmhdr.hwndFrom = control_;
+  notice.nmhdr.idFrom = static_cast<UINT_PTR>(id_);
+  notice.nmhdr.code = EN_LINK;
+  notice.msg = WM_LBUTTONUP;
+  notice.lParam = position;
+  notice.chrg.cpMin = static_cast<LONG>(link.start);
+  notice.chrg.cpMax = static_cast<LONG>(link.end);
+  SendMessageA(GetParent(control_), WM_NOTIFY, static_cast<WPARAM>(id_), reinterpret_cast<LPARAM>(&notice));
+}
+
+void ControlDisplay::OnUserScroll() {
+  if (scrollingOurselves_ || !Traits().mainDisplay || !AppRecordExists()) return;
+  if (GetKeyState(VK_SCROLL) & 1) return;  // Scroll Lock keeps the setting
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(control_, SB_VERT, &info)) return;
+  bool atEnd = info.nPos + static_cast<int>(std::max<UINT>(info.nPage, 1)) >= info.nMax;
+  App().options.Scroll = atEnd ? 1 : 0;
+}
+
+std::string ControlDisplay::Content(bool rtf) {
+  HWND control = control_;
+  if (!control) return {};
+  if (!OnOwnThread(control)) return {};  // the control streams on its own thread only
+  Flush();
+  if (!Rich()) {
+    int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(control, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+  }
+  StreamState state;
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamOutCallback};
+  SendMessageA(control, EM_STREAMOUT, rtf ? SF_RTFNOOBJS : SF_TEXT, reinterpret_cast<LPARAM>(&stream));
+  return state.data;
+}
+
+void ControlDisplay::Load(std::string_view data, bool rtf) {
+  HWND control = control_;
+  if (!control) return;
+  ResetLines();
+  if (!Rich()) {
+    std::string text;
+    if (rtf)
+      for (const DisplayRun& run : RtfToRuns(data)) text += run.text;
+    else
+      text.assign(data);
+    SetWindowTextA(control, text.c_str());
+    MarkChanged();
+    return;
+  }
+  // A file's text takes only its own formats, not those of what was shown before.
+  SetWindowTextA(control, "");
+  SendMessageA(control, EM_SETSEL, 0, 0);
+  ApplyFormat(CharFormat{}, SCF_DEFAULT);
+  ApplyFormat(CharFormat{}, SCF_SELECTION);
+  StreamState state;
+  state.data.assign(data);
+  state.pump = GetParent(control);
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
+  SendMessageA(control, EM_STREAMIN, rtf ? SF_RTF : SF_TEXT, reinterpret_cast<LPARAM>(&stream));
+  MarkChanged();
+}
+
+// ---- The control's procedure ----
+
+using Holder = std::shared_ptr<ControlDisplay>;
+
+LRESULT CALLBACK DisplayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  ControlDisplay& display = **reinterpret_cast<Holder*>(data);
+  if (message == WriteLineMessage()) {
+    if (wParam == 0 && lParam)
+      display.WriteNow(*reinterpret_cast<const DisplayLine*>(lParam));
+    else if (wParam == 1)
+      display.Clear();
+    else if (wParam == 2 && display.Following())
+      display.Paint();
+    return 1;
+  }
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kFloodTimer || wParam == kQuietTimer) {
+        display.OnTimer(wParam);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      display.Pause(true);
+      break;
+    case WM_KILLFOCUS:
+      display.Pause(false);
+      break;
+    case WM_CHAR:
+      if (display.OnChar(wParam)) return 0;
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && display.Traits().mainDisplay) {
+        PostMessageA(GetParent(window), WM_KEYDOWN, VK_ESCAPE, lParam);
+        return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      if (display.OnSetCursor()) return TRUE;
+      break;
+    case WM_LBUTTONUP: {
+      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      display.OnClick(lParam);
+      return result;
+    }
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL: {
+      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      display.OnUserScroll();
+      return result;
+    }
+    case WM_NCDESTROY: {
+      RemoveWindowSubclass(window, DisplayProc, kSubclassId);
+      display.Destroyed();
+      delete reinterpret_cast<Holder*>(data);
+      return DefSubclassProc(window, message, wParam, lParam);
+    }
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+ControlDisplay* DisplayOf(HWND control) {
+  std::shared_ptr<Display> display = FindDisplay(control);
+  auto* own = dynamic_cast<ControlDisplay*>(display.get());
+  return own && own->Control() == control ? own : nullptr;
+}
+
+HWND CreateControl(HWND parent, int id, DWORD extendedStyle, DisplayKind kind) {
+  bool vbar = id != kMainDisplayId || !AppRecordExists() || App().options.ShowVBar != 0;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL |
+                (vbar ? WS_VSCROLL : 0);
+  if (kind == DisplayKind::RichEdit2) style |= ES_SELECTIONBAR;
+  return CreateWindowExA(extendedStyle, DisplayClassName(kind), "", style, 0, 0, 100, 100, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+HWND CreateDisplayOfKind(HWND parent, int id, DWORD extendedStyle, COLORREF background, DisplayKind kind) {
+  HWND control = CreateControl(parent, id, extendedStyle, kind);
+  if (!control) return nullptr;
+  auto display = std::make_shared<ControlDisplay>(control, kind, id);
+  DisplayTraits& traits = display->Traits();
+  traits.plainEdit = kind == DisplayKind::PlainEdit;
+  traits.mainDisplay = id == kMainDisplayId;
+  traits.contrast = IsContrastDisplay(id);
+  traits.permissions = 255;
+  std::shared_ptr<const StyleScheme> styles = CurrentStyles();
+  if (kind == DisplayKind::PlainEdit) {
+    SendMessageA(control, EM_SETLIMITTEXT, 0x7FFFFFFF, 0);
+  } else {
+    SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+    SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);  // a read-only display keeps no undo history
+    if (styles->textWrap == 0) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
+    if (id == kMainDisplayId && AppRecordExists() && App().options.Zoom != kZoomDenominator)
+      SendMessageA(control, EM_SETZOOM, static_cast<WPARAM>(App().options.Zoom), kZoomDenominator);
+  }
+  if (background == static_cast<COLORREF>(-1)) background = id == kMainDisplayId ? styles->background : 0xFFFFFF;
+  display->SetBackground(background);
+  SetWindowSubclass(control, DisplayProc, kSubclassId, reinterpret_cast<DWORD_PTR>(new Holder(display)));
+  RegisterDisplay(control, display);
+  RegisterDisplay(parent, display);
+  return control;
+}
+
+HWND CreateDisplay(HWND parent, int id, DWORD extendedStyle, COLORREF background) {
+  return CreateDisplayFrom(parent, id, extendedStyle, background, CurrentDisplayKind());
+}
+
+HWND CreateDisplayFrom(HWND parent, int id, DWORD extendedStyle, COLORREF background, DisplayKind kind) {
+  for (;;) {
+    if (HWND control = CreateDisplayOfKind(parent, id, extendedStyle, background, kind)) return control;
+    platform::Answer answer = platform::Ask("The RichEdit window could not be created.", "Window Creation Failed",
+                                            platform::kAskOkCancel | platform::kAskIconError);
+    if (answer == platform::Answer::Ok) continue;  // try again
+    if (id != kMainDisplayId || kind == DisplayKind::PlainEdit) return nullptr;
+    kind = DisplayKind::PlainEdit;
+  }
+}
+
+DisplayKind DisplayKindOf(HWND control) {
+  ControlDisplay* display = DisplayOf(control);
+  return display ? display->Kind() : DisplayKind::PlainEdit;
+}
+
+void ScrollDisplayToEnd(HWND control) {
+  if (ControlDisplay* display = DisplayOf(control); display && display->Following()) display->ScrollEnd();
+}
+
+void ResumeDisplay(HWND control) {
+  if (ControlDisplay* display = DisplayOf(control); display && display->Following()) display->Paint();
+}
+
+void FlushDisplay(HWND control) {
+  if (ControlDisplay* display = DisplayOf(control)) display->Paint();
+}
+
+void ClearDisplay(HWND control) {
+  if (ControlDisplay* display = DisplayOf(control)) display->Clear();
+}
+
+void PumpMessages(HWND window) {
+  MSG msg;
+  while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}

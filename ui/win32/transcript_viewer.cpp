@@ -1,0 +1,186 @@
+#include "ui/win32/transcript_viewer.h"
+
+#include <commdlg.h>
+#include <richedit.h>
+
+#include <string>
+
+#include "core/app_record.h"
+#include "core/display.h"
+#include "core/display_transcript.h"
+#include "core/settings.h"
+#include "core/win32/placement_win32.h"
+#include "platform/ask.h"
+#include "ui/win32/chat_display.h"
+#include "ui/win32/display_ids.h"
+
+namespace {
+
+const char kViewerClass[] = "CorvelleTranscript:class";
+
+struct ViewerState {
+  HWND window = nullptr;
+  HWND display = nullptr;
+  bool loading = false;
+};
+ViewerState g_viewer;
+
+std::string LastTranscript() {
+  std::string last = ReadIniString("Options", "Transcript", "", MAX_PATH);
+  return last.empty() ? std::string("chatsave.cvt") : last;
+}
+
+// Asks for a file; `save` for the save dialog (its type index comes back in `type`).
+std::string AskFileName(HWND owner, bool save, TranscriptType* type) {
+  static const char kFilter[] =
+      "Corvelle Chat Transcript(*.cvt)\0*.cvt\0Rich Text(*.rtf)\0*.rtf\0Plain Text(*.txt)\0*.txt\0";
+  static const char kOpenFilter[] =
+      "Corvelle Chat Transcript(*.cvt)\0*.cvt\0Rich Text(*.rtf)\0*.rtf\0Plain Text(*.txt;*.log)\0*.txt;*.log\0"
+      "All Files(*.*)\0*.*\0";
+  char name[MAX_PATH] = {};
+  lstrcpynA(name, LastTranscript().c_str(), MAX_PATH);
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = save ? kFilter : kOpenFilter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = name;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  if (!ok) return {};
+  if (type) *type = static_cast<TranscriptType>(ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= 3 ? ofn.nFilterIndex - 1 : 0);
+  return name;
+}
+
+void LayOut(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  if (g_viewer.display) MoveWindow(g_viewer.display, 0, 0, r.right, r.bottom, TRUE);
+}
+
+void Load(const std::string& file) {
+  if (g_viewer.loading) {
+    platform::Ask("Transcript Busy", "Corvelle", platform::kAskOk | platform::kAskIconInfo);
+    return;
+  }
+  g_viewer.loading = true;
+  SetWindowTextA(g_viewer.window, ("Transcript - " + file).c_str());
+  bool read = ViewTranscript(g_viewer.display, file);
+  g_viewer.loading = false;
+  if (!read) {
+    platform::Ask("File open failed\n" + file, "Error", platform::kAskOk | platform::kAskIconError);
+    return;
+  }
+  WriteIniString("Options", "Transcript", file.c_str());
+  SendMessageA(g_viewer.display, EM_SETSEL, 0, 0);
+  SendMessageA(g_viewer.display, EM_SCROLLCARET, 0, 0);
+}
+
+void OnCommand(HWND window, int command) {
+  switch (command) {
+    case IDM_VIEWER_OPEN: {
+      std::string file = AskFileName(window, false, nullptr);
+      if (!file.empty()) Load(file);
+      break;
+    }
+    case IDM_VIEWER_COPY:
+      SendMessageA(g_viewer.display, WM_COPY, 0, 0);
+      break;
+    case IDM_VIEWER_CLEAR:
+      ClearDisplay(g_viewer.display);
+      break;
+    case IDM_VIEWER_CLOSE:
+      DestroyWindow(window);
+      break;
+  }
+}
+
+HMENU ViewerMenu() {
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, IDM_VIEWER_OPEN, "&Open...");
+  AppendMenuA(file, MF_STRING, IDM_VIEWER_COPY, "&Copy");
+  AppendMenuA(file, MF_STRING, IDM_VIEWER_CLEAR, "C&lear");
+  AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(file, MF_STRING, IDM_VIEWER_CLOSE, "&Close");
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  return bar;
+}
+
+LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      LayOut(window);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(window, LOWORD(wParam));
+      return 0;
+    case WM_CLOSE:
+      if (g_viewer.loading) return 0;
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY: {
+      SavePlacement(window, "Transcript");
+      g_viewer = ViewerState{};
+      HWND main = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : nullptr;
+      if (main && !IsWindowVisible(main)) PostMessageA(main, WM_CLOSE, 0, 0);
+      return 0;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool RegisterViewerClass() {
+  WNDCLASSA wc{};
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (GetClassInfoA(instance, kViewerClass, &wc)) return true;
+  wc.lpfnWndProc = ViewerProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kViewerClass;
+  return RegisterClassA(&wc) != 0;
+}
+
+}  // namespace
+
+void OpenTranscriptViewer(int showCommand, const std::string& file) {
+  if (!g_viewer.window) {
+    if (!RegisterViewerClass()) return;
+    HWND owner = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : nullptr;
+    HWND window = CreateWindowExA(0, kViewerClass, "Transcript", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 640, 420, owner, ViewerMenu(), GetModuleHandleA(nullptr), nullptr);
+    if (!window) return;
+    g_viewer.window = window;
+    g_viewer.display = CreateDisplay(window, IDC_VIEWER_DISPLAY, WS_EX_CLIENTEDGE, 0xFFFFFF);
+    if (!g_viewer.display) {
+      DestroyWindow(window);
+      return;
+    }
+    int stored = RestorePlacement(window, "Transcript", -1);
+    ShowWindow(window, showCommand ? showCommand : stored);
+    LayOut(window);
+  } else {
+    if (IsIconic(g_viewer.window)) ShowWindow(g_viewer.window, SW_RESTORE);
+    SetForegroundWindow(g_viewer.window);
+  }
+  std::string name = file;
+  if (name.empty()) name = AskFileName(g_viewer.window, false, nullptr);
+  if (!name.empty()) Load(name);
+}
+
+HWND TranscriptViewerWindow() { return g_viewer.window; }
+
+void SaveTranscriptDialog(HWND owner) {
+  TranscriptType type = TranscriptType::Cvt;
+  std::string name = AskFileName(owner, true, &type);
+  if (name.empty()) return;
+  name = WithTranscriptExtension(name, type);
+  HWND main = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : owner;
+  if (SaveTranscript(main, name))
+    WriteIniString("Options", "Transcript", name.c_str());
+  else
+    platform::Ask("File open failed\n" + name, "Error", platform::kAskOk | platform::kAskIconError);
+}
