@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -48,11 +49,31 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
   bool ok = done == data.size() && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || !RenameOver(temp, path)) {
+    int error = errno;
     unlink(temp.c_str());
+    errno = error;
     return false;
   }
   return true;
 }
+
+std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data;
+  char chunk[8192];
+  while (data.size() < limit && in) {
+    size_t want = limit - data.size() < sizeof chunk ? limit - data.size() : sizeof chunk;
+    in.read(chunk, static_cast<std::streamsize>(want));
+    data.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+long LastFileError() { return errno; }
+
+std::string FileErrorText(long code) { return std::strerror(static_cast<int>(code)); }
 
 std::string ProgramFilePath() {
   char name[4096];
