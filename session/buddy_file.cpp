@@ -2,17 +2,10 @@
 
 #include <unordered_set>
 
+#include "session/string_list.h"
 #include "session/user_record.h"
 
 namespace {
-
-// Names folded A-Z, for finding repeats in a long file without a quadratic scan.
-std::string FoldedName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return folded;
-}
 
 // The next line of `text` from `pos` without its LF and one CR before it.
 std::string_view NextLine(std::string_view text, size_t& pos) {
@@ -37,7 +30,7 @@ BuddyFile ParseBuddyFile(std::string_view text) {
   size_t pos = 0;
   if (text.empty() || NextLine(text, pos) != "[buddy]") return file;
   file.recognised = true;
-  std::unordered_set<std::string> seen;
+  std::unordered_set<std::string> seen;  // folded names: no quadratic scan of a long file
   while (pos < text.size()) {
     std::string_view line = NextLine(text, pos);
     if (!line.empty() && line.front() == '[') break;

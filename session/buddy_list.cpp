@@ -61,7 +61,7 @@ void BuddyList::Notice(const std::string& line) const {
 
 bool BuddyList::IsBuddy(std::string_view name) const {
   std::lock_guard<std::mutex> guard(lock_);
-  return master_.Find(name) >= 0;
+  return index_.count(FoldedName(name)) != 0;
 }
 
 std::optional<StringEntry> BuddyList::Find(std::string_view name) const {
@@ -111,6 +111,7 @@ void BuddyList::SetShowMode(int mode) {
 bool BuddyList::AppendLocked(std::string_view name, std::string_view group, uint32_t flags) {
   if (!IsListableName(name) || static_cast<size_t>(master_.Count()) >= kMaxBuddies) return false;
   master_.Append(name, group, flags);
+  index_.insert(FoldedName(name));
   if (BuddyShown(showMode_, flags)) shown_.Append(name, {}, flags);
   return true;
 }
@@ -138,7 +139,7 @@ BuddyAdd BuddyList::AddBuddy(std::string_view name, bool localOnly) {
   BuddyService* service;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (master_.Find(name) < 0) {
+    if (!index_.count(FoldedName(name))) {
       if (!AppendLocked(name, kLocalGroup, 0)) return BuddyAdd::Refused;
       result = BuddyAdd::Added;
     }
@@ -164,6 +165,7 @@ bool BuddyList::DeleteBuddy(std::string_view name) {
     stored = master_.At(pos)->key;
     group = master_.At(pos)->value;
     master_.Remove(pos);
+    index_.erase(FoldedName(name));
     shown_.Remove(shown_.Find(name));
     service = service_;
   }
@@ -208,7 +210,7 @@ int BuddyList::AddAccountGroup(std::string_view line) {
       size_t comma = names.find(',');
       std::string_view name = names.substr(0, comma);
       names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-      if (master_.Find(name) < 0 && AppendLocked(name, group, kPresenceMessenger)) ++added;
+      if (!index_.count(FoldedName(name)) && AppendLocked(name, group, kPresenceMessenger)) ++added;
     }
   }
   if (added) Changed();
@@ -219,6 +221,7 @@ void BuddyList::Clear() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     master_.Clear();
+    index_.clear();
     shown_.Clear();
   }
   Changed();
@@ -249,7 +252,7 @@ BuddyLoad BuddyList::Load() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     for (const std::string& name : file.names)
-      if (master_.Find(name) < 0 && AppendLocked(name, kLocalGroup, 0)) ++load.added;
+      if (!index_.count(FoldedName(name)) && AppendLocked(name, kLocalGroup, 0)) ++load.added;
   }
   if (load.added) Changed();
   return load;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "session/list_observers.h"
@@ -127,6 +128,7 @@ class BuddyList {
 
   mutable std::mutex lock_;
   StringList master_;
+  std::unordered_set<std::string> index_;  // the master list's folded names, for IsBuddy
   StringList shown_;
   int showMode_;
   bool loaded_ = false;

@@ -29,6 +29,12 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(Fold(c));
+  return folded;
+}
+
 int StringList::Append(std::string_view key, std::string_view value, uint32_t flags) {
   entries_.push_back({std::string(key), std::string(value), flags});
   return Count() - 1;

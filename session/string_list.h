@@ -48,3 +48,5 @@ class StringList {
 bool SameName(std::string_view a, std::string_view b);
 bool NameLess(std::string_view a, std::string_view b);
 bool StartsWithName(std::string_view text, std::string_view prefix);
+// The name with A-Z lowered: the key under which a list indexes its names.
+std::string FoldedName(std::string_view name);

@@ -22,6 +22,29 @@ bool IdleSince(uint32_t lastActiveAt, int autoAwayMinutes, uint32_t now) {
          now - lastActiveAt > static_cast<uint32_t>(autoAwayMinutes) * 60000u;
 }
 
+// A row's record as an arrival with `flags` creates it.
+UserRecord NewRecord(unsigned flags) {
+  UserRecord record;
+  record.arrivedAt = Now();
+  if (flags & kArriveTimeKnown) record.onlineShownSince = record.arrivedAt;
+  return record;
+}
+
+// New or existing, a row's webcam state is the arrival's.
+void SetWebcam(UserRecord& record, unsigned flags) {
+  bool webcam = (flags & kArriveWebcam) != 0;
+  record.webcamUser = webcam ? 1 : 0;
+  record.clientBits = webcam ? kClientYahooWebcam : 0;
+}
+
+// The marquee text of a new row: announced when the flags hold a bit besides
+// the webcam bit and the user is no member of the initial list, or a buddy.
+std::string Announcement(std::string_view name, unsigned flags, bool buddy) {
+  bool announced = (flags & ~kArriveWebcam) != 0 && (!(flags & kArriveInitial) || (flags & kArriveBuddy));
+  if (!announced) return {};
+  return std::string(name) + (buddy ? " is here!" : (flags & kArriveAppears) ? " appears" : " arrives");
+}
+
 bool UsableAddress(uint32_t address, uint16_t port, uint32_t ownAddress) {
   return address != 0 && address != 0xFFFFFFFF && port != 0 && (address != kLoopback || ownAddress == kLoopback);
 }
@@ -140,7 +163,8 @@ bool UserList::InIgnored(std::string_view name) const {
 
 void UserList::AddIgnored(std::string_view name) {
   auto it = std::lower_bound(ignored_.begin(), ignored_.end(), name, NameLess);
-  if (it == ignored_.end() || !SameName(*it, name)) ignored_.insert(it, std::string(name));
+  if ((it == ignored_.end() || !SameName(*it, name)) && ignored_.size() < kMaxRoomUsers)
+    ignored_.insert(it, std::string(name));
 }
 
 void UserList::RemoveIgnored(std::string_view name) {
@@ -152,20 +176,12 @@ AddResult UserList::AddRow(std::string_view name, unsigned flags, bool buddy, st
   size_t at = LowerBound(name);
   AddResult result{AddOutcome::Existing, static_cast<int>(at)};
   if (at == rows_.size() || !SameName(rows_[at].name, name)) {
-    UserRow row{std::string(name), {}};
-    row.record.arrivedAt = Now();
-    if (flags & kArriveTimeKnown) row.record.onlineShownSince = row.record.arrivedAt;
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+    if (rows_.size() >= kMaxRoomUsers) return {};
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), UserRow{std::string(name), NewRecord(flags)});
     result.outcome = AddOutcome::Added;
-    bool announced = (flags & ~kArriveWebcam) != 0 && (!(flags & kArriveInitial) || (flags & kArriveBuddy));
-    if (announced && announce) {
-      *announce = std::string(name) + (buddy ? " is here!" : (flags & kArriveAppears) ? " appears" : " arrives");
-    }
+    if (announce) *announce = Announcement(name, flags, buddy);
   }
-  UserRecord& record = rows_[at].record;
-  bool webcam = (flags & kArriveWebcam) != 0;
-  record.webcamUser = webcam ? 1 : 0;
-  record.clientBits = webcam ? kClientYahooWebcam : 0;
+  SetWebcam(rows_[at].record, flags);
   return result;
 }
 
@@ -193,36 +209,42 @@ AddResult UserList::AddUser(std::string_view name, unsigned arrivalFlags) {
 }
 
 int UserList::EnterRoom(const std::vector<RoomMember>& members) {
-  struct Screened {
-    std::string_view name;
+  struct Member {
+    const RoomMember* member;
     unsigned flags;
     Screening s;
   };
-  std::vector<Screened> screened;
+  std::vector<Member> screened;
   screened.reserve(members.size());
+  std::vector<std::string> announcements;
   for (const RoomMember& m : members) {
     if (!Admits(m.name)) continue;
     unsigned flags = (m.flags & ~kArriveNoScreen) | kArriveInitial;
     Screening s = Screen(m.name, flags);
     if (s.buddy) flags |= kArriveBuddy;
-    screened.push_back({m.name, flags, s});
+    screened.push_back({&m, flags, s});
   }
-  std::vector<std::string> announcements;
+  // Sorted once rather than inserted one by one: a large room costs n log n.
+  std::stable_sort(screened.begin(), screened.end(),
+                   [](const Member& a, const Member& b) { return NameLess(a.member->name, b.member->name); });
   int count;
   {
     std::lock_guard<std::mutex> guard(lock_);
     rows_.clear();
     ignored_.clear();
-    rows_.reserve(screened.size());
-    for (const Screened& m : screened) {
-      if (InIgnored(m.name)) continue;
+    for (size_t i = 0; i < screened.size();) {
+      size_t last = i;  // the run of entries of one name: the last one's webcam state counts
+      while (last + 1 < screened.size() && SameName(screened[last + 1].member->name, screened[i].member->name)) ++last;
+      const Member& m = screened[i];
       if (m.s.keptOut) {
-        AddIgnored(m.name);
-        continue;
+        if (ignored_.size() < kMaxRoomUsers) ignored_.push_back(m.member->name);
+      } else if (rows_.size() < kMaxRoomUsers) {
+        rows_.push_back({m.member->name, NewRecord(m.flags)});
+        SetWebcam(rows_.back().record, screened[last].flags);
+        std::string announce = Announcement(m.member->name, m.flags, m.s.buddy);
+        if (!announce.empty()) announcements.push_back(std::move(announce));
       }
-      std::string announce;
-      AddRow(m.name, m.flags, m.s.buddy, &announce);
-      if (!announce.empty()) announcements.push_back(std::move(announce));
+      i = last + 1;
     }
     ++entries_;
     count = static_cast<int>(rows_.size());

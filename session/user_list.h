@@ -22,6 +22,10 @@
 
 class BuddyList;
 
+// The most rows, and the most names in the room's ignored list, a room keeps:
+// far more than a room holds, and a bound whatever a server sends.
+inline constexpr size_t kMaxRoomUsers = 10000;
+
 // Decides whether a newcomer is kept out of the list (ignored, group-ignored,
 // or an illegal name that is not a buddy's).
 class UserScreen {
@@ -60,7 +64,7 @@ struct RoomMember {
 enum class AddOutcome {
   Added,     // a new row
   Existing,  // the user already had a row (its webcam state was renewed)
-  Refused,   // an empty or over-long name: no row
+  Refused,   // an empty or over-long name, or a full list: no row
   KeptOut,   // the name is in the room's ignored list
 };
 struct AddResult {
@@ -88,7 +92,9 @@ class UserList {
   // Room entry: empties both lists, then adds every member with
   // kArriveInitial (and kArriveBuddy for buddies) as AddUser does, and tells
   // the view once. Returns the number of rows. Over-long names are refused
-  // with their line, as in AddUser.
+  // with their line, as in AddUser; a name listed twice gets one row (with
+  // the webcam state of its last entry); members past kMaxRoomUsers are not
+  // added.
   int EnterRoom(const std::vector<RoomMember>& members);
   // An arrival (or a speaker without a row). An empty name is refused; a name
   // of 33 or more characters is refused with "*** Received a really long user

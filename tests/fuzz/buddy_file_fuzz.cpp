@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "session/buddy_file.h"
+#include "session/string_list.h"
 #include "session/user_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unordered_set<std::string> seen;
   for (const std::string& name : file.names) {
     if (!IsListableName(name)) std::abort();
-    std::string folded = name;
-    for (char& c : folded)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (!seen.insert(folded).second) std::abort();
+    if (!seen.insert(FoldedName(name)).second) std::abort();
   }
   BuddyFile again = ParseBuddyFile(FormatBuddyFile(file.names));
   if (!again.recognised || again.cut || again.names != file.names) std::abort();

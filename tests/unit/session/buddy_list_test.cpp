@@ -79,6 +79,7 @@ TEST_F(BuddyListTest, DeleteTellsTheServiceOnlyForServiceBuddies) {
   EXPECT_TRUE(buddies_.DeleteBuddy("svc"));
   EXPECT_EQ(service_.calls, Names{"remove svc from Friends"});
   EXPECT_FALSE(buddies_.DeleteBuddy("svc"));
+  EXPECT_FALSE(buddies_.IsBuddy("SVC"));
   EXPECT_TRUE(MasterNames().empty());
   EXPECT_TRUE(buddies_.Shown().empty());
   EXPECT_EQ(FileText(), "[buddy]\r\n\r\n");

@@ -77,6 +77,7 @@ TEST(NameOrder, FoldsAsciiLettersOnly) {
   EXPECT_FALSE(NameLess("BOB", "bob"));
   EXPECT_FALSE(NameLess("bob", "BOB"));
   EXPECT_TRUE(NameLess("_x", "a"));  // '_' (95) sorts before the folded 'a' (97)
+  EXPECT_EQ(FoldedName("MiXeD_\xC4Z"), "mixed_\xC4z");
   EXPECT_TRUE(StartsWithName("Robert", "ROB"));
   EXPECT_FALSE(StartsWithName("Ro", "Rob"));
 }

@@ -163,6 +163,25 @@ TEST_F(UserListTest, EnterRoomReplacesBothListsAndMarksBuddies) {
   EXPECT_EQ(snapshot.rows.size(), 3u);
 }
 
+TEST_F(UserListTest, EnterRoomTakesEachNameOnce) {
+  users_.EnterRoom({{"dup", 0}, {"other", 0}, {"DUP", kArriveWebcam}, {"ignored_one", 0}, {"ignored_one", 0}});
+  EXPECT_EQ(users_.Names(), (std::vector<std::string>{"dup", "other"}));
+  EXPECT_EQ(RecordOf("dup").clientBits, kClientYahooWebcam);  // the last entry's webcam state
+  EXPECT_EQ(users_.KeptOutNames(), std::vector<std::string>{"ignored_one"});
+}
+
+// Whatever a server sends, a room holds at most kMaxRoomUsers rows.
+TEST_F(UserListTest, RoomsAreBounded) {
+  std::vector<RoomMember> members;
+  for (size_t i = 0; i < kMaxRoomUsers + 50; ++i) members.push_back({"m" + std::to_string(i), 0});
+  EXPECT_EQ(users_.EnterRoom(members), static_cast<int>(kMaxRoomUsers));
+  EXPECT_EQ(users_.AddUser("one_more", kArriveTimeKnown).outcome, AddOutcome::Refused);
+  EXPECT_FALSE(users_.NoteActivity("another", kClientOther));
+  EXPECT_TRUE(users_.RemoveUser("m1", true));
+  EXPECT_EQ(users_.AddUser("one_more", kArriveTimeKnown).outcome, AddOutcome::Added);
+  EXPECT_EQ(users_.Count(), static_cast<int>(kMaxRoomUsers));
+}
+
 TEST_F(UserListTest, RemoveUserLeavingOrIgnored) {
   users_.AddUser("stay", 1);
   users_.AddUser("goes", 1);
