@@ -34,7 +34,7 @@ UserRecord NewRecord(unsigned flags) {
 void SetWebcam(UserRecord& record, unsigned flags) {
   bool webcam = (flags & kArriveWebcam) != 0;
   record.webcamUser = webcam ? 1 : 0;
-  record.clientBits = webcam ? kClientYahooWebcam : 0;
+  record.clientBits = webcam ? kBitYahooWebcam : 0;
 }
 
 // The marquee text of a new row: announced when the flags hold a bit besides
@@ -287,16 +287,16 @@ bool UserList::NoteActivity(std::string_view name, std::optional<uint32_t> clien
     bool wasIdle = IdleSince(r.lastActiveAt, options_.autoAwayMinutes, now);
     uint32_t before = r.clientBits;
     uint32_t bits = clientBits.value_or(0);
-    if (bits & kClientCorvelle) {
+    if (bits & kBitCorvelle) {
       r.address = address;
       r.port = port;
-      r.clientBits = (before & kClientYahooWebcam) | bits;
-      if (UsableAddress(address, port, options_.ownAddress)) r.clientBits |= kClientReachable;
-    } else if (!(bits == kClientUnspecified && (before & kClientMarkers))) {
+      r.clientBits = (before & kBitYahooWebcam) | bits;
+      if (UsableAddress(address, port, options_.ownAddress)) r.clientBits |= kBitReachable;
+    } else if (!(bits == kBitUnspecified && (before & kBitMarkers))) {
       r.clientBits |= bits;
     }
     r.lastActiveAt = now;
-    bool shownBits = options_.clientId || (bits & (kClientYahooWebcam | kClientCorvelle));
+    bool shownBits = options_.clientId || (bits & (kBitYahooWebcam | kBitCorvelle));
     repaint = (r.clientBits != before && shownBits) || wasIdle;
   }
   if (repaint) Changed();

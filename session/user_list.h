@@ -106,7 +106,7 @@ class UserList {
   // kArriveAppears, else "%s arrives") when the flags hold a bit besides
   // kArriveWebcam and either kArriveInitial is absent or it is a buddy. New or
   // existing, the row's webcamUser and clientBits are set from kArriveWebcam
-  // (1 and kClientYahooWebcam, else 0 and 0).
+  // (1 and kBitYahooWebcam, else 0 and 0).
   AddResult AddUser(std::string_view name, unsigned arrivalFlags);
   // A departure (`leaving`: the row goes, and the name leaves the ignored list
   // too) or a user just ignored (not `leaving`: a row that existed moves to
@@ -115,10 +115,10 @@ class UserList {
   // Every line of room text. `clientBits` are the client classification of
   // the line; nothing means activity only, and then a user without a row is
   // not added (with bits, such a user is added as "appears"). With
-  // kClientCorvelle the address and port are stored and the bits replace all
-  // but kClientYahooWebcam, plus kClientReachable for a usable address (non-
+  // kBitCorvelle the address and port are stored and the bits replace all
+  // but kBitYahooWebcam, plus kBitReachable for a usable address (non-
   // zero, not all ones, port non-zero, not 127.0.0.1 unless ownAddress is);
-  // other bits are added, except kClientUnspecified alone once a marker bit is
+  // other bits are added, except kBitUnspecified alone once a marker bit is
   // set. lastActiveAt becomes now. False when the user has no row afterwards.
   bool NoteActivity(std::string_view name, std::optional<uint32_t> clientBits, uint32_t address = 0,
                     uint16_t port = 0);

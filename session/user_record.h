@@ -14,21 +14,22 @@ bool IsListableName(std::string_view name);
 inline constexpr uint32_t kMarkHighlight = 4;  // temporary friend
 inline constexpr uint32_t kMarkStrikeout = 8;  // temporary ignore
 
-// clientBits
-inline constexpr uint32_t kClientWebServer = 0x1;      // ~w digit: the HTTP server is on
-inline constexpr uint32_t kClientWebcamPicture = 0x2;  // ~w digit: it has a webcam picture
-inline constexpr uint32_t kClientFileShare = 0x4;      // ~w digit: it lists a shared folder
-inline constexpr uint32_t kClientPassword = 0x8;       // ~w digit: it asks for a password
-inline constexpr uint32_t kClientReachable = 0x10;     // the tag carried a usable address and port
-inline constexpr uint32_t kClientQtChat = 1u << 24;
-inline constexpr uint32_t kClientLoopyChat = 1u << 25;
-inline constexpr uint32_t kClientUnspecified = 1u << 26;
-inline constexpr uint32_t kClientYahooWebcam = 1u << 27;
-inline constexpr uint32_t kClientCorvelle = 1u << 28;
-inline constexpr uint32_t kClientYChat = 1u << 29;
-inline constexpr uint32_t kClientCheeta = 1u << 30;
-inline constexpr uint32_t kClientOther = 1u << 31;
-inline constexpr uint32_t kClientMarkers = 0xFF000000;  // bits 24-31
+// clientBits. The client values of the markup's IdentifyClient (bits 24-31
+// and the "~w" digit with bit 28) are the same bits under their own names.
+inline constexpr uint32_t kBitWebServer = 0x1;       // ~w digit: the HTTP server is on
+inline constexpr uint32_t kBitWebcamPicture = 0x2;   // ~w digit: it has a webcam picture
+inline constexpr uint32_t kBitFileShare = 0x4;       // ~w digit: it lists a shared folder
+inline constexpr uint32_t kBitServerPassword = 0x8;  // ~w digit: it asks for a password
+inline constexpr uint32_t kBitReachable = 0x10;      // the tag carried a usable address and port
+inline constexpr uint32_t kBitQtChat = 1u << 24;
+inline constexpr uint32_t kBitLoopyChat = 1u << 25;
+inline constexpr uint32_t kBitUnspecified = 1u << 26;
+inline constexpr uint32_t kBitYahooWebcam = 1u << 27;
+inline constexpr uint32_t kBitCorvelle = 1u << 28;
+inline constexpr uint32_t kBitYChat = 1u << 29;
+inline constexpr uint32_t kBitCheeta = 1u << 30;
+inline constexpr uint32_t kBitOther = 1u << 31;
+inline constexpr uint32_t kBitMarkers = 0xFF000000;  // bits 24-31
 
 // Arrival flags of AddUser.
 inline constexpr unsigned kArriveTimeKnown = 1;
@@ -48,7 +49,7 @@ struct UserRecord {
   uint32_t onlineShownSince = 0;  // arrivedAt when the arrival time is known, else 0
   uint32_t markFlags = 0;         // kMarkHighlight, kMarkStrikeout
   uint32_t webcamUser = 0;        // 1 when the user arrived as a webcam user
-  uint32_t clientBits = 0;        // see the kClient* bits
+  uint32_t clientBits = 0;        // see the kBit* bits
   uint32_t spamCount = 0;         // repeated lines counted by the repeat test
   uint32_t filteredCount = 0;     // lines of the user that were filtered
   uint32_t address = 0;           // IPv4 address of the user's own-client tag, network order

@@ -9,13 +9,13 @@ namespace {
 bool Has(uint32_t bits, uint32_t mask) { return (bits & mask) == mask; }
 
 ClientBar BarOf(uint32_t bits) {
-  if (bits & kClientCorvelle) return ClientBar::Cyan;
-  if (bits & kClientYChat) return ClientBar::Purple;
-  if (bits & kClientCheeta) return ClientBar::Blue;
-  if (bits & kClientLoopyChat) return ClientBar::Orange;
-  if (bits & kClientQtChat) return ClientBar::Pink;
-  if (bits & kClientOther) return ClientBar::Gray;
-  if (bits & kClientUnspecified) return ClientBar::Yellow;
+  if (bits & kBitCorvelle) return ClientBar::Cyan;
+  if (bits & kBitYChat) return ClientBar::Purple;
+  if (bits & kBitCheeta) return ClientBar::Blue;
+  if (bits & kBitLoopyChat) return ClientBar::Orange;
+  if (bits & kBitQtChat) return ClientBar::Pink;
+  if (bits & kBitOther) return ClientBar::Gray;
+  if (bits & kBitUnspecified) return ClientBar::Yellow;
   return ClientBar::White;
 }
 
@@ -36,15 +36,15 @@ UserRowLook DescribeUserRow(const UserRow& row, bool buddy, const UserRowLookOpt
   if (!options.following.empty() && SameName(row.name, options.following)) look.icon = kIconFollow;
 
   uint32_t bits = r.clientBits;
-  bool server = Has(bits, kClientCorvelle | kClientReachable | kClientWebServer);
-  bool picture = bits & kClientWebcamPicture, listing = bits & kClientFileShare;
+  bool server = Has(bits, kBitCorvelle | kBitReachable | kBitWebServer);
+  bool picture = bits & kBitWebcamPicture, listing = bits & kBitFileShare;
   if (server && (picture || listing)) {
     look.web = picture && listing ? WebIcon::WebcamAndListing : listing ? WebIcon::Listing : WebIcon::Webcam;
-    look.passwordBox = (bits & kClientPassword) != 0;
-  } else if (options.clientId || (bits & kClientYahooWebcam)) {
-    look.redBar = (bits & kClientYahooWebcam) != 0;
-    constexpr uint32_t kNamedMarkers = kClientQtChat | kClientLoopyChat | kClientCorvelle | kClientYChat |
-                                       kClientCheeta | kClientOther;
+    look.passwordBox = (bits & kBitServerPassword) != 0;
+  } else if (options.clientId || (bits & kBitYahooWebcam)) {
+    look.redBar = (bits & kBitYahooWebcam) != 0;
+    constexpr uint32_t kNamedMarkers = kBitQtChat | kBitLoopyChat | kBitCorvelle | kBitYChat |
+                                       kBitCheeta | kBitOther;
     if (options.clientId && (!look.redBar || (bits & kNamedMarkers))) look.bar = BarOf(bits);
   }
   return look;
@@ -84,8 +84,8 @@ std::string UserToolTipText(const UserRow& row, uint32_t now) {
 
 UserMenuOffers OffersFor(const UserRecord& record) {
   uint32_t bits = record.clientBits;
-  return {(bits & kClientYahooWebcam) != 0, Has(bits, kClientReachable | kClientWebcamPicture),
-          Has(bits, kClientReachable | kClientFileShare)};
+  return {(bits & kBitYahooWebcam) != 0, Has(bits, kBitReachable | kBitWebcamPicture),
+          Has(bits, kBitReachable | kBitFileShare)};
 }
 
 ListColours ChooseListColours(int32_t storedText, int32_t storedBackground, ListColours defaults) {

@@ -125,7 +125,7 @@ TEST_F(UserListTest, NewRecordAndWebcamState) {
   EXPECT_EQ(r.arrivedAt, 5000u);
   EXPECT_EQ(r.onlineShownSince, 5000u);
   EXPECT_EQ(r.webcamUser, 1u);
-  EXPECT_EQ(r.clientBits, kClientYahooWebcam);
+  EXPECT_EQ(r.clientBits, kBitYahooWebcam);
 
   users_.AddUser("nocam", kArriveAppears);
   EXPECT_EQ(RecordOf("nocam").onlineShownSince, 0u);
@@ -153,7 +153,7 @@ TEST_F(UserListTest, EnterRoomReplacesBothListsAndMarksBuddies) {
   EXPECT_EQ(view_->changes, changesBefore + 1);  // one report for the whole list
   EXPECT_EQ(users_.Names(), (std::vector<std::string>{"cam", "Me_Myself", "pal"}));
   EXPECT_EQ(users_.KeptOutNames(), std::vector<std::string>{"ignored_one"});
-  EXPECT_EQ(RecordOf("cam").clientBits, kClientYahooWebcam);
+  EXPECT_EQ(RecordOf("cam").clientBits, kBitYahooWebcam);
   EXPECT_EQ(RecordOf("pal").onlineShownSince, 0u);  // the initial list's arrival time is unknown
   EXPECT_EQ(notices_.MarqueeTexts(), std::vector<std::string>{"pal is here!"});  // only buddies are announced
   EXPECT_EQ(notices_.Lines(), std::vector<std::string>{LongUserNameLine(std::string(40, 'x'))});
@@ -166,7 +166,7 @@ TEST_F(UserListTest, EnterRoomReplacesBothListsAndMarksBuddies) {
 TEST_F(UserListTest, EnterRoomTakesEachNameOnce) {
   users_.EnterRoom({{"dup", 0}, {"other", 0}, {"DUP", kArriveWebcam}, {"ignored_one", 0}, {"ignored_one", 0}});
   EXPECT_EQ(users_.Names(), (std::vector<std::string>{"dup", "other"}));
-  EXPECT_EQ(RecordOf("dup").clientBits, kClientYahooWebcam);  // the last entry's webcam state
+  EXPECT_EQ(RecordOf("dup").clientBits, kBitYahooWebcam);  // the last entry's webcam state
   EXPECT_EQ(users_.KeptOutNames(), std::vector<std::string>{"ignored_one"});
 }
 
@@ -176,7 +176,7 @@ TEST_F(UserListTest, RoomsAreBounded) {
   for (size_t i = 0; i < kMaxRoomUsers + 50; ++i) members.push_back({"m" + std::to_string(i), 0});
   EXPECT_EQ(users_.EnterRoom(members), static_cast<int>(kMaxRoomUsers));
   EXPECT_EQ(users_.AddUser("one_more", kArriveTimeKnown).outcome, AddOutcome::Refused);
-  EXPECT_FALSE(users_.NoteActivity("another", kClientOther));
+  EXPECT_FALSE(users_.NoteActivity("another", kBitOther));
   EXPECT_TRUE(users_.RemoveUser("m1", true));
   EXPECT_EQ(users_.AddUser("one_more", kArriveTimeKnown).outcome, AddOutcome::Added);
   EXPECT_EQ(users_.Count(), static_cast<int>(kMaxRoomUsers));
@@ -207,8 +207,8 @@ TEST_F(UserListTest, ActivityAddsSpeakersOnlyWithBits) {
   EXPECT_TRUE(users_.NoteActivity("speaker", 0u));
   EXPECT_TRUE(users_.Contains("speaker"));
   EXPECT_EQ(notices_.MarqueeTexts(), std::vector<std::string>{"speaker appears"});
-  EXPECT_FALSE(users_.NoteActivity("ignored_one", kClientOther));
-  EXPECT_FALSE(users_.NoteActivity(std::string(33, 'q'), kClientOther));
+  EXPECT_FALSE(users_.NoteActivity("ignored_one", kBitOther));
+  EXPECT_FALSE(users_.NoteActivity(std::string(33, 'q'), kBitOther));
   EXPECT_TRUE(notices_.Lines().empty());  // activity of a long name is not reported again
 }
 
@@ -223,19 +223,19 @@ TEST_F(UserListTest, ActivityClientBits) {
     uint32_t ownAddress;
     uint32_t expected;
   } cases[] = {
-      {"bits add", kClientQtChat, kClientYChat, 0, 0, 0, kClientQtChat | kClientYChat},
-      {"unspecified alone after a marker", kClientQtChat, kClientUnspecified, 0, 0, 0, kClientQtChat},
-      {"unspecified alone first", 0, kClientUnspecified, 0, 0, 0, kClientUnspecified},
-      {"unspecified with another bit", kClientQtChat, kClientUnspecified | kClientCheeta, 0, 0, 0,
-       kClientQtChat | kClientUnspecified | kClientCheeta},
-      {"own tag replaces all but the webcam bit", kClientQtChat | kClientYahooWebcam | kClientOther,
-       kClientCorvelle | 3, kAddr, 80, 0, kClientYahooWebcam | kClientCorvelle | 3 | kClientReachable},
-      {"own tag without port", 0, kClientCorvelle | 1, kAddr, 0, 0, kClientCorvelle | 1},
-      {"own tag with all-ones address", 0, kClientCorvelle, 0xFFFFFFFF, 80, 0, kClientCorvelle},
-      {"own tag with zero address", 0, kClientCorvelle, 0, 80, 0, kClientCorvelle},
-      {"loopback from elsewhere", 0, kClientCorvelle, kLoop, 80, kAddr, kClientCorvelle},
-      {"loopback when we are loopback", 0, kClientCorvelle, kLoop, 80, kLoop, kClientCorvelle | kClientReachable},
-      {"activity only keeps bits", kClientCheeta, 0, 0, 0, 0, kClientCheeta},
+      {"bits add", kBitQtChat, kBitYChat, 0, 0, 0, kBitQtChat | kBitYChat},
+      {"unspecified alone after a marker", kBitQtChat, kBitUnspecified, 0, 0, 0, kBitQtChat},
+      {"unspecified alone first", 0, kBitUnspecified, 0, 0, 0, kBitUnspecified},
+      {"unspecified with another bit", kBitQtChat, kBitUnspecified | kBitCheeta, 0, 0, 0,
+       kBitQtChat | kBitUnspecified | kBitCheeta},
+      {"own tag replaces all but the webcam bit", kBitQtChat | kBitYahooWebcam | kBitOther,
+       kBitCorvelle | 3, kAddr, 80, 0, kBitYahooWebcam | kBitCorvelle | 3 | kBitReachable},
+      {"own tag without port", 0, kBitCorvelle | 1, kAddr, 0, 0, kBitCorvelle | 1},
+      {"own tag with all-ones address", 0, kBitCorvelle, 0xFFFFFFFF, 80, 0, kBitCorvelle},
+      {"own tag with zero address", 0, kBitCorvelle, 0, 80, 0, kBitCorvelle},
+      {"loopback from elsewhere", 0, kBitCorvelle, kLoop, 80, kAddr, kBitCorvelle},
+      {"loopback when we are loopback", 0, kBitCorvelle, kLoop, 80, kLoop, kBitCorvelle | kBitReachable},
+      {"activity only keeps bits", kBitCheeta, 0, 0, 0, 0, kBitCheeta},
   };
   for (const Case& c : cases) {
     users_.Clear();
@@ -247,7 +247,7 @@ TEST_F(UserListTest, ActivityClientBits) {
     users_.NoteActivity("u", c.bits, c.address, c.port);
     UserRecord r = RecordOf("u");
     EXPECT_EQ(r.clientBits, c.expected) << c.what;
-    if (c.bits & kClientCorvelle) {
+    if (c.bits & kBitCorvelle) {
       EXPECT_EQ(r.address, c.address) << c.what;
       EXPECT_EQ(r.port, c.port) << c.what;
     }
@@ -258,10 +258,10 @@ TEST_F(UserListTest, ActivityTimeAndRepaints) {
   users_.AddUser("u", 1);
   clock_.Set(2000);
   int changes = view_->changes;
-  users_.NoteActivity("u", kClientQtChat);  // ClientID off: a new QtChat bit is not drawn
+  users_.NoteActivity("u", kBitQtChat);  // ClientID off: a new QtChat bit is not drawn
   EXPECT_EQ(view_->changes, changes);
   EXPECT_EQ(RecordOf("u").lastActiveAt, 2000u);
-  users_.NoteActivity("u", kClientCorvelle);  // drawn without ClientID
+  users_.NoteActivity("u", kBitCorvelle);  // drawn without ClientID
   EXPECT_EQ(view_->changes, changes + 1);
 
   UserListOptions options = users_.Options();
@@ -269,9 +269,9 @@ TEST_F(UserListTest, ActivityTimeAndRepaints) {
   options.autoAwayMinutes = 1;
   users_.SetOptions(options);
   changes = view_->changes;
-  users_.NoteActivity("u", kClientYChat);
+  users_.NoteActivity("u", kBitYChat);
   EXPECT_EQ(view_->changes, changes + 1);
-  users_.NoteActivity("u", kClientYChat);  // no change
+  users_.NoteActivity("u", kBitYChat);  // no change
   EXPECT_EQ(view_->changes, changes + 1);
   clock_.Set(2000 + 60001);  // idle for more than a minute: the idle icon goes away
   users_.NoteActivity("u", std::nullopt);
@@ -357,7 +357,7 @@ TEST_F(UserListTest, ConcurrentChangesAndSnapshots) {
     for (int i = 0; i < 2000; ++i) {
       std::string name = "user" + std::to_string(i % 50);
       users_.AddUser(name, 1);
-      users_.NoteActivity(name, kClientOther);
+      users_.NoteActivity(name, kBitOther);
       users_.SetAwayState(name, i % 12);
       if (i % 7 == 0) users_.RemoveUser(name, true);
       if (i % 500 == 0) users_.EnterRoom({{"a", 0}, {"b", 0}});

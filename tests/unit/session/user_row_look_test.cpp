@@ -75,7 +75,7 @@ TEST(UserRowLook, Icons) {
 }
 
 TEST(UserRowLook, WebIconsAndClientBars) {
-  constexpr uint32_t kServer = kClientCorvelle | kClientReachable | kClientWebServer;
+  constexpr uint32_t kServer = kBitCorvelle | kBitReachable | kBitWebServer;
   struct Case {
     const char* what;
     uint32_t bits;
@@ -91,24 +91,24 @@ TEST(UserRowLook, WebIconsAndClientBars) {
       {"listing", kServer | 4, true, WebIcon::Listing, false, false, ClientBar::None},
       {"webcam, password", kServer | 2 | 8, false, WebIcon::Webcam, true, false, ClientBar::None},
       {"server with nothing shown gets the bar", kServer, true, WebIcon::None, false, false, ClientBar::Cyan},
-      {"unreachable server", kClientCorvelle | 6, true, WebIcon::None, false, false, ClientBar::Cyan},
-      {"webcam user alone", kClientYahooWebcam, false, WebIcon::None, false, true, ClientBar::None},
-      {"webcam user, ClientID, no other marker", kClientYahooWebcam, true, WebIcon::None, false, true,
+      {"unreachable server", kBitCorvelle | 6, true, WebIcon::None, false, false, ClientBar::Cyan},
+      {"webcam user alone", kBitYahooWebcam, false, WebIcon::None, false, true, ClientBar::None},
+      {"webcam user, ClientID, no other marker", kBitYahooWebcam, true, WebIcon::None, false, true,
        ClientBar::None},
-      {"webcam user, ClientID, YChat", kClientYahooWebcam | kClientYChat, true, WebIcon::None, false, true,
+      {"webcam user, ClientID, YChat", kBitYahooWebcam | kBitYChat, true, WebIcon::None, false, true,
        ClientBar::Purple},
-      {"webcam user, ClientID, unspecified only", kClientYahooWebcam | kClientUnspecified, true, WebIcon::None,
+      {"webcam user, ClientID, unspecified only", kBitYahooWebcam | kBitUnspecified, true, WebIcon::None,
        false, true, ClientBar::None},
-      {"order: Corvelle first", kClientCorvelle | kClientOther | kClientQtChat, true, WebIcon::None, false, false,
+      {"order: Corvelle first", kBitCorvelle | kBitOther | kBitQtChat, true, WebIcon::None, false, false,
        ClientBar::Cyan},
-      {"Cheeta", kClientCheeta | kClientOther, true, WebIcon::None, false, false, ClientBar::Blue},
-      {"LoopyChat before QtChat", kClientLoopyChat | kClientQtChat, true, WebIcon::None, false, false,
+      {"Cheeta", kBitCheeta | kBitOther, true, WebIcon::None, false, false, ClientBar::Blue},
+      {"LoopyChat before QtChat", kBitLoopyChat | kBitQtChat, true, WebIcon::None, false, false,
        ClientBar::Orange},
-      {"QtChat", kClientQtChat, true, WebIcon::None, false, false, ClientBar::Pink},
-      {"Other before Unspecified", kClientOther | kClientUnspecified, true, WebIcon::None, false, false,
+      {"QtChat", kBitQtChat, true, WebIcon::None, false, false, ClientBar::Pink},
+      {"Other before Unspecified", kBitOther | kBitUnspecified, true, WebIcon::None, false, false,
        ClientBar::Gray},
-      {"Unspecified", kClientUnspecified, true, WebIcon::None, false, false, ClientBar::Yellow},
-      {"ClientID off hides bars", kClientQtChat, false, WebIcon::None, false, false, ClientBar::None},
+      {"Unspecified", kBitUnspecified, true, WebIcon::None, false, false, ClientBar::Yellow},
+      {"ClientID off hides bars", kBitQtChat, false, WebIcon::None, false, false, ClientBar::None},
   };
   for (const Case& c : cases) {
     UserRowLookOptions options;
@@ -158,9 +158,9 @@ TEST(UserRowLook, StatusLineAndToolTip) {
 TEST(UserRowLook, MenuOffersAndColours) {
   UserRecord r;
   EXPECT_EQ(OffersFor(r), (UserMenuOffers{false, false, false}));
-  r.clientBits = kClientYahooWebcam | kClientWebcamPicture | kClientFileShare;
+  r.clientBits = kBitYahooWebcam | kBitWebcamPicture | kBitFileShare;
   EXPECT_EQ(OffersFor(r), (UserMenuOffers{true, false, false}));  // not reachable
-  r.clientBits |= kClientReachable;
+  r.clientBits |= kBitReachable;
   EXPECT_EQ(OffersFor(r), (UserMenuOffers{true, true, true}));
 
   ListColours defaults{0x111111, 0xEEEEEE};

@@ -157,7 +157,7 @@ TEST_F(UserListControlTest, SelectionIsKeptAndReported) {
   EXPECT_EQ(messages[0].lParam, 1);
 
   users_.AddUser("aaron", kArriveTimeKnown);  // a row above the selection
-  users_.NoteActivity("bert", kClientOther);
+  users_.NoteActivity("bert", kBitOther);
   RefreshUserList(pane_);
   EXPECT_EQ(SelectedUserName(pane_), "bert");
   EXPECT_EQ(UserListStatusText(pane_).rfind("idle 00:00:0", 0), 0u);
@@ -183,8 +183,8 @@ TEST_F(UserListControlTest, OwnerDrawingPaintsHighlightsAndBars) {
   look.backColour = 0xFFFFFF;
   SetUserListLook(pane_, look);
   users_.EnterRoom({{"pal", 0}, {"plain", 0}, {"webcam", kArriveWebcam}, {"zz_corvelle", 0}});
-  users_.NoteActivity("zz_corvelle", kClientCorvelle);
-  users_.NoteActivity("webcam", kClientYChat);
+  users_.NoteActivity("zz_corvelle", kBitCorvelle);
+  users_.NoteActivity("webcam", kBitYChat);
   ASSERT_TRUE(Shows({"pal", "plain", "webcam", "zz_corvelle"}));
   RefreshUserList(pane_);
   SendMessageA(list_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
