@@ -12,6 +12,7 @@ enum AskStyle : unsigned {
   kAskOk = 0x0,
   kAskOkCancel = 0x1,
   kAskYesNoCancel = 0x3,
+  kAskRetryCancel = 0x5,
   kAskYesNo = 0x4,
   kAskIconError = 0x10,
   kAskIconQuestion = 0x20,
@@ -20,7 +21,7 @@ enum AskStyle : unsigned {
   kAskSystemModal = 0x1000,
 };
 
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
 
 struct Question {
   std::string text;

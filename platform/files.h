@@ -1,5 +1,6 @@
 #pragma once
 // Files and folders of the program.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,17 @@ bool CopyFileOver(const std::string& src, const std::string& dst);
 bool RenameOver(const std::string& from, const std::string& to);
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// At most the first `limit` bytes of a file (all of it when shorter), or
+// nothing when it cannot be read.
+std::optional<std::string> ReadFileHead(const std::string& path, size_t limit);
 // Writes `data` to a temporary file beside `path` and renames it over `path`,
-// so that a failure part-way never leaves a damaged file behind.
+// so that a failure part-way never leaves a damaged file behind. On failure
+// LastFileError() tells why.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
+// The system's error code of this thread's last failed file operation
+// (GetLastError, errno), and the system's text for a code.
+long LastFileError();
+std::string FileErrorText(long code);
 
 // The full file name of the running program.
 std::string ProgramFilePath();

@@ -1,19 +1,23 @@
 #include "session/recent_names.h"
 
-#include <algorithm>
-
-#include "platform/fault_release.h"
+#include "session/user_record.h"
 
 void RecentNames::Add(std::string_view name) {
-  if (name.empty()) return;
-  platform::ReleasedOnFault<std::mutex> lock(lock_);
-  auto known = std::find(names_.begin(), names_.end(), name);
-  if (known != names_.end()) names_.erase(known);
-  if (names_.size() == kCapacity) names_.erase(names_.begin());
-  names_.emplace_back(name);
+  if (!IsListableName(name)) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  names_.Remove(names_.Find(name));
+  names_.Append(name);
+  while (names_.Count() > kMaxRecentNames) names_.Remove(0);
 }
 
 std::vector<std::string> RecentNames::Names() const {
-  platform::ReleasedOnFault<std::mutex> lock(lock_);
-  return names_;
+  std::vector<std::string> names;
+  std::lock_guard<std::mutex> guard(lock_);
+  for (const StringEntry& e : names_.Entries()) names.push_back(e.key);
+  return names;
+}
+
+void RecentNames::Clear() {
+  std::lock_guard<std::mutex> guard(lock_);
+  names_.Clear();
 }

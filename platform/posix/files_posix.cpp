@@ -2,10 +2,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/files.h"
 
@@ -25,14 +26,7 @@ bool CopyFileOver(const std::string& src, const std::string& dst) {
 
 bool RenameOver(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream data;
-  data << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return data.str();
-}
+std::optional<std::string> ReadWholeFile(const std::string& path) { return ReadFileHead(path, SIZE_MAX); }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
   std::string temp = path + ".tmp";
@@ -48,11 +42,31 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
   bool ok = done == data.size() && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || !RenameOver(temp, path)) {
+    int error = errno;
     unlink(temp.c_str());
+    errno = error;
     return false;
   }
   return true;
 }
+
+std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data;
+  char chunk[8192];
+  while (data.size() < limit && in) {
+    size_t want = limit - data.size() < sizeof chunk ? limit - data.size() : sizeof chunk;
+    in.read(chunk, static_cast<std::streamsize>(want));
+    data.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+long LastFileError() { return errno; }
+
+std::string FileErrorText(long code) { return std::strerror(static_cast<int>(code)); }
 
 std::string ProgramFilePath() {
   char name[4096];

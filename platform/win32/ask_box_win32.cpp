@@ -12,6 +12,8 @@ Answer ShowBox(void* owner, const std::string& text, const std::string& title, u
       return Answer::Yes;
     case IDNO:
       return Answer::No;
+    case IDRETRY:
+      return Answer::Retry;
     default:
       return (style & 0xF) == kAskYesNo ? Answer::No : Answer::Cancel;
   }

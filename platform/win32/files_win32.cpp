@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdint>
+
 #include "platform/files.h"
 
 namespace platform {
@@ -18,19 +20,7 @@ bool RenameOver(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string data;
-  char chunk[8192];
-  DWORD got = 0;
-  bool ok = true;
-  while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) data.append(chunk, got);
-  CloseHandle(file);
-  if (!ok) return std::nullopt;
-  return data;
-}
+std::optional<std::string> ReadWholeFile(const std::string& path) { return ReadFileHead(path, SIZE_MAX); }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
   std::string temp = path + ".tmp";
@@ -41,10 +31,40 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
             written == data.size() && FlushFileBuffers(file);
   CloseHandle(file);
   if (!ok || !RenameOver(temp, path)) {
+    DWORD error = GetLastError();
     DeleteFileA(temp.c_str());
+    SetLastError(error);
     return false;
   }
   return true;
+}
+
+std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string data;
+  char chunk[8192];
+  DWORD got = 0;
+  bool ok = true;
+  while (data.size() < limit) {
+    DWORD want = static_cast<DWORD>(limit - data.size() < sizeof chunk ? limit - data.size() : sizeof chunk);
+    if (!(ok = ReadFile(file, chunk, want, &got, nullptr)) || got == 0) break;
+    data.append(chunk, got);
+  }
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return data;
+}
+
+long LastFileError() { return static_cast<long>(GetLastError()); }
+
+std::string FileErrorText(long code) {
+  char text[512] = {};
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) text[--n] = 0;
+  return text;
 }
 
 std::string ProgramFilePath() {

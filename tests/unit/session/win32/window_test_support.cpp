@@ -1,0 +1,66 @@
+#include "tests/unit/session/win32/window_test_support.h"
+
+namespace {
+
+std::vector<PostedMessage> g_messages;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_APP && message < 0xC000) {
+    g_messages.push_back({message, wParam, lParam});
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void PumpMessages(DWORD ms) {
+  DWORD start = GetTickCount();
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (ms) Sleep(1);
+  } while (GetTickCount() - start < ms);
+}
+
+HostWindow::HostWindow(int width, int height) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "CorvelleListTestHost";
+    registered = RegisterClassA(&wc) != 0;
+  }
+  window_ = CreateWindowExA(WS_EX_TOPMOST, "CorvelleListTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                            width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  g_messages.clear();
+  PumpMessages();
+}
+
+HostWindow::~HostWindow() {
+  if (window_) DestroyWindow(window_);
+  PumpMessages();
+  g_messages.clear();
+}
+
+std::vector<PostedMessage> HostWindow::AppMessages() const { return g_messages; }
+
+void HostWindow::ClearMessages() { g_messages.clear(); }
+
+std::vector<std::string> ListTexts(HWND list) {
+  std::vector<std::string> texts;
+  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length > 0 ? length : 0));
+    texts.push_back(text);
+  }
+  return texts;
+}
