@@ -6,6 +6,7 @@
 #include "core/text_format.h"
 #include "net/addresses.h"
 #include "net/connect.h"
+#include "net/proxy_handshake.h"
 #include "net/proxy_reply.h"
 #include "net/report.h"
 
@@ -132,9 +133,6 @@ platform::Socket HttpTunnelConnect(const ProxySettings& proxy, platform::Window 
   }
   ProxyTarget target;
   if (!ResolveProxyTarget(window, host, action, kName, proxy.nameEnab, target)) return platform::kNoSocket;
-  platform::Socket socket = PlainConnect(window, proxy.httpHost.c_str(), proxy.httpPort, kProxyAction, remember);
-  if (socket == platform::kNoSocket) return platform::kNoSocket;
-  SocketChannel channel(socket, remember);
-  if (HttpTunnelHandshake(channel, window, host, static_cast<uint16_t>(port), target, proxy)) return socket;
-  return DropConnection(socket, remember);
+  return ConnectThroughProxy(window, proxy.httpHost.c_str(), proxy.httpPort, kProxyAction, remember, HttpTunnelHandshake, host, port, target,
+                             proxy);
 }

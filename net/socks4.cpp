@@ -6,6 +6,7 @@
 #include "core/text_format.h"
 #include "net/addresses.h"
 #include "net/connect.h"
+#include "net/proxy_handshake.h"
 #include "net/proxy_reply.h"
 #include "net/report.h"
 
@@ -66,9 +67,6 @@ platform::Socket Socks4Connect(const ProxySettings& proxy, platform::Window wind
   if (!CheckPort(window, action, host, port)) return platform::kNoSocket;
   ProxyTarget target;
   if (!ResolveProxyTarget(window, host, action, name, proxy.nameEnab, target)) return platform::kNoSocket;
-  platform::Socket socket = PlainConnect(window, proxy.sockHost.c_str(), proxy.sockPort, kProxyAction, remember);
-  if (socket == platform::kNoSocket) return platform::kNoSocket;
-  SocketChannel channel(socket, remember);
-  if (Socks4Handshake(channel, window, host, static_cast<uint16_t>(port), target, proxy)) return socket;
-  return DropConnection(socket, remember);
+  return ConnectThroughProxy(window, proxy.sockHost.c_str(), proxy.sockPort, kProxyAction, remember, Socks4Handshake, host, port, target,
+                             proxy);
 }

@@ -7,6 +7,7 @@
 #include "core/text_format.h"
 #include "net/addresses.h"
 #include "net/connect.h"
+#include "net/proxy_handshake.h"
 #include "net/proxy_reply.h"
 #include "net/report.h"
 
@@ -189,9 +190,6 @@ platform::Socket Socks5Connect(const ProxySettings& proxy, platform::Window wind
     RefuseHostName(window, std::strlen(host));
     return platform::kNoSocket;
   }
-  platform::Socket socket = PlainConnect(window, proxy.sockHost.c_str(), proxy.sockPort, kProxyAction, remember);
-  if (socket == platform::kNoSocket) return platform::kNoSocket;
-  SocketChannel channel(socket, remember);
-  if (Socks5Handshake(channel, window, host, static_cast<uint16_t>(port), target, proxy)) return socket;
-  return DropConnection(socket, remember);
+  return ConnectThroughProxy(window, proxy.sockHost.c_str(), proxy.sockPort, kProxyAction, remember, Socks5Handshake, host, port, target,
+                             proxy);
 }
