@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "ui/win32/program_hooks.h"
 #include "ui/commands.h"
+#include "ui/win32/chat_display.h"
 #include "ui/win32/main_menu_win32.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/resource.h"
@@ -99,6 +100,7 @@ RECT MainWindowTest::ClientRectOf(HWND control) const {
 
 std::string MainWindowTest::DisplayText() const {
   HWND display = Item(IDC_MAIN_DISPLAY);
+  FlushDisplay(display);  // lines gathered for the next repaint are inserted now
   int length = GetWindowTextLengthA(display);
   std::string text(static_cast<size_t>(length) + 1, '\0');
   GetWindowTextA(display, text.data(), length + 1);

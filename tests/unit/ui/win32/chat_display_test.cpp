@@ -185,7 +185,7 @@ TEST_F(ChatDisplay, EveryKindOfTheFallbackChainShowsTheLines) {
 TEST_F(ChatDisplay, TheLibraryChainFallsBackAndAFailedCreationAsks) {
   {
     ScriptedAnswers answers;
-    DisplayLibraryChoice choice = LoadDisplayLibrary("-r NOSUCH.DLL");
+    DisplayLibraryChoice choice = LoadDisplayLibrary("-rNOSUCH.DLL");
     EXPECT_EQ(choice.library, "RICHED20.DLL");
     EXPECT_NE(choice.kind, DisplayKind::PlainEdit);
     ASSERT_EQ(answers.Questions().size(), 1u);
