@@ -56,9 +56,16 @@ int main(int argc, char** argv) {
   if (verb == "answer") {
     if (argc < 4 || !ButtonId(argv[3])) return 2;
     if (argc > 4) timeout = std::strtoul(argv[4], nullptr, 10);
+    const DWORD start = GetTickCount();
     HWND box = WaitFor("#32770", argv[2], timeout);
     if (!box) return 1;
-    std::printf("%s\n", BoxText(box).c_str());
+    // A box can show before its text is filled in: read until there is some.
+    std::string text = BoxText(box);
+    while (text.empty() && GetTickCount() - start <= timeout) {
+      Sleep(50);
+      text = BoxText(box);
+    }
+    std::printf("%s\n", text.c_str());
     std::fflush(stdout);
     HWND button = GetDlgItem(box, ButtonId(argv[3]));
     if (button)
