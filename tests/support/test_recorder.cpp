@@ -12,11 +12,12 @@ TestRecorder::TestRecorder() {
   });
   SetDebugSink([this](std::string_view tag, std::string_view text) {
     std::lock_guard<std::mutex> lock(lock_);
-    debugLines_.push_back(std::string(tag) + ":" + std::string(text));
+    debugLines_.push_back(std::string(tag) + ": " + std::string(text));
   });
   SetStatusSink([this](std::string_view text) {
     std::lock_guard<std::mutex> lock(lock_);
     statusTexts_.emplace_back(text);
+    events_.push_back("status: " + std::string(text));
   });
   platform::SetPostSink([this](platform::Window window, unsigned message, uintptr_t wParam, intptr_t lParam) {
     std::lock_guard<std::mutex> lock(lock_);
@@ -28,6 +29,7 @@ TestRecorder::TestRecorder() {
     {
       std::lock_guard<std::mutex> lock(lock_);
       sleeps_.push_back(ms);
+      events_.push_back("sleep: " + std::to_string(ms));
       action = onSleep_;
     }
     if (action) action(ms);
@@ -67,8 +69,16 @@ std::vector<unsigned> TestRecorder::Sleeps() const {
   return sleeps_;
 }
 
+std::vector<std::string> TestRecorder::Events() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return events_;
+}
+
+void TestRecorder::SleepForReal() { platform::SetSleepHook({}); }
+
 void TestRecorder::Clear() {
   std::lock_guard<std::mutex> lock(lock_);
+  events_.clear();
   sounds_.clear();
   debugLines_.clear();
   statusTexts_.clear();

@@ -27,12 +27,16 @@ class TestRecorder {
   TestRecorder& operator=(const TestRecorder&) = delete;
 
   std::vector<int> Sounds() const;
-  // Debug lines as "TAG:text".
+  // Debug lines as "TAG: text".
   std::vector<std::string> DebugLines() const;
   std::vector<std::string> StatusTexts() const;
   std::vector<Post> Posts() const;
-  // Each sleep's milliseconds; nobody really sleeps while the recorder lives.
+  // Each sleep's milliseconds; nobody really sleeps while the recorder lives
+  // (unless SleepForReal was called).
   std::vector<unsigned> Sleeps() const;
+  // Status texts and sleeps in the order they happened ("status: ...",
+  // "sleep: N").
+  std::vector<std::string> Events() const;
   // Forgets everything recorded.
   void Clear();
 
@@ -40,6 +44,8 @@ class TestRecorder {
   void OnSleep(std::function<void(unsigned milliseconds)> action);
   // What a post returns (true unless set).
   void SetPostResult(bool result);
+  // Sleeps really sleep from now on (and are no longer recorded).
+  void SleepForReal();
 
  private:
   mutable std::mutex lock_;
@@ -48,6 +54,7 @@ class TestRecorder {
   std::vector<std::string> statusTexts_;
   std::vector<Post> posts_;
   std::vector<unsigned> sleeps_;
+  std::vector<std::string> events_;
   std::function<void(unsigned)> onSleep_;
   bool postResult_ = true;
 };

@@ -215,7 +215,7 @@ TEST_F(Dispatch, LogsPacketsByTheDebugFlags) {
   recorder_.Clear();
   transport_.SetIncoming(stream);
   RunYchtReceiveLoop(connection_);
-  EXPECT_EQ(recorder_.DebugLines(), std::vector<std::string>{"PACKET:type 0x71 status 5 length 4: oops"});
+  EXPECT_EQ(recorder_.DebugLines(), std::vector<std::string>{"PACKET: type 0x71 status 5 length 4: oops"});
 }
 
 int g_handled = 0;
