@@ -68,7 +68,7 @@ class RoomTest(WineTest):
         corvelle.wait_window(MAIN)
         self.tool("click", "Login", IDOK, 30000)
         corvelle.answer("127.0.0.1", "yes", 30000)  # the login server is outside the service's domain
-        self.tool("click", "Chat", CHAT_PROTOCOL, 30000)  # waits for the panel
+        self.assertIn(self.tool("itemtext", "Chat", CHAT_PROTOCOL_LABEL), PROTOCOLS)  # waits for the panel
         for _ in range(presses):
             time.sleep(0.3)
             self.tool("click", "Chat", CHAT_PROTOCOL)
@@ -81,7 +81,7 @@ class RoomTest(WineTest):
         self.tool("click", "Chat", IDOK)
         corvelle.answer("127.0.0.1", "yes", 30000)  # the chat server too
         proto = "ycht" if version is None else "ymsg"
-        join = self.ctl.wait(30000, dir="in", proto=proto, service=0x11 if version is None else 152)
+        join = self.ctl.wait(25000, dir="in", proto=proto, service=0x11 if version is None else 152)
         if version is not None:
             self.assertEqual(join["version"], version)
         # The service's answer has reached the window once the user list fills
@@ -98,7 +98,8 @@ class RoomTest(WineTest):
         self.tool("click", MAIN, BOLD)
         time.sleep(0.3)
         self.tool("enter", MAIN, INPUT_LINE, "hello <red>room</x>")
-        sent = self.ctl.wait(15000, since=mark, has=ESC + "[1mhello " + ESC + "[38mroom" + ESC + "[m",
+        # Bold, the colour list's colour (black, "30", on a fresh start), the tags.
+        sent = self.ctl.wait(15000, since=mark, has=ESC + "[1m" + ESC + "[30mhello " + ESC + "[38mroom" + ESC + "[m",
                              **self.text_condition(proto))
         self.assertEqual(sent["client"].lower(), "demo")
         self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "", "the input line is emptied")

@@ -8,6 +8,7 @@
 //   wintool text CLASS                        prints the window's title
 // The verbs below name a WINDOW by its class or, failing that, as the title
 // of a dialog, and a control of it by its id (decimal):
+// Each waits up to 30 s (click: TIMEOUT_MS) for the window.
 //   wintool click WINDOW ID [TIMEOUT_MS]      presses the button
 //   wintool settext WINDOW ID TEXT            sets the control's text (an edit,
 //                                             or the edit of a combo box)
@@ -89,7 +90,7 @@ HWND ListBoxOf(HWND control) {
 
 int ControlVerb(const std::string& verb, int argc, char** argv) {
   if (argc < 4) return 2;
-  DWORD timeout = verb == "click" && argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 10000;
+  DWORD timeout = verb == "click" && argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 30000;
   HWND window = FindNamed(argv[2], timeout);
   if (!window) return 1;
   HWND control = GetDlgItem(window, std::atoi(argv[3]));
