@@ -258,8 +258,7 @@ TEST_F(MainWindowTest, PrivateTextIsShownAndItsBlockFreed) {
   const int before = inUse();
   ASSERT_TRUE(PostPrivateText(window_, nullptr, "bob", "psst", ""));
   EXPECT_EQ(inUse(), before + 1);
-  Pump(20);
-  EXPECT_NE(DisplayText().find("bob : psst"), std::string::npos);
+  EXPECT_TRUE(DisplayShows("bob : psst"));
   EXPECT_EQ(inUse(), before) << "the receiver freed the block";
 
   // Posted but never taken: freed when the window goes away.

@@ -102,13 +102,17 @@ bool SubmitTypedLine(MainWindowState& s, const std::string& text) {
   return true;
 }
 
-void OnInputLineEnter(MainWindowState& s) {
+std::string InputLineText(MainWindowState& s) {
   HWND input = GetDlgItem(s.window, IDC_INPUT_LINE);
   int length = GetWindowTextLengthA(input);
   std::string text(static_cast<size_t>(length) + 1, '\0');
   GetWindowTextA(input, text.data(), length + 1);
   text.resize(static_cast<size_t>(length));
-  if (SubmitTypedLine(s, text)) SetWindowTextA(input, "");
+  return text;
+}
+
+void OnInputLineEnter(MainWindowState& s) {
+  if (SubmitTypedLine(s, InputLineText(s))) SetDlgItemTextA(s.window, IDC_INPUT_LINE, "");
 }
 
 void AttachInputLineCompletion(MainWindowState& s) {

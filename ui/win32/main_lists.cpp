@@ -72,11 +72,7 @@ void OnUserListOpened(MainWindowState& s) {
   const std::string name = SelectedUserName(s.userList);
   if (name.empty()) return;
   HWND input = GetDlgItem(s.window, IDC_INPUT_LINE);
-  int length = GetWindowTextLengthA(input);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  GetWindowTextA(input, text.data(), length + 1);
-  text.resize(static_cast<size_t>(length));
-  text = TextWithName(text, name);
+  const std::string text = TextWithName(InputLineText(s), name);
   SetWindowTextA(input, text.c_str());
   SetFocus(input);
   SendMessageA(input, CB_SETEDITSEL, 0, MAKELPARAM(text.size(), text.size()));

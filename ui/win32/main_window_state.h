@@ -82,6 +82,8 @@ void StartChatConnection(MainWindowState& state);
 // A line taken goes into the input history; true when it was taken, false
 // (after a beep) when it was refused or could not be sent.
 bool SubmitTypedLine(MainWindowState& state, const std::string& text);
+// The input line's text.
+std::string InputLineText(MainWindowState& state);
 // Enter in the input line: submits its text and empties it when taken.
 void OnInputLineEnter(MainWindowState& state);
 // Gives the input line name completion over the room's users and buddies.
