@@ -139,7 +139,7 @@ class RoomTest(WineTest):
         self.assertTrue(shows("itemtext", DISPLAY, "(Busy)"), "an away notice is shown")
         self.ctl.call("sim", "logoff", "klaus_de")
         self.ctl.call("sim", "logon", "klaus_de")
-        self.assertTrue(shows("itemtext", DISPLAY, "klaus_de is in chat"), "a buddy coming online is shown")
+        self.assertTrue(shows("itemtext", DISPLAY, "in chat and on pager"), "a buddy coming online is shown")
         corvelle.close(MAIN)
 
     def test_typed_text_reaches_the_service_in_ycht(self):
