@@ -81,9 +81,12 @@ bool SubmitTypedLine(MainWindowState& s, const std::string& text) {
   const TypedLineButtons buttons = ButtonsOf(s.window);
   const LineKind kind = KindOf(buttons);
   const std::string preface = App().options.Preface ? SelectedUserName(s.userList) : std::string();
-  const ComposeContext context = ComposeContextFor(
+  // The "Color" button's custom colour is kept beside the buttons' states as
+  // [ColorButtons] Custom (0x00BBGGRR).
+  ComposeContext context = ComposeContextFor(
       buttons, static_cast<uint32_t>(App().options.Style.load()),
       static_cast<uint32_t>(ReadIniInt("ColorButtons", "Custom", 0)), preface);
+  context.anonymous = s.surroundings && s.surroundings->AnonymousMode();
   std::optional<std::string> line = ComposeOutgoingLine(text, kind, kComposeExpandMacros | kComposeClearInput, context);
   if (!line) {
     MessageBeep(MB_OK);
