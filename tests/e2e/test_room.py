@@ -17,9 +17,10 @@ from localsvc.client import LocalService  # noqa: E402
 MAIN = "Corvelle:class"
 # Control ids of the main window and of the Chat panel (ui/win32/resource.h,
 # ui/win32/login_panel_ids.h).
-DISPLAY, INPUT_LINE, USER_LIST, BOLD, COLOUR_LIST = 1020, 1021, 1022, 1043, 1048
+DISPLAY, INPUT_LINE, USER_LIST, BUDDIES, BOLD = 1020, 1021, 1022, 1041, 1043
+BUDDY_LIST = 1001  # session/win32/buddy_window.h
 CHAT_SERVER, CHAT_PORT, CHAT_PROTOCOL, CHAT_PROTOCOL_LABEL = 4147, 4148, 4149, 4150
-IDOK = 1
+IDOK, IDCANCEL = 1, 2
 ESC = "\x1b"
 
 PROTOCOLS = {
@@ -140,6 +141,22 @@ class RoomTest(WineTest):
         self.ctl.call("sim", "logoff", "klaus_de")
         self.ctl.call("sim", "logon", "klaus_de")
         self.assertTrue(shows("itemtext", DISPLAY, "in chat and on pager"), "a buddy coming online is shown")
+        corvelle.close(MAIN)
+
+    def test_the_buddies_button_shows_the_buddy_file(self):
+        self.write("ROOM_buddy.INI", "[buddy]\r\n0=pal_one\r\n1=pal_two\r\n\r\n")
+        corvelle = self.start(CORVELLE, "-i", winpath(self.settings()))
+        corvelle.wait_window(MAIN)
+        self.tool("click", "Login", IDCANCEL, 30000)
+        self.tool("click", MAIN, BUDDIES)
+        deadline = time.time() + 15
+        rows = ""
+        while time.time() < deadline:
+            code, rows = wintool("rows", "demo's Buddys", BUDDY_LIST)
+            if code == 0 and rows:
+                break
+            time.sleep(0.3)
+        self.assertEqual(rows.splitlines(), ["---- pal_one", "---- pal_two"])
         corvelle.close(MAIN)
 
     def test_typed_text_reaches_the_service_in_ycht(self):

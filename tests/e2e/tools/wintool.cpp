@@ -114,11 +114,15 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
     HWND list = ListBoxOf(control);
     if (!list) return 1;
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    // The rows are read in their wide form: a list box of another process
+    // hands its text over as wide characters.
     for (LRESULT i = 0; i < count; ++i) {
-      char row[256] = "";
-      if (SendMessageA(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row))
-        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
-      std::printf("%s\n", row);
+      wchar_t row[256] = L"";
+      if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row / sizeof row[0]))
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
+      char text[512] = "";
+      WideCharToMultiByte(CP_ACP, 0, row, -1, text, sizeof text, nullptr, nullptr);
+      std::printf("%s\n", text);
     }
     return 0;
   }
