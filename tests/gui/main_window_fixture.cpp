@@ -107,3 +107,7 @@ std::string MainWindowTest::DisplayText() const {
   text.resize(static_cast<size_t>(length));
   return text;
 }
+
+bool MainWindowTest::DisplayShows(const std::string& text, DWORD timeoutMs) {
+  return PumpUntil([&] { return DisplayText().find(text) != std::string::npos; }, timeoutMs);
+}

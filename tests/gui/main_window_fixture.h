@@ -38,6 +38,9 @@ class MainWindowTest : public ::testing::Test {
   RECT ClientRectOf(HWND control) const;
   // The text of the chat display.
   std::string DisplayText() const;
+  // Pumps until the chat display shows `text` (lines reach the display in
+  // batches between repaints); false after `timeoutMs`.
+  bool DisplayShows(const std::string& text, DWORD timeoutMs = 3000);
   std::string IniText() const { return dir_.Read("GUI.INI"); }
 
   TempDir dir_;

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kHistoryDepth = 100;
-
 // Buttons of the panes that do something only once their feature is there.
 constexpr int kFeatureButtons[] = {IDC_USERS, IDC_BUDDIES, IDC_FACE, IDC_MIN, IDC_MED, IDC_MAX, IDC_PREV, IDC_ROOM,
                                    IDC_IGNORE};
@@ -88,14 +86,6 @@ void ChooseLayout(MainWindowState& s) {
 void ShowAbout(MainWindowState&) {
   platform::Ask("Corvelle (build " + std::to_string(kBuildNumber) + ")\nA chat client for the YCHT and YMSG protocols.",
                 "About Corvelle", platform::kAskOk | platform::kAskIconInfo);
-}
-
-void AddToHistory(MainWindowState& s, const std::string& text) {
-  if (!App().options.History) return;
-  HWND input = GetDlgItem(s.window, IDC_INPUT_LINE);
-  SendMessageA(input, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  while (SendMessageA(input, CB_GETCOUNT, 0, 0) > kHistoryDepth)
-    SendMessageA(input, CB_DELETESTRING, kHistoryDepth, 0);
 }
 
 // ---- The login panels -------------------------------------------------------------
@@ -157,6 +147,8 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdPageUpButton, [&s] { ScrollDisplay(s, SB_PAGEUP); });
   c.Set(kCmdPageDownButton, [&s] { ScrollDisplay(s, SB_PAGEDOWN); });
   c.Set(kCmdAbout, [&s] { ShowAbout(s); });
+  c.Set(kCmdBuddies, [&s] { OpenBuddies(s); });
+  c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
   ConnectLoginPanels(s);
   ConnectTranscriptCommands(s);
 
@@ -164,27 +156,9 @@ void InstallMainCommands(MainWindowState& s) {
   if (App().options.TopMost) ApplyTopMost(s);
 }
 
-void SubmitTypedLine(MainWindowState& s, const std::string& text) {
-  AddToHistory(s, text);
-  if (WindowSocket(s.window) == platform::kNoSocket) {
-    ChatPrint(s.window, LineStyle::Error, "*** Not connected to chat\r\n");
-    return;
-  }
-  const bool think = IsDlgButtonChecked(s.window, IDC_THINK) == BST_CHECKED;
-  const bool emote = IsDlgButtonChecked(s.window, IDC_EMOTE) == BST_CHECKED;
-  OnWindowConnection(s.window, [&](ChatConnection& connection) {
-    const std::string room = CurrentRoom();
-    if (think)
-      SendThought(connection, room, text);
-    else if (emote)
-      SendEmote(connection, room, text);
-    else
-      SendText(connection, room, text);
-  });
-}
-
 void OnChatLoginCompleted(MainWindowState& s) {
   s.connectionState = 4;
+  ChatNameChanged(s);
   OnChatLoginComplete(s.window);
 }
 

@@ -41,8 +41,10 @@
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
+#include "session/win32/user_list_control.h"
 #include "ui/win32/tray_icon.h"
 
+static_assert(kUserListSelected == WM_APP + kAppUserListSelect && kUserListOpened == WM_APP + kAppUserListOpen);
 static_assert(IDC_MAIN_DISPLAY == kCmdDisplay && IDC_INPUT_LINE == kCmdInputLine && IDC_PAGE_DOWN == kCmdPageDownButton &&
               IDC_ROOM == kCmdRoomButton && IDC_SPEAK == kCmdSpeak && IDC_CLOCK == kCmdClock);
 
@@ -187,6 +189,10 @@ BOOL OnInit(HWND window, const InitParams& params) {
   std::string welcome = ReadStartupSettings();
   ResolveLaySeqSetting();
   App().options.LineSpace = LineSpaceSetting(App().options.LineSpace);
+  if (!CreateUserListPane(s)) {
+    DestroyWindow(window);
+    return FALSE;
+  }
   CreateFonts(s);
 
   StartDisplays();
@@ -200,6 +206,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   s.menu = BuildMainMenu();
   ApplyTopMenu(s);
   InstallMainCommands(s);
+  AttachInputLineCompletion(s);
   InstallStatusTicker(s);
   CheckRadioButton(window, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
   CheckDlgButton(window, IDC_SCROLL, App().options.Scroll ? BST_CHECKED : BST_UNCHECKED);
@@ -273,6 +280,7 @@ void OnDestroy(HWND window) {
   FinishSocketClose(window);
   g_workersOutlived = RunningWorkers() > 0;
   if (s) {
+    DestroyListWindows(*s);
     if (s->manager) DestroyWindow(s->manager);
     if (s->menu && !GetMenu(window)) DestroyMenu(s->menu);  // an attached menu goes with the window
     if (s->inputFont) DeleteObject(s->inputFont);
@@ -367,6 +375,12 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       ChatPrint(s.window, LineStyle::Private, text.sender + " : " + text.text + "\r\n");
       return true;
     }
+    case kAppUserListSelect:
+      if (wParam == IDC_USER_LIST) OnUserListSelected(s);
+      return true;
+    case kAppUserListOpen:
+      if (wParam == IDC_USER_LIST) OnUserListOpened(s);
+      return true;
     case kAppTrayIcon:
       OnTrayMessage(s.window, lParam, s.commands.Has(kCmdBuddies));
       return true;
@@ -448,12 +462,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (id == IDOK) {
         HWND focus = GetFocus();
         HWND input = GetDlgItem(window, IDC_INPUT_LINE);
-        if (focus && (focus == input || IsChild(input, focus))) {
-          char line[1024] = "";
-          GetWindowTextA(input, line, sizeof line);
-          SetWindowTextA(input, "");
-          if (line[0]) SubmitTypedLine(s, line);
-        }
+        if (focus && (focus == input || IsChild(input, focus))) OnInputLineEnter(s);
         return TRUE;
       }
       if (id == IDCANCEL) return TRUE;  // Escape does not close the main window
@@ -542,6 +551,8 @@ bool ZoomByWheel(const MSG& msg) {
 }  // namespace
 
 HWND MainWindowHandle() { return g_state ? g_state->window : nullptr; }
+
+MainWindowState* MainState() { return g_state; }
 
 bool WorkersOutlivedClose() { return g_workersOutlived; }
 

@@ -11,7 +11,10 @@
 #include "ui/activity_indicator.h"
 #include "ui/close_sequence.h"
 #include "ui/command_handlers.h"
+#include "session/buddy_list.h"
 #include "session/chat_client.h"
+#include "session/name_sources.h"
+#include "session/user_list.h"
 
 struct MainWindowState {
   HWND window = nullptr;
@@ -21,6 +24,15 @@ struct MainWindowState {
   // the window). Owned, but left alone while a worker may still use it.
   ClientSurroundings* surroundings = nullptr;
   ChatClient* client = nullptr;
+  // The room's users and the user's buddies: the chat session thread fills
+  // them (both are locked), the user-list pane and the buddy window show them.
+  // They live as long as the client.
+  UserList roomUsers;
+  BuddyList buddies;
+  // What name completion in the input line offers.
+  NameSources names;
+  std::unique_ptr<ListNotices> listNotices;  // the lists' lines, into this window
+  HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)
   HMENU menu = nullptr;
   HFONT inputFont = nullptr;
   HFONT listFont = nullptr;
@@ -53,15 +65,45 @@ bool OnSplitterCursor(MainWindowState& state);
 void ApplyFullScreen(MainWindowState& state, bool on);
 void ApplyTopMenu(MainWindowState& state);
 
+// The state of the main window while it exists, else nullptr.
+MainWindowState* MainState();
+
 // main_commands.cpp
 void InstallMainCommands(MainWindowState& state);
-// A line typed in the input line (or sent by another program) in the mode
-// of the SPEAK / THINK / EMOTE buttons.
-void SubmitTypedLine(MainWindowState& state, const std::string& text);
 // The chat login completed (application message 9).
 void OnChatLoginCompleted(MainWindowState& state);
 // Starts the chat connection (issues "&Login..." without a cookie).
 void StartChatConnection(MainWindowState& state);
+// main_input.cpp
+// A line typed in the input line (or sent by another program): a command
+// line is not sent (commands are not available yet); any other line is
+// composed with the tool bar's buttons in the mode of SPEAK / THINK / EMOTE
+// and sent to the room, or shown under "NotConnected" without a connection.
+// A line taken goes into the input history; true when it was taken, false
+// (after a beep) when it was refused or could not be sent.
+bool SubmitTypedLine(MainWindowState& state, const std::string& text);
+// The input line's text.
+std::string InputLineText(MainWindowState& state);
+// Enter in the input line: submits its text and empties it when taken.
+void OnInputLineEnter(MainWindowState& state);
+// Gives the input line name completion over the room's users and buddies.
+void AttachInputLineCompletion(MainWindowState& state);
+
+// main_lists.cpp
+// Creates the user-list pane in place of the dialog's placeholder list, wires
+// the lists to each other and to the window, and loads the buddy file. False
+// when the pane could not be created.
+bool CreateUserListPane(MainWindowState& state);
+// The user-list pane's messages 3 (selection) and 4 (double click).
+void OnUserListSelected(MainWindowState& state);
+void OnUserListOpened(MainWindowState& state);
+// Opens the buddy window (or brings it to the front).
+void OpenBuddies(MainWindowState& state);
+// The user's own name changed (a login): the lists and the buddy window follow.
+void ChatNameChanged(MainWindowState& state);
+// Closes the buddy window and the pane before the lists go.
+void DestroyListWindows(MainWindowState& state);
+
 // Opens the transcript named on the command line in the viewer, with the main
 // window hidden; false when it could not be shown.
 bool OpenCommandLineTranscript(MainWindowState& state);

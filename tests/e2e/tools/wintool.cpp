@@ -6,6 +6,20 @@
 //   wintool close CLASS [TIMEOUT_MS]          asks the window of CLASS to close
 //                                             and waits until it is gone
 //   wintool text CLASS                        prints the window's title
+// The verbs below name a WINDOW by its class or, failing that, as the title
+// of a dialog, and a control of it by its id (decimal):
+// Each waits up to 30 s (click: TIMEOUT_MS) for the window.
+//   wintool click WINDOW ID [TIMEOUT_MS]      presses the button
+//   wintool settext WINDOW ID TEXT            sets the control's text (an edit,
+//                                             or the edit of a combo box)
+//   wintool itemtext WINDOW ID                prints the control's text
+//   wintool rows WINDOW ID                    prints the rows of the list box
+//                                             ID or of the list box inside
+//                                             control ID, one a line
+//   wintool enter WINDOW ID TEXT              types TEXT into the control as
+//                                             the focused one and presses Enter
+//   wintool copydata WINDOW MESSAGE TEXT      sends WM_COPYDATA with the data
+//                                             id of the registered MESSAGE
 // Exit status 0 on success, 1 on time-out, 2 on bad usage.
 #include <windows.h>
 
@@ -47,6 +61,92 @@ int ButtonId(const char* name) {
   return 0;
 }
 
+// A window by class, else a visible dialog by title, within `timeoutMs`.
+HWND FindNamed(const char* name, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    HWND window = FindWindowA(name, nullptr);
+    if (!window) window = FindWindowA("#32770", name);
+    if (window && IsWindowVisible(window)) return window;
+    if (GetTickCount() - start > timeoutMs) return nullptr;
+    Sleep(50);
+  }
+}
+
+std::string TextOf(HWND control) {
+  LRESULT length = SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+  SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+HWND ListBoxOf(HWND control) {
+  char cls[32] = "";
+  GetClassNameA(control, cls, sizeof cls);
+  if (!lstrcmpiA(cls, "ListBox")) return control;
+  return FindWindowExA(control, nullptr, "ListBox", nullptr);
+}
+
+int ControlVerb(const std::string& verb, int argc, char** argv) {
+  if (argc < 4) return 2;
+  DWORD timeout = verb == "click" && argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 30000;
+  HWND window = FindNamed(argv[2], timeout);
+  if (!window) return 1;
+  HWND control = GetDlgItem(window, std::atoi(argv[3]));
+  if (verb == "copydata") {
+    if (argc < 5) return 2;
+    COPYDATASTRUCT data{RegisterWindowMessageA(argv[3]), static_cast<DWORD>(std::strlen(argv[4]) + 1), argv[4]};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 10000, &result);
+    return result ? 0 : 1;
+  }
+  if (!control) return 1;
+  if (verb == "click") {
+    PostMessageA(control, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (verb == "itemtext") {
+    std::printf("%s\n", TextOf(control).c_str());
+    return 0;
+  }
+  if (verb == "rows") {
+    HWND list = ListBoxOf(control);
+    if (!list) return 1;
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    // The rows are read in their wide form: a list box of another process
+    // hands its text over as wide characters.
+    for (LRESULT i = 0; i < count; ++i) {
+      wchar_t row[256] = L"";
+      if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row / sizeof row[0]))
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
+      char text[512] = "";
+      WideCharToMultiByte(CP_ACP, 0, row, -1, text, sizeof text, nullptr, nullptr);
+      std::printf("%s\n", text);
+    }
+    return 0;
+  }
+  if (argc < 5) return 2;
+  if (verb == "settext") return SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 1;
+  if (verb == "enter") {
+    // The control becomes the focused one of its thread, as a user's click
+    // makes it, then Enter goes through that thread's message loop.
+    HWND edit = FindWindowExA(control, nullptr, "Edit", nullptr);
+    if (!edit) edit = control;
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    SetFocus(edit);
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    return 0;
+  }
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +174,9 @@ int main(int argc, char** argv) {
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(ButtonId(argv[3]), BN_CLICKED), 0);
     return 0;
   }
+  if (verb == "click" || verb == "settext" || verb == "itemtext" || verb == "rows" || verb == "enter" ||
+      verb == "copydata")
+    return ControlVerb(verb, argc, argv);
   if (argc > 3) timeout = std::strtoul(argv[3], nullptr, 10);
   if (verb == "wait") return WaitFor(argv[2], nullptr, timeout) ? 0 : 1;
   if (verb == "text") {
