@@ -28,16 +28,17 @@ bool IsNonZeroNumber(std::string_view text) {
 }  // namespace
 
 ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model)
-    : window_(window), surroundings_(surroundings), model_(model) {
-  model_.users.SetNotices(this);
-  model_.buddies.SetNotices(this);
-}
+    : ChatClient(window, surroundings, model, nullptr) {}
 
 ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings)
-    : window_(window),
-      surroundings_(surroundings),
-      ownModel_(std::make_unique<ChatRoomModel>()),
-      model_(*ownModel_) {
+    : ChatClient(window, surroundings, std::make_unique<ChatRoomModel>()) {}
+
+ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, std::unique_ptr<ChatRoomModel> own)
+    : ChatClient(window, surroundings, *own, std::move(own)) {}
+
+ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model,
+                       std::unique_ptr<ChatRoomModel>&& own)
+    : window_(window), surroundings_(surroundings), ownModel_(std::move(own)), model_(model) {
   model_.users.SetNotices(this);
   model_.buddies.SetNotices(this);
 }

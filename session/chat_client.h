@@ -108,6 +108,11 @@ class ChatClient : public ChatEvents, private ListNotices {
   // hidden, with `payloadLength` added to the filtered-lines meter, when the
   // lists hide the user; else shown.
   bool Gate(const PacketCategory& category, std::string_view user, size_t payloadLength);
+  ChatClient(platform::Window window, ClientSurroundings& surroundings, std::unique_ptr<ChatRoomModel> own);
+  // Every constructor ends here: `model` is `own`'s when the client owns it.
+  ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model,
+             std::unique_ptr<ChatRoomModel>&& own);
+
   // A user's line, written whole: adds the user to the recent names, writes
   // the name column in the Name style, the category's prefix tag in the
   // category's style and the text and CR LF in `textStyle` (the category's

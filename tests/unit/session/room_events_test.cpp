@@ -3,7 +3,9 @@
 // forced moves, arrivals, departures, away notices and buddy presence, with
 // the display lines, the user list, the buddy list and the room state they
 // leave behind.
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,12 @@ TEST_F(RoomEventsTest, ARefusalAskingToTryAgainIsRetriedAFewTimesThenStops) {
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** private"});
   EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Error));
   EXPECT_TRUE(surroundings_.joins.empty());
+  // A room too full for the entry uses up the expected change too.
+  ProgramChatSession().expectedRoomChanges = 1;
+  client_.ServiceNotice(From(kCategoryEnters),
+                        ServiceNoticeEvent{ServiceNoticeEvent::Kind::RoomFull, "*** The room Club is full", ""});
+  EXPECT_EQ(Expected(), 0);
+  EXPECT_EQ(display_.Lines().back(), "*** The room Club is full");
 }
 
 TEST_F(RoomEventsTest, AForcedMoveGoesBackToTheWantedRoomWithinTheBudget) {
@@ -342,6 +350,36 @@ TEST_F(RoomEventsTest, SessionMomentsResetTheRoom) {
   EXPECT_FALSE(model().room.InRoom());
   EXPECT_EQ(model().users.Count(), 0);
   EXPECT_EQ(CurrentRoom(), "Linux:1");
+}
+
+TEST_F(RoomEventsTest, TheWindowReadsTheListsWhileTheSessionChangesThem) {
+  // The session thread enters, fills, adds, removes and talks while the
+  // user-interface thread draws the lists, asks for rooms and reads the state.
+  std::atomic<bool> done{false};
+  std::thread session([&] {
+    for (int round = 0; round < 200; ++round) {
+      ProgramChatSession().expectedRoomChanges = 1;
+      Enter("Linux:1", {{"amy", 0}, {"bob", 16}});
+      client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "u" + std::to_string(round), 1});
+      client_.RoomText(From(kCategoryText), RoomTextEvent{"amy", "Linux:1", "hello", "", false});
+      client_.AwayStatus(From(kCategoryAway), AwayEvent{"bob", 2, ""});
+      client_.BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{{{"pal", round % 2, kPresenceChat}}});
+      client_.Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "amy"});
+    }
+    done = true;
+  });
+  size_t seen = 0;
+  while (!done) {
+    seen += model().users.Snapshot().rows.size() + model().buddies.Shown().size() +
+            client_.recentNames().Names().size() + model().room.Wanted().size();
+    model().room.Want("Linux:1");
+    model().room.InRoom();
+  }
+  session.join();
+  EXPECT_GT(seen, 0u);
+  // The last round's list: the entry's two, the arrival, less the departure.
+  EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"bob", "u199"}));
+  EXPECT_EQ(model().users.Record("bob")->awayState, 2);
 }
 
 }  // namespace
