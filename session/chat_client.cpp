@@ -10,41 +10,10 @@
 #include "core/text_format.h"
 #include "protocol/login_window.h"
 #include "protocol/packet_log.h"
+#include "session/chat_sounds.h"
 #include "session/name_column.h"
 
 namespace {
-// Sound events of the chat stream.
-enum : int {
-  kSoundError = 1,
-  kSoundLoginOk = 2,
-  kSoundLogout = 3,
-  kSoundMail = 6,
-  kSoundEnters = 8,
-  kSoundLeaves = 9,
-  kSoundAway = 10,
-  kSoundBack = 11,
-  kSoundAdvert = 27,
-  kSoundInvitation = 28,
-  kSoundUnknownPacket = 30,
-};
-
-constexpr size_t kMaxAwayText = 200;
-
-// The away line of a code (0 back, 1..11 away).
-std::string AwayLine(int code, std::string_view message) {
-  static const char* const kTexts[] = {
-      nullptr,           "(Be Right Back...)", "(Busy)",         "(Not at Home)",  "(Not at my Desk)",
-      "(Not in the Office)", "(On the Phone)", "(On Vacation)", "(Out to Lunch)", "(Stepped Out)",
-      nullptr,           "(Auto Away)",
-  };
-  if (code == 0) return "is back";
-  std::string text;
-  if (code == 10 || code < 0 || code > 11)
-    text = message.empty() ? std::string("(away)") : std::string(message);
-  else
-    text = kTexts[code];
-  return "is away " + text.substr(0, kMaxAwayText);
-}
 
 // True when `text` is a decimal number other than zero.
 bool IsNonZeroNumber(std::string_view text) {
@@ -58,8 +27,36 @@ bool IsNonZeroNumber(std::string_view text) {
 }
 }  // namespace
 
+ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model)
+    : ChatClient(window, surroundings, model, nullptr) {}
+
 ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings)
-    : window_(window), surroundings_(surroundings) {}
+    : ChatClient(window, surroundings, std::make_unique<ChatRoomModel>()) {}
+
+ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, std::unique_ptr<ChatRoomModel> own)
+    : ChatClient(window, surroundings, *own, std::move(own)) {}
+
+ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model,
+                       std::unique_ptr<ChatRoomModel>&& own)
+    : window_(window), surroundings_(surroundings), ownModel_(std::move(own)), model_(model) {
+  model_.users.SetNotices(this);
+  model_.buddies.SetNotices(this);
+}
+
+ChatClient::~ChatClient() {
+  model_.users.SetNotices(nullptr);
+  model_.buddies.SetNotices(nullptr);
+}
+
+void ChatClient::SessionMoment(SessionEvent moment) {
+  if (moment == SessionEvent::ReceiveStarting) model_.room.SessionStarting();
+  if (moment == SessionEvent::ReceiveEnded) model_.room.SetAuthorised(false);
+  if (moment == SessionEvent::Ended) {
+    model_.room.SessionEnded();
+    model_.users.Clear();
+  }
+  moments_.Publish(moment);
+}
 
 bool ChatClient::CategoryShown(const PacketCategory& category) {
   return rawMode_.load() || category.alwaysShown || surroundings_.StyleShown(category.showFlag);
@@ -76,11 +73,14 @@ bool ChatClient::Gate(const PacketCategory& category, std::string_view user, siz
   return true;
 }
 
-void ChatClient::WriteUserLine(const PacketCategory& category, std::string_view user, std::string_view text) {
-  recentNames_.Add(user);
-  ChatPrint(window_, LineStyle::Name, FormatNameColumn(surroundings_.NameColumn(), user, category.separator));
-  if (*category.prefix) ChatPrint(window_, category.style, category.prefix);
-  WriteLine(category.style, text);
+void ChatClient::WriteUserLine(const PacketCategory& category, std::string_view user, std::string_view text,
+                               std::optional<LineStyle> textStyle) {
+  model_.recent.Add(user);
+  ChatLine line;
+  line.Add(LineStyle::Name, FormatNameColumn(surroundings_.NameColumn(), user, category.separator));
+  if (*category.prefix) line.Add(category.style, category.prefix);
+  line.Add(textStyle.value_or(category.style), text).End();
+  ChatPrintLine(window_, line);
   surroundings_.Transcript(user, category.prefix, text);
 }
 
@@ -96,31 +96,6 @@ void ChatClient::WriteLine(LineStyle style, std::string_view text) {
   line.append(text).append("\r\n");
   ChatPrint(window_, style, line);
 }
-
-void ChatClient::RoomText(const EventOrigin& origin, const RoomTextEvent& event) {
-  ShowUserLine(origin, event.user, event.text);
-}
-
-void ChatClient::RoomEntered(const EventOrigin&, const RoomEntryEvent& event) { roomEntries_.Publish(event); }
-
-void ChatClient::RoomRefused(const EventOrigin&, const RoomRefusalEvent& event) {
-  WriteLine(LineStyle::Error, event.text);
-}
-
-void ChatClient::Arrival(const EventOrigin& origin, const ArrivalEvent& event) {
-  if (ShowUserLine(origin, event.user, " ")) RaiseSoundEvent(kSoundEnters);
-}
-
-void ChatClient::Departure(const EventOrigin& origin, const DepartureEvent& event) {
-  if (ShowUserLine(origin, event.user, " ")) RaiseSoundEvent(kSoundLeaves);
-}
-
-void ChatClient::AwayStatus(const EventOrigin& origin, const AwayEvent& event) {
-  if (ShowUserLine(origin, event.user, AwayLine(event.code, event.message)))
-    RaiseSoundEvent(event.code == 0 ? kSoundBack : kSoundAway);
-}
-
-void ChatClient::BuddyStatus(const EventOrigin&, const BuddyStatusEvent& event) { buddyPresence_.Publish(event); }
 
 void ChatClient::PrivateMessage(const EventOrigin& origin, const PrivateMessageEvent& event) {
   ShowUserLine(origin, event.sender, event.text);
@@ -149,6 +124,10 @@ void ChatClient::ServiceNotice(const EventOrigin& origin, const ServiceNoticeEve
       break;
     case Kind::RoomRefresh:
       WriteLine(LineStyle::Unknown, event.text);
+      break;
+    case Kind::RoomFull:  // the entry the user asked for ended here
+      model_.room.Refused();
+      WriteLine(LineStyle::Error, event.text);
       break;
     default:
       WriteLine(LineStyle::Error, event.text);

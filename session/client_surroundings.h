@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/display.h"
+#include "platform/post.h"
 #include "protocol/system_lines.h"
+#include "session/room_text.h"
 
 class ClientSurroundings {
  public:
@@ -38,4 +40,28 @@ class ClientSurroundings {
   virtual bool VerboseStatus() { return ::VerboseStatus(); }
   // The "sent" meter: a room text, emote or thought is being sent.
   virtual void MessageSent() {}
+
+  // ---- Room text (the markup pipeline's ports that other subsystems answer)
+
+  // The Appearance settings: the display item of `kind` is switched on.
+  virtual bool KindShown(LineKind /*kind*/) { return true; }
+  // The spam filter's repeat and noise tests: true drops the line.
+  virtual bool SpamDrops(std::string_view /*sender*/, std::string_view /*text*/, LineKind /*kind*/) { return false; }
+  // The word filter on a line's escape-free text: true drops it.
+  virtual bool WordsDrop(std::string_view /*sender*/, std::string_view /*plainText*/) { return false; }
+  // The settings the markup pipeline reads (from the program's options).
+  virtual RoomTextSettings TextSettings();
+
+  // ---- Rooms
+
+  // The display options of the entry banner: "You are now in " and the title.
+  virtual bool ShowNowIn() { return true; }
+  virtual bool ShowRoomTitle() { return true; }
+  // The room-move notice setting: a forced move is reported before the rejoin.
+  virtual bool RoomMoveNotice() { return true; }
+  // Sends the join request for `room` on `window`'s chat connection. True
+  // when it was sent.
+  virtual bool SendJoin(platform::Window window, std::string_view room);
+  // The pause before a room entry is asked for again (1000 ms).
+  virtual void PauseBeforeRetry();
 };

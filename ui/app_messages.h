@@ -26,6 +26,7 @@ enum AppMessage : unsigned {
   kAppUserListNotify = 16,  // S: 1100, notification record
   kAppWebcamState = 17,     // P: kAppMarker; 0 broadcast ended, 1 started
   kAppInsertPicture = 18,   // S: target display window, picture handle
+  kAppRoomQuestion = 20,    // P: the chat client has a room question to ask on this thread
   kAppManagerCount = 100,   // to the manager window: change of the open secondary windows
 };
 

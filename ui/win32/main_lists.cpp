@@ -17,20 +17,6 @@
 
 namespace {
 
-// The lists' own lines: errors into the chat display, arrivals on the
-// marquee while it is shown. Called from whichever thread changed a list.
-class WindowListNotices : public ListNotices {
- public:
-  explicit WindowListNotices(HWND window) : window_(window) {}
-  void SystemLine(std::string_view text) override { ChatPrint(window_, LineStyle::Error, std::string(text) + "\r\n"); }
-  void Marquee(std::string_view text) override {
-    if (App().options.ShowMarquee && !App().options.FullScreen) ShowStatus(text);
-  }
-
- private:
-  HWND window_;
-};
-
 UserListOptions ListOptions() {
   UserListOptions options;
   options.ownName = ChatName();
@@ -42,19 +28,19 @@ UserListOptions ListOptions() {
 }  // namespace
 
 bool CreateUserListPane(MainWindowState& s) {
-  s.listNotices = std::make_unique<WindowListNotices>(s.window);
-  s.roomUsers.SetNotices(s.listNotices.get());
-  s.roomUsers.SetBuddies(&s.buddies);
-  s.roomUsers.SetOptions(ListOptions());
-  s.buddies.SetNotices(s.listNotices.get());
-  s.buddies.SetFilePath(CompanionIniPath("buddy"));
-  s.buddies.SetShowMode(App().options.ShowBuddyMode);
-  s.buddies.EnsureLoaded();
-  s.names.buddies = &s.buddies;
-  s.names.users = &s.roomUsers;
-  if (s.client) s.names.recent = &s.client->recentNames();
+  // The lists' own lines go to the display through the chat client, which
+  // the model was handed to.
+  UserList& users = s.model->users;
+  BuddyList& buddies = s.model->buddies;
+  users.SetOptions(ListOptions());
+  buddies.SetFilePath(CompanionIniPath("buddy"));
+  buddies.SetShowMode(App().options.ShowBuddyMode);
+  buddies.EnsureLoaded();
+  s.names.buddies = &buddies;
+  s.names.users = &users;
+  s.names.recent = &s.model->recent;
 
-  s.userList = CreateUserListControl(s.window, IDC_USER_LIST, s.roomUsers, &s.buddies);
+  s.userList = CreateUserListControl(s.window, IDC_USER_LIST, users, &buddies);
   if (!s.userList) return false;
   SetWindowLongA(s.userList, GWL_EXSTYLE, GetWindowLongA(s.userList, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   SetUserListLook(s.userList, UserListLookFromOptions());
@@ -79,14 +65,14 @@ void OnUserListOpened(MainWindowState& s) {
 }
 
 void OpenBuddies(MainWindowState& s) {
-  s.buddies.EnsureLoaded();
+  s.model->buddies.EnsureLoaded();
   // Going to a buddy, inviting and private messages come with their dialogs:
   // until then their buttons are greyed.
-  OpenBuddyWindow(s.window, s.buddies, ChatName(), BuddyWindowActions{});
+  OpenBuddyWindow(s.window, s.model->buddies, ChatName(), BuddyWindowActions{});
 }
 
 void ChatNameChanged(MainWindowState& s) {
-  s.roomUsers.SetOptions(ListOptions());
+  s.model->users.SetOptions(ListOptions());
   RetitleBuddyWindow(ChatName());
 }
 
@@ -94,6 +80,4 @@ void DestroyListWindows(MainWindowState& s) {
   CloseBuddyWindow();
   if (s.userList) DestroyWindow(s.userList);
   s.userList = nullptr;
-  s.roomUsers.SetNotices(nullptr);
-  s.buddies.SetNotices(nullptr);
 }

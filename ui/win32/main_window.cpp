@@ -45,6 +45,7 @@
 #include "ui/win32/tray_icon.h"
 
 static_assert(kUserListSelected == WM_APP + kAppUserListSelect && kUserListOpened == WM_APP + kAppUserListOpen);
+static_assert(WM_APP + kAppRoomQuestion == kRoomQuestionMessage);
 static_assert(IDC_MAIN_DISPLAY == kCmdDisplay && IDC_INPUT_LINE == kCmdInputLine && IDC_PAGE_DOWN == kCmdPageDownButton &&
               IDC_ROOM == kCmdRoomButton && IDC_SPEAK == kCmdSpeak && IDC_CLOCK == kCmdClock);
 
@@ -177,7 +178,8 @@ BOOL OnInit(HWND window, const InitParams& params) {
   platform::SetAskOwner(window);
   AttachConnectionSlots(window);
   s.surroundings = new ClientSurroundings();
-  s.client = new ChatClient(window, *s.surroundings);
+  s.model = new ChatRoomModel();
+  s.client = new ChatClient(window, *s.surroundings, *s.model);
   SetWindowChatEvents(window, s.client);
   s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
@@ -289,6 +291,7 @@ void OnDestroy(HWND window) {
     // its object stays (the process ends soon) rather than be freed under it.
     if (!g_workersOutlived) {
       delete s->client;
+      delete s->model;
       delete s->surroundings;
       delete s;
     }
@@ -389,6 +392,9 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       return true;
     case kAppLoginSucceeded:
       OnChatLoginCompleted(s);
+      return true;
+    case kAppRoomQuestion:
+      if (s.client) s.client->AskRoomQuestion();
       return true;
     case kAppScrollToEnd:
       if (App().options.Scroll && !ScrollLockOn() && s.display) ScrollDisplayToEnd(s.display);

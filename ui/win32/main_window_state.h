@@ -24,14 +24,13 @@ struct MainWindowState {
   // the window). Owned, but left alone while a worker may still use it.
   ClientSurroundings* surroundings = nullptr;
   ChatClient* client = nullptr;
-  // The room's users and the user's buddies: the chat session thread fills
-  // them (both are locked), the user-list pane and the buddy window show them.
-  // They live as long as the client.
-  UserList roomUsers;
-  BuddyList buddies;
+  // The room's users, the buddies, the recent names and the room state: the
+  // client fills them on the chat session thread (each is locked), the
+  // user-list pane and the buddy window show them. Owned like the client,
+  // which it outlives.
+  ChatRoomModel* model = nullptr;
   // What name completion in the input line offers.
   NameSources names;
-  std::unique_ptr<ListNotices> listNotices;  // the lists' lines, into this window
   HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)
   HMENU menu = nullptr;
   HFONT inputFont = nullptr;

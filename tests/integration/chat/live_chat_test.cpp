@@ -174,8 +174,9 @@ TEST_F(LiveChat, YchtSession) {
   ExpectSent("leave", "ycht", 0x12, [&] { return LeaveRoom(connection_, room); }, ClientYcht(0x12, room));
   ExpectSent("logout", "ycht", 0x02, [&] { return StopChatting(connection_, name_); }, ClientYcht(0x02, ""));
   WaitForEnd();
-  // The service relays room text back to its sender: it came through the reader and the dispatcher.
-  EXPECT_TRUE(DisplayHas(name_ + " : hello from corvelle")) << ::testing::PrintToString(display_.Lines());
+  // The service relays room text back to its sender: it came through the reader, the dispatcher and
+  // the markup, which draws the word " corvelle" as the program's name.
+  EXPECT_TRUE(DisplayHas(name_ + " : hello from Corvelle")) << ::testing::PrintToString(display_.Lines());
   EXPECT_TRUE(DisplayHas("ChatStart..."));
   EXPECT_TRUE(DisplayHas("(please be patient while Yahoo processes your login request)"));
   EXPECT_EQ(control_->Count("kind=warning"), 0) << control_->Command("records kind=warning");

@@ -101,9 +101,11 @@ TEST_F(ChatClientTest, NameColumnFollowsTheSetting) {
     client_.RoomText(From(kCategoryText), RoomTextEvent{"sunny", "r", "hi", "", false});
     EXPECT_EQ(display_.Lines(), std::vector<std::string>{row.line});
   }
+  // Room text from a name over 32 characters is dropped; other user lines
+  // cut it in the right-aligned column.
   display_.Clear();
   surroundings_.nameColumn = 2;
-  client_.RoomText(From(kCategoryText), RoomTextEvent{std::string(40, 'n') + "X", "r", "hi", "", false});
+  client_.UserNotice(From(kCategoryText), UserNoticeEvent{std::string(40, 'n') + "X", "hi"});
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{std::string(32, 'n') + " : hi"});
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/category_table.h"
+#include "protocol/chat_session.h"
 #include "session/chat_client.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
@@ -31,12 +32,29 @@ class TestSurroundings : public ClientSurroundings {
     transcript.push_back(std::string(user) + " : " + std::string(prefix) + std::string(text));
   }
 
+  // The rooms joined (each pause before a retry as "pause"), and the join's
+  // result.
+  std::vector<std::string> joins;
+  bool joinSent = true;
+  bool moveNotice = true;
+  bool SendJoin(platform::Window, std::string_view room) override {
+    joins.push_back(std::string(room));
+    return joinSent;
+  }
+  void PauseBeforeRetry() override { joins.push_back("pause"); }
+  bool RoomMoveNotice() override { return moveNotice; }
+
  private:
   std::mutex lock_;
 };
 
 class SessionTest : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ProgramChatSession().expectedRoomChanges = 0;
+  }
+
   // The origin of an event of `category` with a payload of `length` bytes.
   static EventOrigin From(CategoryIndex category, size_t length = 40) { return EventOrigin{Category(category), length}; }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The lists and the room state of one chat window: the room's user list, the
+// buddy list, the recent names and where the user is. The chat client fills
+// them from the chat stream (on the chat session thread); the window shows
+// them (the user-list pane and the buddy window observe the lists through
+// their ListView) and its commands read and change them. Every member is
+// locked on its own, so any thread may use them.
+//
+// The user list asks the buddy list who is a buddy; both must outlive every
+// chat client and view that uses them.
+#include "protocol/chat_session.h"
+#include "session/buddy_list.h"
+#include "session/recent_names.h"
+#include "session/room_state.h"
+#include "session/user_list.h"
+
+struct ChatRoomModel {
+  explicit ChatRoomModel(ChatSession& session = ProgramChatSession()) : room(session) { users.SetBuddies(&buddies); }
+  ChatRoomModel(const ChatRoomModel&) = delete;
+  ChatRoomModel& operator=(const ChatRoomModel&) = delete;
+  ~ChatRoomModel() { users.SetBuddies(nullptr); }
+
+  BuddyList buddies;
+  UserList users;
+  RecentNames recent;
+  RoomState room;
+};

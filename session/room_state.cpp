@@ -1,0 +1,129 @@
+#include "session/room_state.h"
+
+#include "core/shared_settings.h"
+#include "platform/clock.h"
+#include "protocol/chat_session.h"
+#include "session/string_list.h"
+
+namespace {
+std::string_view BeforeSpace(std::string_view room) { return room.substr(0, room.find("::")); }
+}  // namespace
+
+RoomState::RoomState(ChatSession& session) : session_(session) {}
+
+bool RoomState::SameRoom(std::string_view room, std::string_view wanted) {
+  return FoldedName(BeforeSpace(room)) == FoldedName(BeforeSpace(wanted));
+}
+
+void RoomState::Want(std::string_view room) {
+  std::lock_guard<std::mutex> guard(lock_);
+  wanted_ = std::string(room.substr(0, kMaxRoomName + 1));
+  rejoinsSpent_ = 0;
+  mayAsk_ = true;
+}
+
+std::string RoomState::Wanted() const {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!wanted_.empty()) return wanted_;
+  }
+  return CurrentRoom();
+}
+
+std::string RoomState::Previous() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return previous_;
+}
+
+bool RoomState::InRoom() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return inRoom_;
+}
+
+RoomDetails RoomState::Details() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return details_;
+}
+
+uint32_t RoomState::EnteredAt() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return enteredAt_;
+}
+
+RoomEntryResult RoomState::Enter(std::string_view room, const RoomDetails& details) {
+  RoomEntryResult result;
+  if (room.empty() || room.size() > kMaxRoomName) return result;
+  result.accepted = true;
+  result.expected = session_.expectedRoomChanges.load();
+  result.bogus = result.expected < 1;
+  session_.consumeRoomChange();
+  session_.setRoomCategory(details.category);
+  const std::string old = CurrentRoom();
+  SetCurrentRoom(room);
+  std::lock_guard<std::mutex> guard(lock_);
+  if (inRoom_ && !old.empty()) previous_ = old;
+  if (wanted_.empty()) wanted_ = std::string(room);
+  details_ = details;
+  enteredAt_ = platform::TickMs();
+  inRoom_ = true;
+  authorised_ = true;
+  mayAsk_ = false;
+  rejoinsSpent_ = 0;
+  return result;
+}
+
+void RoomState::Refused() { session_.consumeRoomChange(); }
+
+int RoomState::TakeRejoinFlags() {
+  std::lock_guard<std::mutex> guard(lock_);
+  int flags = rejoinFlags_;
+  rejoinFlags_ = 0;
+  return flags;
+}
+
+void RoomState::AddRejoinFlags(int flags) {
+  std::lock_guard<std::mutex> guard(lock_);
+  rejoinFlags_ |= flags;
+}
+
+bool RoomState::SpendRejoin() {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (rejoinsSpent_ >= kMaxRejoins) return false;
+  ++rejoinsSpent_;
+  return true;
+}
+
+bool RoomState::Authorised() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return authorised_;
+}
+
+void RoomState::SetAuthorised(bool authorised) {
+  std::lock_guard<std::mutex> guard(lock_);
+  authorised_ = authorised;
+}
+
+bool RoomState::ClaimQuestion(std::string_view room) {
+  if (session_.expectedRoomChanges.load() < 1) return false;
+  const std::string wanted = Wanted();
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!mayAsk_ || !SameRoom(room, wanted)) return false;
+  mayAsk_ = false;
+  return true;
+}
+
+void RoomState::SessionStarting() {
+  std::lock_guard<std::mutex> guard(lock_);
+  mayAsk_ = true;  // the join after the login is the user's
+  inRoom_ = false;
+  authorised_ = false;
+  rejoinFlags_ = 0;
+  rejoinsSpent_ = 0;
+}
+
+void RoomState::SessionEnded() {
+  std::lock_guard<std::mutex> guard(lock_);
+  inRoom_ = false;
+  authorised_ = false;
+  mayAsk_ = false;
+}

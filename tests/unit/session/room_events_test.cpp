@@ -1,0 +1,385 @@
+// The chat client's room events fed without packets: entries and their
+// banner, the missing-authorisation question, refusals and bounded rejoins,
+// forced moves, arrivals, departures, away notices and buddy presence, with
+// the display lines, the user list, the buddy list and the room state they
+// leave behind.
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "core/shared_settings.h"
+#include "platform/ask.h"
+#include "session/buddy_presence.h"
+#include "tests/unit/session/session_fixture.h"
+
+namespace {
+
+const std::string kRule(32, '_');
+
+class RoomEventsTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    SetChatName("Tester");
+    client_.model().buddies.SetFilePath(dir_.File("buddies.txt"));
+    SetCurrentRoom("Linux:1");
+  }
+  void TearDown() override {
+    platform::SetAnswerer({});
+    SessionTest::TearDown();
+  }
+
+ public:
+  ChatRoomModel& model() { return client_.model(); }
+
+ protected:
+  // An entry with properties into `room` holding `users`.
+  void Enter(std::string_view room, std::vector<RoomUser> users, std::string_view voice = "",
+             std::string_view webcam = "0") {
+    RoomEntryEvent e{room, "Talk about Linux", "1600043", "7", voice, webcam, true, false, int(users.size()), users};
+    client_.RoomEntered(From(kCategoryEnters), e);
+  }
+  int Expected() { return ProgramChatSession().expectedRoomChanges.load(); }
+};
+
+TEST_F(RoomEventsTest, AnEntryFillsTheListShowsTheBannerAndMovesTheRooms) {
+  WriteIni("[Cats]\n0=Computers & Internet,1600043\n");
+  ProgramChatSession().expectedRoomChanges = 1;
+  Enter("Perl:1", {{"zed", 0}, {"Tester", 0}, {"amy", 16}});
+  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{kRule, "You are now in Perl:1  (Computers & Internet)",
+                                                         "Talk about Linux", kRule}));
+  EXPECT_EQ(display_.Written().size(), 1u);  // one whole line, the first written
+  EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"amy", "Tester", "zed"}));
+  EXPECT_EQ(model().users.Record("amy")->webcamUser, 1u);
+  EXPECT_EQ(CurrentRoom(), "Perl:1");
+  EXPECT_EQ(model().room.Previous(), "");
+  EXPECT_EQ(Expected(), 0);
+  EXPECT_TRUE(model().room.Authorised());
+  EXPECT_EQ(ReadIniString("Options", "LastRoom", ""), "Perl:1");
+  EXPECT_EQ(recorder_.Sounds(), std::vector<int>{7});
+}
+
+TEST_F(RoomEventsTest, BannerVariants) {
+  const struct {
+    const char* name;
+    std::function<void(RoomEventsTest&)> before;
+    const char* voice;
+    const char* webcam;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {"not expected", [](RoomEventsTest&) {}, "", "0",
+       {"!!!BOGUS ROOM CHANGE(0) room: (Perl:1) title: (Talk about Linux)", kRule, "You are now in Perl:1",
+        "Talk about Linux", kRule}},
+      {"voice and webcam",
+       [](RoomEventsTest&) { ProgramChatSession().expectedRoomChanges = 1; }, "vauth", "1",
+       {kRule, "You are now in Perl:1", "Talk about Linux", "<voicechat> is available.", "<webcam> is available.",
+        kRule}},
+      {"rejoin after a move: silent, both forms",
+       [](RoomEventsTest& t) {
+         ProgramChatSession().expectedRoomChanges = 1;
+         t.model().room.AddRejoinFlags(kRejoinKeepList);
+       },
+       "", "1", {"[voicechat is not available in this room]", "<webcam> is available."}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    display_.Clear();
+    row.before(*this);
+    Enter("Perl:1", {}, row.voice, row.webcam);
+    EXPECT_EQ(display_.Lines(), row.lines);
+  }
+}
+
+TEST_F(RoomEventsTest, ARejoinKeepsTheListAndAFreshEntryReplacesIt) {
+  ProgramChatSession().expectedRoomChanges = 2;
+  Enter("Linux:1", {{"amy", 0}, {"bob", 0}});
+  model().room.AddRejoinFlags(kRejoinKeepList);
+  Enter("Linux:1", {{"cat", 0}});
+  EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"amy", "bob", "cat"}));
+  Enter("Linux:1", {{"dan", 0}});
+  EXPECT_EQ(model().users.Names(), std::vector<std::string>{"dan"});
+  EXPECT_EQ(model().room.Previous(), "Linux:1");
+}
+
+TEST_F(RoomEventsTest, HostileListsAreBounded) {
+  ProgramChatSession().expectedRoomChanges = 1;
+  std::vector<std::string> names;
+  std::vector<RoomUser> users;
+  names.push_back(std::string(33, 'x'));
+  names.push_back("");
+  names.push_back("dup");
+  names.push_back("DUP");
+  for (int i = 0; i < int(kMaxRoomUsers) + 50; ++i) names.push_back("u" + std::to_string(i));
+  for (const std::string& name : names) users.push_back(RoomUser{name, 0});
+  Enter("Linux:1", users);
+  // The list takes the first kMaxRoomUsers members: the two bad names and the
+  // second "dup" took places of their own.
+  EXPECT_EQ(model().users.Count(), int(kMaxRoomUsers) - 3);
+  EXPECT_FALSE(model().users.Contains(std::string(33, 'x')));
+  EXPECT_NE(display_.Text().find("*** Received a really long user name!!-->" + std::string(33, 'x')),
+            std::string::npos);
+  // A room name of 64 characters is no room: nothing changes.
+  display_.Clear();
+  Enter(std::string(64, 'r'), {{"eve", 0}});
+  EXPECT_EQ(display_.Text(), "");
+  EXPECT_EQ(CurrentRoom(), "Linux:1");
+}
+
+TEST_F(RoomEventsTest, AnEntryWithoutAuthorisationAsksOnTheWindowsThreadOnlyForTheAskedEntry) {
+  model().room.Want("Linux:1");
+  ProgramChatSession().expectedRoomChanges = 1;
+  // An arrival list into another room crossing the join asks nothing.
+  client_.RoomEntered(From(kCategoryEnters),
+                      RoomEntryEvent{"Perl:1", "", "", "", "", "", false, false, 2, {{"amy", 0}, {"bob", 0}}});
+  EXPECT_TRUE(recorder_.Posts().empty());
+  // The asked-for entry posts the question and goes on with the list.
+  std::vector<platform::Question> asked;
+  platform::SetAnswerer([&](const platform::Question& q) {
+    asked.push_back(q);
+    return platform::Answer::Ok;
+  });
+  client_.RoomEntered(From(kCategoryEnters),
+                      RoomEntryEvent{"Linux:1", "t", "", "", "", "", false, false, 2, {{"amy", 0}, {"bob", 0}}});
+  ASSERT_EQ(recorder_.Posts().size(), 1u);
+  EXPECT_EQ(recorder_.Posts()[0].message, kRoomQuestionMessage);
+  EXPECT_TRUE(asked.empty());  // not asked on the session's thread
+  EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"amy", "bob"}));
+  // A second list of the same entry does not ask again.
+  client_.RoomEntered(From(kCategoryEnters),
+                      RoomEntryEvent{"Linux:1", "t", "", "", "", "", false, false, 2, {{"amy", 0}, {"cat", 0}}});
+  EXPECT_EQ(recorder_.Posts().size(), 1u);
+  // The window asks; OK completes the entry with what there is.
+  SetCurrentRoom("Elsewhere");
+  client_.AskRoomQuestion();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, "Linux:1");
+  EXPECT_EQ(asked[0].text.rfind("You appear to have arrived in the room.\n", 0), 0u);
+  EXPECT_EQ(CurrentRoom(), "Linux:1");
+  EXPECT_TRUE(model().room.Authorised());
+  EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"amy", "cat"}));  // the latest list
+  // Nothing pending: nothing asked.
+  client_.AskRoomQuestion();
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(RoomEventsTest, CancellingTheQuestionOnlyMarksTheRoomAuthorised) {
+  model().room.Want("Perl:1");
+  ProgramChatSession().expectedRoomChanges = 1;
+  platform::SetAnswerer([](const platform::Question&) { return platform::Answer::Cancel; });
+  client_.RoomEntered(From(kCategoryEnters), RoomEntryEvent{"Perl:1", "", "", "", "", "", false, false, 2, {}});
+  display_.Clear();
+  client_.AskRoomQuestion();
+  EXPECT_TRUE(model().room.Authorised());
+  EXPECT_EQ(CurrentRoom(), "Linux:1");
+  EXPECT_EQ(display_.Text(), "");
+}
+
+TEST_F(RoomEventsTest, ARefusalAskingToTryAgainIsRetriedAFewTimesThenStops) {
+  model().room.Want("Linux:1");
+  ProgramChatSession().expectedRoomChanges = 1;
+  const RoomRefusalEvent notReady{RoomRefusalEvent::Kind::Entry, -15, "*** Room entry to 'Linux:1' failed", true};
+  for (int i = 0; i < kMaxRejoins + 1; ++i) client_.RoomRefused(From(kCategoryEnters), notReady);
+  EXPECT_EQ(surroundings_.joins, (std::vector<std::string>{"pause", "Linux:1", "pause", "Linux:1", "pause",
+                                                            "Linux:1"}));
+  EXPECT_EQ(display_.Lines().back(), "*** Stopped trying to join Linux:1 after 3 attempts");
+  EXPECT_EQ(Expected(), 0);
+  // A plain refusal shows its line and is not retried.
+  display_.Clear();
+  surroundings_.joins.clear();
+  model().room.Want("Club");
+  client_.RoomRefused(From(kCategoryEnters), RoomRefusalEvent{RoomRefusalEvent::Kind::Entry, -33, "*** private", false});
+  EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** private"});
+  EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Error));
+  EXPECT_TRUE(surroundings_.joins.empty());
+  // A room too full for the entry uses up the expected change too.
+  ProgramChatSession().expectedRoomChanges = 1;
+  client_.ServiceNotice(From(kCategoryEnters),
+                        ServiceNoticeEvent{ServiceNoticeEvent::Kind::RoomFull, "*** The room Club is full", ""});
+  EXPECT_EQ(Expected(), 0);
+  EXPECT_EQ(display_.Lines().back(), "*** The room Club is full");
+}
+
+TEST_F(RoomEventsTest, AForcedMoveGoesBackToTheWantedRoomWithinTheBudget) {
+  ProgramChatSession().expectedRoomChanges = 1;
+  Enter("Linux:1", {{"Tester", 0}});
+  display_.Clear();
+  const struct {
+    const char* name;
+    bool notice;
+    const char* room;
+    std::vector<std::string> lines;
+    std::vector<std::string> joins;
+  } rows[] = {
+      {"moved", true, "Jail:1",
+       {"!!!You were room jacked(0) to Jail:1 (Corvelle is bringing you back home)"}, {"Linux:1"}},
+      {"moved, notice off", false, "Jail:2", {}, {"Linux:1"}},
+      {"own arrival in the current room", true, "linux:1", {"tester * <arrives>  "}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    display_.Clear();
+    surroundings_.joins.clear();
+    surroundings_.moveNotice = row.notice;
+    client_.Arrival(From(kCategoryEnters), ArrivalEvent{row.room, "tester", 1});
+    EXPECT_EQ(display_.Lines(), row.lines);
+    EXPECT_EQ(surroundings_.joins, row.joins);
+  }
+  EXPECT_EQ(model().room.TakeRejoinFlags(), kRejoinKeepList);
+  // Moved again and again: the client stops after the budget.
+  surroundings_.joins.clear();
+  for (int i = 0; i < 3; ++i) client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Jail:1", "Tester", 1});
+  EXPECT_EQ(surroundings_.joins, std::vector<std::string>{"Linux:1"});
+  EXPECT_EQ(display_.Lines().back(), "*** Stopped trying to join Linux:1 after 3 attempts");
+}
+
+TEST_F(RoomEventsTest, ArrivalsAndDeparturesKeepTheListAndChooseTheirSounds) {
+  model().buddies.AddBuddy("Pal", true);
+  recorder_.Clear();
+  display_.Clear();
+  const struct {
+    const char* name;
+    std::function<void(ChatClient&)> event;
+    std::vector<std::string> users;
+    std::vector<std::string> lines;
+    std::vector<int> sounds;
+  } rows[] = {
+      {"arrival", [](ChatClient& c) { c.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "amy", 1}); },
+       {"amy"}, {"amy * <arrives>  "}, {8}},
+      {"buddy arrival", [](ChatClient& c) { c.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "pal", 17}); },
+       {"amy", "pal"}, {"pal * <arrives>  "}, {32}},
+      {"33 characters", [](ChatClient& c) {
+         c.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", std::string(33, 'x'), 1});
+       }, {"amy", "pal"}, {}, {}},
+      {"control bytes", [](ChatClient& c) {
+         c.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "ev\r\nil", 1});
+       }, {"amy", "pal"}, {}, {}},
+      {"empty name", [](ChatClient& c) { c.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "", 1}); },
+       {"amy", "pal"}, {}, {}},
+      {"departure", [](ChatClient& c) { c.Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "AMY"}); },
+       {"pal"}, {"AMY * <leaves the room>  "}, {9}},
+      {"buddy departure", [](ChatClient& c) { c.Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "pal"}); },
+       {}, {"pal * <leaves the room>  "}, {33}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    display_.Clear();
+    recorder_.Clear();
+    row.event(client_);
+    EXPECT_EQ(model().users.Names(), row.users);
+    EXPECT_EQ(display_.Lines(), row.lines);
+    EXPECT_EQ(recorder_.Sounds(), row.sounds);
+  }
+  EXPECT_EQ(model().users.Record("amy"), std::nullopt);
+  EXPECT_EQ(client_.FilteredBytes(), 3u * 40u);  // the three bad names
+}
+
+TEST_F(RoomEventsTest, TheUsersOwnDepartureEndsTheRoomsAuthorisation) {
+  ProgramChatSession().expectedRoomChanges = 1;
+  Enter("Linux:1", {{"Tester", 0}});
+  client_.Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "TESTER"});
+  EXPECT_FALSE(model().room.Authorised());
+}
+
+TEST_F(RoomEventsTest, AwayNoticesMarkTheUserList) {
+  client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "amy", 1});
+  const struct {
+    int code;
+    const char* message;
+    int state;
+    std::string line;
+    int sound;
+  } rows[] = {
+      {6, "", 6, "amy * is away (On the Phone)", 10},
+      {10, "fishing", 10, "amy * is away fishing", 10},
+      {12, "gone", 10, "amy * is away gone", 10},
+      {-3, "", 10, "amy * is away (away)", 10},
+      {0, "", 0, "amy * is back", 11},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    display_.Clear();
+    recorder_.Clear();
+    client_.AwayStatus(From(kCategoryAway), AwayEvent{"amy", row.code, row.message});
+    EXPECT_EQ(model().users.Record("amy")->awayState, row.state);
+    EXPECT_EQ(display_.Lines(), std::vector<std::string>{row.line});
+    EXPECT_EQ(recorder_.Sounds(), std::vector<int>{row.sound});
+  }
+}
+
+TEST_F(RoomEventsTest, BuddyPresenceKeepsTheBuddyListAndChoosesOneSoundByBits) {
+  const struct {
+    const char* name;
+    std::vector<BuddyPresence> buddies;
+    std::vector<std::string> lines;
+    std::vector<int> sounds;
+  } rows[] = {
+      {"one on", {{"pal", 1, kPresenceChat}}, {"pal * <buddy> is in chat."}, {kSoundBuddyOnline}},
+      {"one leaves", {{"pal", 0, kPresenceChat}}, {"pal * <buddy> leaves chat."}, {kSoundBuddyOffline}},
+      {"two leave: still the offline sound",
+       {{"pal", 0, kPresenceChat}, {"kit", 0, kPresencePager}},
+       {"pal * <buddy> leaves chat.", "kit * <buddy> leaves pager."}, {kSoundBuddyOffline}},
+      {"one on, one leaves: online wins",
+       {{"kit", 0, kPresenceGames}, {"pal", 2, kPresenceGames | kPresencePager}},
+       {"kit * <buddy> leaves games.", "pal * <buddy> is in games and on pager."}, {kSoundBuddyOnline}},
+      {"hostile names are skipped",
+       {{std::string(33, 'b'), 1, kPresenceChat}, {"", 1, kPresenceChat}, {"a\x01" "b", 1, kPresenceChat}}, {}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    display_.Clear();
+    recorder_.Clear();
+    client_.BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{row.buddies});
+    EXPECT_EQ(display_.Lines(), row.lines);
+    EXPECT_EQ(recorder_.Sounds(), row.sounds);
+  }
+  std::vector<std::string> names;
+  for (const StringEntry& entry : model().buddies.Buddies()) names.push_back(entry.key);
+  EXPECT_EQ(names, (std::vector<std::string>{"pal", "kit"}));
+  EXPECT_EQ(model().buddies.Find("pal")->flags & kPresenceBits, kPresenceGames | kPresencePager | kPresenceMessenger);
+}
+
+TEST_F(RoomEventsTest, SessionMomentsResetTheRoom) {
+  ProgramChatSession().expectedRoomChanges = 1;
+  Enter("Linux:1", {{"amy", 0}});
+  client_.SessionMoment(SessionEvent::ReceiveEnded);
+  EXPECT_FALSE(model().room.Authorised());
+  client_.SessionMoment(SessionEvent::Ended);
+  EXPECT_FALSE(model().room.InRoom());
+  EXPECT_EQ(model().users.Count(), 0);
+  EXPECT_EQ(CurrentRoom(), "Linux:1");
+}
+
+TEST_F(RoomEventsTest, TheWindowReadsTheListsWhileTheSessionChangesThem) {
+  // The session thread enters, fills, adds, removes and talks while the
+  // user-interface thread draws the lists, asks for rooms and reads the state.
+  std::atomic<bool> done{false};
+  std::thread session([&] {
+    for (int round = 0; round < 200; ++round) {
+      ProgramChatSession().expectedRoomChanges = 1;
+      Enter("Linux:1", {{"amy", 0}, {"bob", 16}});
+      client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "u" + std::to_string(round), 1});
+      client_.RoomText(From(kCategoryText), RoomTextEvent{"amy", "Linux:1", "hello", "", false});
+      client_.AwayStatus(From(kCategoryAway), AwayEvent{"bob", 2, ""});
+      client_.BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{{{"pal", round % 2, kPresenceChat}}});
+      client_.Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "amy"});
+    }
+    done = true;
+  });
+  size_t seen = 0;
+  while (!done) {
+    seen += model().users.Snapshot().rows.size() + model().buddies.Shown().size() +
+            client_.recentNames().Names().size() + model().room.Wanted().size();
+    model().room.Want("Linux:1");
+    model().room.InRoom();
+  }
+  session.join();
+  EXPECT_GT(seen, 0u);
+  // The last round's list: the entry's two, the arrival, less the departure.
+  EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"bob", "u199"}));
+  EXPECT_EQ(model().users.Record("bob")->awayState, 2);
+}
+
+}  // namespace
