@@ -10,6 +10,7 @@
 
 #include "core/app_record.h"
 #include "core/settings.h"
+#include "session/ignore_import.h"
 #include "tests/unit/session/filters_fixture.h"
 #include "tests/unit/session/win32/window_test_support.h"
 
