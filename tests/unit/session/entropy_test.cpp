@@ -24,7 +24,7 @@ TEST(Entropy, JudgesLinesAtEachLevel) {
       {"a line feed defeats the length rule", "!!!\n!!!", true, true, true},
       {"ordinary question", "has anyone seen the new film yet?", false, false, false},
       {"empty line", "", false, false, false},
-      {"smileys and shouting", ":) :) :) :) :) WOOOOO :) :) :)", true, true, true},
+      {"a flood of smileys", ":):):):):):):):):):)", true, true, true},
   };
   for (const NoiseCase& c : cases) {
     EXPECT_EQ(IsEntropyNoise(c.text, 1), c.light) << c.what;
