@@ -17,14 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "session/ignore_file.h"
 #include "session/ignore_list.h"
 
 inline constexpr char kIgnoreSection[] = "Ignore";
 inline constexpr char kIgnoreExternalKey[] = "external";
 // Lists of this size or more go to the external file.
 inline constexpr size_t kExternalIgnoreSize = 101;
-// An entry read without an expiry lasts this long.
-inline constexpr uint32_t kDefaultIgnoreSeconds = 2592000;
 // The most of the external file that is read.
 inline constexpr size_t kIgnoreFileLimit = 8u << 20;
 
@@ -57,22 +56,6 @@ class SettingsIgnoreStorage : public IgnoreStorage {
   std::string iniPath_;
   std::string externalPath_;
 };
-
-// One stored entry "name,expiry": split at the last comma; the expiry is
-// hexadecimal ("0x" optional; more than 8 digits read as the largest time);
-// without a comma it is now + 30 days. Nothing for a name that a list cannot
-// hold (empty, over 32 bytes, control bytes) or an entry that has expired
-// (expiry not later than `now`).
-std::optional<IgnoreEntry> ParseIgnoreEntry(std::string_view text, uint32_t now);
-// "name,0x%08x".
-std::string FormatIgnoreEntry(const IgnoreEntry& entry);
-
-// The external file: the first line must be "[Ignore]"; each following line
-// must hold "=" followed by text, else reading stops; the text is an entry
-// (ParseIgnoreEntry: junk and expired entries are skipped). Lines end at CR
-// LF, LF or CR. A file that does not begin with the header gives nothing.
-std::vector<IgnoreEntry> ParseIgnoreFile(std::string_view content, uint32_t now);
-std::string FormatIgnoreFile(const std::vector<IgnoreEntry>& entries);
 
 // Loads the list from wherever the settings say it is (a missing or
 // unreadable external file gives an empty list) and clears its changed-flag.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "session/group_ignore.h"
+#include "session/group_ignore_parse.h"
 #include "session/user_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "session/ignore_import.h"
-#include "session/ignore_store.h"
+#include "session/ignore_file.h"
 #include "session/user_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
