@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session/ignore_import.h"
@@ -113,6 +115,32 @@ TEST_F(FiltersTest, RemoveAllEmptiesBothListsAndSaves) {
   ChatFilters restarted(*storage_);
   restarted.LoadIgnores(clock_.unixSeconds);
   EXPECT_EQ(restarted.Ignores().Size(), 0u);
+}
+
+// The chat session thread filters lines while the user-interface thread
+// ignores and un-ignores: every answer is whole (the sanitizers watch).
+TEST_F(FiltersTest, ListsServeTheSessionThreadWhileTheUserEdits) {
+  Configure(nullptr);
+  EnterRoom({"a0", "a1", "a2", "a3"});
+  std::atomic<bool> done{false};
+  std::thread session([&] {
+    for (int i = 0; !done; ++i) {
+      std::string sender = "a" + std::to_string(i % 4);
+      if (!filters_->HidesUser(sender)) {
+        filters_->CheckRepeats(sender, "line " + std::to_string(i % 7), RoomLineCode(LineKind::Speak));
+        filters_->FilterLine(sender, "hello there " + std::to_string(i));
+      }
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "a" + std::to_string(i % 4);
+    filters_->IgnoreUser(name, 1, kIgnoreReport);
+    filters_->UnignoreUser(name);
+  }
+  done = true;
+  session.join();
+  EXPECT_EQ(filters_->Ignores().Size(), 0u);
+  EXPECT_EQ(users_.Count(), 4);
 }
 
 TEST(IgnoreImport, TakesFileLinesAndNameLists) {
