@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session/ignore_import.h"
+#include "tests/unit/session/filters_fixture.h"
+
+namespace {
+
+TEST_F(FiltersTest, IgnoringOneselfOnlyShowsTheSpamRules) {
+  Configure(nullptr);
+  EXPECT_EQ(filters_->IgnoreUser("ME_MYSELF", 3, kIgnoreReport | kIgnoreAutomatic), 0);
+  ASSERT_EQ(answers_.Questions().size(), 1u);
+  EXPECT_EQ(answers_.Questions()[0].text, kOwnSpamRules);
+  EXPECT_EQ(filters_->Ignores().Size(), 0u);
+  EXPECT_TRUE(notices_.sounds.empty());
+  EXPECT_EQ(filters_->IgnoreUser("", 3, kIgnoreReport), 0);
+  EXPECT_EQ(filters_->Ignores().Size(), 0u);
+}
+
+TEST_F(FiltersTest, ManualIgnoresReportTheirDuration) {
+  Configure(nullptr);
+  EnterRoom({"present", "other"});
+  struct Case {
+    const char* name;
+    int days;
+    int how;
+    const char* line;  // nullptr: no line
+    const char* iday;
+  };
+  const Case cases[] = {
+      {"present", 7, kIgnoreReport | kIgnoreMacro, "present will be ignored for 7 days.", "7 days."},
+      {"absent", 1, kIgnoreReport | kIgnoreMacro, "absent will be ignored for 1 day.", "1 day."},
+      {"fleeting", 0, kIgnoreReport, "fleeting will be ignored for this session only.", "this session only."},
+      {"other", 2, kIgnoreQuiet, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices_.lines.clear();
+    notices_.iday.clear();
+    EXPECT_EQ(filters_->IgnoreUser(c.name, c.days, c.how), 0);
+    EXPECT_TRUE(filters_->Ignores().Contains(c.name));
+    EXPECT_EQ(notices_.lines, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_EQ(notices_.iday, c.iday);
+    EXPECT_FALSE(users_.Contains(c.name));
+  }
+  EXPECT_EQ(notices_.macros, std::vector<std::string>{"present"});
+  EXPECT_EQ(notices_.sounds.size(), 4u);
+  EXPECT_EQ(notices_.ignoreCount, 4u);
+  EXPECT_TRUE(filters_->Ignores().Changed());
+  // A name already ignored is left as it is.
+  EXPECT_EQ(filters_->IgnoreUser("PRESENT", 99, kIgnoreReport | kIgnoreAutomatic), 0);
+  EXPECT_EQ(filters_->Ignores().Entries()[0].expiry, static_cast<uint32_t>(clock_.unixSeconds + 7 * 86400));
+}
+
+TEST_F(FiltersTest, UnignoringBringsUsersBack) {
+  Configure(nullptr);
+  EnterRoom({"victim", "bad name"});
+  filters_->IgnoreUser("victim", 1, kIgnoreReport);
+  EXPECT_TRUE(users_.IsKeptOut("victim"));
+  EXPECT_EQ(filters_->UnignoreUser("VICTIM"), kUnignoredList | kUnignoredRoom);
+  EXPECT_TRUE(users_.Contains("victim"));
+  EXPECT_FALSE(filters_->HidesUser("victim"));
+  EXPECT_EQ(filters_->UnignoreUser("bad name"), kUnignoredRoom);
+  EXPECT_TRUE(users_.Contains("bad name"));
+  EXPECT_EQ(filters_->UnignoreUser("nobody"), 0);
+  EXPECT_EQ(notices_.ignoreCount, 0u);
+}
+
+TEST_F(FiltersTest, WhyAndOopsUndoTheLastAutoIgnore) {
+  Configure(nullptr);
+  EXPECT_FALSE(filters_->WhyText());
+  EXPECT_EQ(filters_->Oops(), kNoAutoIgnoreYet);
+  EnterRoom({});
+  Arrive("lurer");
+  ASSERT_EQ(filters_->FilterLine("lurer", "click my pics"), FilterVerdict::AutoIgnored);
+  EXPECT_EQ(*filters_->WhyText(), "lurer was ignored for saying: click my pics");
+  EXPECT_EQ(filters_->Oops(), "lurer was yanked back from iggyland.");
+  EXPECT_FALSE(filters_->Ignores().Contains("lurer"));
+  EXPECT_TRUE(users_.Contains("lurer"));
+  EXPECT_EQ(filters_->Oops(), "lurer is lost in iggyland.");
+  EXPECT_EQ(notices_.lines.back(), "lurer is lost in iggyland.");
+}
+
+TEST_F(FiltersTest, IgnoresSurviveARestartUntilTheyExpire) {
+  Configure(nullptr);
+  filters_->IgnoreUser("week", 7, kIgnoreReport);
+  filters_->IgnoreUser("session", 0, kIgnoreReport);
+  EXPECT_TRUE(filters_->HidesUser("session"));
+  ASSERT_TRUE(filters_->SaveIgnores());
+  EXPECT_FALSE(filters_->Ignores().Changed());
+
+  ChatFilters restarted(*storage_);
+  restarted.LoadIgnores(clock_.unixSeconds + 1);
+  EXPECT_TRUE(restarted.HidesUser("week"));
+  EXPECT_FALSE(restarted.HidesUser("session"));
+  ChatFilters weekLater(*storage_);
+  weekLater.LoadIgnores(clock_.unixSeconds + 7 * 86400);
+  EXPECT_EQ(weekLater.Ignores().Size(), 0u);
+}
+
+TEST_F(FiltersTest, RemoveAllEmptiesBothListsAndSaves) {
+  Configure(nullptr);
+  filters_->IgnoreUser("one", 3, kIgnoreReport);
+  filters_->SaveIgnores();
+  NameSet group;
+  group.Add("grouped");
+  filters_->GroupIgnores().Replace(group);
+  filters_->RemoveAllIgnores();
+  EXPECT_FALSE(filters_->HidesUser("one"));
+  EXPECT_FALSE(filters_->HidesUser("grouped"));
+  ChatFilters restarted(*storage_);
+  restarted.LoadIgnores(clock_.unixSeconds);
+  EXPECT_EQ(restarted.Ignores().Size(), 0u);
+}
+
+// The chat session thread filters lines while the user-interface thread
+// ignores and un-ignores: every answer is whole (the sanitizers watch).
+TEST_F(FiltersTest, ListsServeTheSessionThreadWhileTheUserEdits) {
+  Configure(nullptr);
+  EnterRoom({"a0", "a1", "a2", "a3"});
+  std::atomic<bool> done{false};
+  std::thread session([&] {
+    for (int i = 0; !done; ++i) {
+      std::string sender = "a" + std::to_string(i % 4);
+      if (!filters_->HidesUser(sender)) {
+        filters_->CheckRepeats(sender, "line " + std::to_string(i % 7), RoomLineCode(LineKind::Speak));
+        filters_->FilterLine(sender, "hello there " + std::to_string(i));
+      }
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "a" + std::to_string(i % 4);
+    filters_->IgnoreUser(name, 1, kIgnoreReport);
+    filters_->UnignoreUser(name);
+  }
+  done = true;
+  session.join();
+  EXPECT_EQ(filters_->Ignores().Size(), 0u);
+  EXPECT_EQ(users_.Count(), 4);
+}
+
+TEST(IgnoreImport, TakesFileLinesAndNameLists) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> names;
+    bool invalid;
+  };
+  const Case cases[] = {
+      {"an ignore file", "[Ignore]\r\n0=alice,0x6553f100\r\n1=bob,0xffffffff\r\n\r\n", {"alice", "bob"}, false},
+      {"comma lists", "carol, dave,erin\r\nfrank\r\n", {"carol", "dave", "erin", "frank"}, false},
+      {"duplicates and names in the box", "Box_Name,alice,ALICE,x\n", {"alice", "x"}, false},
+      {"a name too long ends it", "ok1," + std::string(33, 'z') + ",never\n", {"ok1"}, true},
+      {"control bytes end it", "ok2,bad\x01,never\n", {"ok2"}, true},
+      {"delete byte ends it", "ok3,bad\x7f\n", {"ok3"}, true},
+      {"blank name ends it", "ok4,   ,never\n", {"ok4"}, true},
+      {"leading spaces are skipped", "   spaced\n", {"spaced"}, false},
+      {"digit lines without 0x are name lists", "1=x,y\n", {"1=x", "y"}, false},
+      {"long lines are split", std::string(1030, 'q'), {}, true},
+      {"empty", "", {}, false},
+  };
+  for (const Case& c : cases) {
+    ImportedNames imported = ImportIgnoreNames(c.content, {"box_name"});
+    EXPECT_EQ(imported.names, c.names) << c.what;
+    EXPECT_EQ(imported.invalid, c.invalid) << c.what;
+  }
+}
+
+}  // namespace
