@@ -54,7 +54,8 @@ std::string PreviewPattern(uint32_t seed, size_t length) {
 std::vector<uint32_t> PreviewColours(const BlendSet& set, int depth, std::string_view pattern) {
   std::vector<uint32_t> colours(pattern.size(), 0);
   if (set.colours.empty()) return colours;
-  std::string out(pattern.size() * 11 + 1, '\0');
+  // Room for an escape before every byte and the spare room the last one asks.
+  std::string out(pattern.size() * 11 + 16, '\0');
   RenderRules plain{false, false, false};
   auto used = std::span(set.colours).first(std::min(set.colours.size(), kMaxBlendColours));
   if (RenderColours(out.data(), pattern, out.size(), used, set.mode, depth, plain) != 0) return colours;
