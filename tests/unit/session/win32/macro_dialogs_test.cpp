@@ -19,16 +19,6 @@
 
 namespace {
 
-// Drives the modal dialog from a timer on the same thread.
-std::function<void(HWND)> g_drive;
-void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = GetActiveWindow();
-  char cls[16] = {};
-  GetClassNameA(dialog, cls, sizeof cls);
-  if (std::string(cls) != "#32770") return;  // not open yet
-  KillTimer(nullptr, id);
-  g_drive(dialog);
-}
 
 std::string Text(HWND dialog, int id) {
   char text[600] = {};
@@ -61,7 +51,7 @@ TEST_F(MacroDialogsTest, ReplacementsShowStoreAndSave) {
     std::string value, status;
     bool readOnly = false;
   } tag, greeting, added;
-  g_drive = [&](HWND dialog) {
+  DriveNextDialog([&](HWND dialog) {
     ChoosePattern(dialog, "<red>");
     tag = {Text(dialog, kReplaceValueId), Text(dialog, kReplaceStatusId), ReadOnly(dialog, kReplaceValueId)};
     ChoosePattern(dialog, "<hello>");
@@ -80,8 +70,7 @@ TEST_F(MacroDialogsTest, ReplacementsShowStoreAndSave) {
     ChoosePattern(dialog, "<welcome>");
     SetDlgItemTextA(dialog, kReplaceValueId, "hi again");
     Command(dialog, IDOK);
-  };
-  SetTimer(nullptr, 0, 20, DriveTimer);
+  });
   ShowReplacements(host_.Handle(), list, MainIni());
 
   EXPECT_EQ(tag.value, "\x1B[38m");
@@ -106,14 +95,13 @@ TEST_F(MacroDialogsTest, ReplacementsResetAsksFirst) {
   list.Set("<wave>", "waves");
   ScriptedAnswers answers({platform::Answer::No, platform::Answer::Yes});
   bool afterNo = false, afterYes = true;
-  g_drive = [&](HWND dialog) {
+  DriveNextDialog([&](HWND dialog) {
     Command(dialog, kReplaceResetId);
     afterNo = list.Find("<wave>").has_value();
     Command(dialog, kReplaceResetId);
     afterYes = list.Find("<wave>").has_value();
     Command(dialog, IDCANCEL);
-  };
-  SetTimer(nullptr, 0, 20, DriveTimer);
+  });
   ShowReplacements(host_.Handle(), list, MainIni());
   EXPECT_TRUE(afterNo);
   EXPECT_FALSE(afterYes);
@@ -133,7 +121,7 @@ TEST_F(MacroDialogsTest, BlenderShowsAndStoresTheSet) {
   UserBlend blend;
   std::vector<std::string> proposed, edited;
   std::string depthText, nameAfterChatId;
-  g_drive = [&](HWND dialog) {
+  DriveNextDialog([&](HWND dialog) {
     proposed = ListRows(dialog);
     // Select the first colour, make it pure green, add a copy, delete the last.
     SendDlgItemMessageA(dialog, kBlendListId, LB_SETCURSEL, 0, 0);
@@ -154,8 +142,7 @@ TEST_F(MacroDialogsTest, BlenderShowsAndStoresTheSet) {
     nameAfterChatId = Text(dialog, kBlendNameId);
     CheckDlgButton(dialog, kBlendAutoShowId, BST_UNCHECKED);
     Command(dialog, IDOK);
-  };
-  SetTimer(nullptr, 0, 20, DriveTimer);
+  });
   ShowBlender(host_.Handle(), blend, MainIni(), "rainbow_fan");
 
   EXPECT_EQ(proposed, (std::vector<std::string>{"#ff0000", "#ffc000", "#00c000", "#0000ff", "#ff00ff"}));
@@ -181,15 +168,14 @@ TEST_F(MacroDialogsTest, BlenderLoadsANamedSet) {
   UserBlend blend;
   std::vector<std::string> rows;
   bool alternating = false;
-  g_drive = [&](HWND dialog) {
+  DriveNextDialog([&](HWND dialog) {
     HWND box = GetDlgItem(dialog, kBlendNameId);
     SendMessageA(box, CB_SETCURSEL, 0, 0);
     Command(dialog, kBlendNameId, CBN_SELCHANGE);
     rows = ListRows(dialog);
     alternating = IsDlgButtonChecked(dialog, kBlendModeFirstId + 1) == BST_CHECKED;
     Command(dialog, IDCANCEL);
-  };
-  SetTimer(nullptr, 0, 20, DriveTimer);
+  });
   ShowBlender(host_.Handle(), blend, MainIni(), "me");
   EXPECT_EQ(rows, (std::vector<std::string>{"#0000ff", "#00ffff"}));
   EXPECT_TRUE(alternating);
