@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -285,6 +286,20 @@ TEST_F(MacroExpanderTest, EventMacros) {
       {MacroEvent::Enter, "<enter!>"}, {MacroEvent::Leave, "<leave!>"},   {MacroEvent::Follow, "<follow!>"},
       {MacroEvent::NoFollow, "<nofollow!>"}, {MacroEvent::Ignore, "<ignore!>"}, {MacroEvent::Quit, "<quit!>"}};
   for (auto [event, name] : names) EXPECT_EQ(EventMacroName(event), name);
+}
+
+TEST_F(MacroExpanderTest, TheDialogChangesTheListWhileAnotherThreadExpands) {
+  std::thread dialog([this] {
+    for (int i = 0; i < 200; ++i) {
+      list_.Set("<wave>", i % 2 ? "waves" : "waves back");
+      list_.Set("<gone>", i % 2 ? "here" : "");
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    std::string out = Expand("<wave>");
+    EXPECT_TRUE(out == "<wave>" || out == "waves" || out == "waves back") << out;
+  }
+  dialog.join();
 }
 
 TEST_F(MacroExpanderTest, ComposerUsesTheExpander) {
