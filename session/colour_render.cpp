@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/chars.h"
 #include "core/display_recognisers.h"
@@ -94,11 +95,24 @@ size_t UncolouredAt(std::string_view text, size_t at, const RenderRules& rules) 
   return 0;
 }
 
-// Walks the text as the renderer sees it: calls `copy(bytes)` for every
-// stretch that takes no colour and `colour(byte)` for every byte that does.
-// Stops early when a callback returns false; returns false then.
-template <typename Copy, typename Colour>
-bool WalkText(std::string_view text, const RenderRules& rules, Copy copy, Colour colour) {
+// A stretch of the text as the renderer sees it: one byte that takes a
+// colour, or bytes copied as they are.
+struct Piece {
+  std::string_view bytes;
+  bool colourable;
+};
+
+// The text in pieces, found once for all the attempts of a rendering.
+std::vector<Piece> SplitText(std::string_view text, const RenderRules& rules) {
+  std::vector<Piece> pieces;
+  auto copy = [&](size_t at, size_t length) {
+    if (!pieces.empty() && !pieces.back().colourable) {
+      pieces.back().bytes = text.substr(size_t(pieces.back().bytes.data() - text.data()),
+                                        pieces.back().bytes.size() + length);
+    } else {
+      pieces.push_back({text.substr(at, length), false});
+    }
+  };
   int linkDepth = 0;
   size_t at = 0;
   while (at < text.size()) {
@@ -108,35 +122,26 @@ bool WalkText(std::string_view text, const RenderRules& rules, Copy copy, Colour
       std::string_view escape = text.substr(at, length);
       if (escape == kEscLink) ++linkDepth;
       if (escape == kEscLinkOff && linkDepth > 0) --linkDepth;
-      if (!copy(escape)) return false;
+      copy(at, length);
       at += length;
       continue;
     }
     size_t whole = linkDepth > 0 ? 1 : UncolouredAt(text, at, rules);
     if (whole > 0) {
-      if (!copy(text.substr(at, whole))) return false;
+      copy(at, whole);
       at += whole;
       continue;
     }
-    if (!colour(text[at])) return false;
+    pieces.push_back({text.substr(at, 1), true});
     ++at;
   }
-  return true;
-}
-
-size_t CountColourable(std::string_view text, const RenderRules& rules) {
-  size_t count = 0;
-  WalkText(text, rules, [](std::string_view) { return true; }, [&](char) {
-    ++count;
-    return true;
-  });
-  return count;
+  return pieces;
 }
 
 // One attempt: colours taken with `mask`, each kept for `block` colourable
 // bytes.
-bool RenderAttempt(char* out, std::string_view text, size_t capacity, std::span<const uint32_t> colours,
-                   BlendMode mode, const RenderRules& rules, size_t positions, uint8_t mask, size_t block) {
+bool RenderAttempt(char* out, std::span<const Piece> pieces, size_t capacity, std::span<const uint32_t> colours,
+                   BlendMode mode, size_t positions, uint8_t mask, size_t block) {
   ColourTable table(colours, mode, positions, mask);
   size_t written = 0, index = 0, blanks = 0;
   bool anyColour = false;
@@ -147,20 +152,29 @@ bool RenderAttempt(char* out, std::string_view text, size_t capacity, std::span<
     written += bytes.size();
     return true;
   };
-  bool fits = WalkText(text, rules, put, [&](char byte) {
-    if (IsBlank(static_cast<unsigned char>(byte))) ++blanks;
-    if (index % block == 0) current = table.At(table.Cycles() ? index / block : index, blanks);
-    ++index;
-    if (!anyColour || current != last) {
-      if (capacity - written < kColourEscapeRoom) return false;
-      std::string escape = RgbColourEscape(current);
-      std::memcpy(out + written, escape.data(), kColourEscapeLength);
-      written += kColourEscapeLength;
-      anyColour = true;
-      last = current;
+  bool fits = true;
+  for (const Piece& piece : pieces) {
+    if (piece.colourable) {
+      if (IsBlank(static_cast<unsigned char>(piece.bytes[0]))) ++blanks;
+      if (index % block == 0) current = table.At(table.Cycles() ? index / block : index, blanks);
+      ++index;
+      if (!anyColour || current != last) {
+        if (capacity - written < kColourEscapeRoom) {
+          fits = false;
+          break;
+        }
+        std::string escape = RgbColourEscape(current);
+        std::memcpy(out + written, escape.data(), kColourEscapeLength);
+        written += kColourEscapeLength;
+        anyColour = true;
+        last = current;
+      }
     }
-    return put(std::string_view(&byte, 1));
-  });
+    if (!put(piece.bytes)) {
+      fits = false;
+      break;
+    }
+  }
   out[fits ? written : 0] = 0;
   return fits;
 }
@@ -178,14 +192,16 @@ int RenderColours(char* out, std::string_view text, size_t capacity, std::span<c
   out[0] = 0;
   const uint8_t depthMask = DepthMask(depth);
   if (colours.empty() || depthMask == 0) return -1;
-  const size_t colourable = CountColourable(text, rules);
+  const std::vector<Piece> pieces = SplitText(text, rules);
+  const size_t colourable =
+      size_t(std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.colourable; }));
   const size_t positions = colourable + 1;
   for (uint8_t mask = depthMask; mask != 0; mask = static_cast<uint8_t>(mask << 1)) {
-    if (RenderAttempt(out, text, capacity, colours, mode, rules, positions, mask, 1)) return 0;
+    if (RenderAttempt(out, pieces, capacity, colours, mode, positions, mask, 1)) return 0;
   }
   // Wider blocks: fewer escapes, down to one for the whole line.
   for (size_t block = 2; block < positions; block = std::min(colourable, block + std::max<size_t>(1, block / 2))) {
-    if (RenderAttempt(out, text, capacity, colours, mode, rules, positions, depthMask, block)) return 0;
+    if (RenderAttempt(out, pieces, capacity, colours, mode, positions, depthMask, block)) return 0;
     if (block == colourable) break;
   }
   return -1;
