@@ -4,8 +4,10 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/chars.h"
+#include "core/display_recognisers.h"
 #include "session/markup_escapes.h"
 
 namespace {
@@ -41,6 +43,10 @@ class ColourTable {
     return Blend(colours_[k], colours_[k + 1], index - starts_[k], starts_[k + 1] - starts_[k]);
   }
 
+  // The colours follow each other (Alternating, or Blended without room for
+  // a gradient): blocks of bytes take them in turn.
+  bool Cycles() const { return mode_ == BlendMode::Alternating || (mode_ == BlendMode::Blended && !Gradient()); }
+
  private:
   bool Gradient() const { return mode_ == BlendMode::Blended && positions_ > colours_.size() && colours_.size() > 1; }
 
@@ -63,12 +69,50 @@ class ColourTable {
   std::array<size_t, kMaxColours> starts_{};
 };
 
-// Walks the text as the renderer sees it: calls `copy(begin, length)` for
-// every stretch that takes no colour (an escape) and `colour(byte)` for
-// every byte that does. Stops early when a callback returns false; returns
-// false then.
-template <typename Copy, typename Colour>
-bool WalkText(std::string_view text, Copy copy, Colour colour) {
+bool IsAddressPrefix(std::string_view text) {
+  size_t prefix = LinkPrefixAt(text);
+  return prefix > 0 && text[0] != '<' && text[0] != '/';
+}
+
+// The length of the stretch at `at` that is copied whole and takes no colour
+// (besides escapes and link text), or 0 when the byte there takes one.
+size_t UncolouredAt(std::string_view text, size_t at, const RenderRules& rules) {
+  std::string_view rest = text.substr(at);
+  if (rules.codePageTranslation && at > 0 && static_cast<unsigned char>(text[at - 1]) >= 0xC0) return 1;
+  for (std::string_view sound : {std::string_view("<snd="), std::string_view("snd=")}) {
+    if (!rest.starts_with(sound)) continue;
+    size_t close = rest.find('>', sound.size());
+    if (close != std::string_view::npos) return close + 1;
+  }
+  if (rules.smileys) {
+    if (size_t length = SmileyAt(rest, false).length) return length;
+  }
+  if (rules.addresses && IsAddressPrefix(rest)) {
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != '"' && !IsBlank(static_cast<unsigned char>(rest[end]))) ++end;
+    return end;
+  }
+  return 0;
+}
+
+// A stretch of the text as the renderer sees it: one byte that takes a
+// colour, or bytes copied as they are.
+struct Piece {
+  std::string_view bytes;
+  bool colourable;
+};
+
+// The text in pieces, found once for all the attempts of a rendering.
+std::vector<Piece> SplitText(std::string_view text, const RenderRules& rules) {
+  std::vector<Piece> pieces;
+  auto copy = [&](size_t at, size_t length) {
+    if (!pieces.empty() && !pieces.back().colourable) {
+      pieces.back().bytes = text.substr(size_t(pieces.back().bytes.data() - text.data()),
+                                        pieces.back().bytes.size() + length);
+    } else {
+      pieces.push_back({text.substr(at, length), false});
+    }
+  };
   int linkDepth = 0;
   size_t at = 0;
   while (at < text.size()) {
@@ -78,51 +122,59 @@ bool WalkText(std::string_view text, Copy copy, Colour colour) {
       std::string_view escape = text.substr(at, length);
       if (escape == kEscLink) ++linkDepth;
       if (escape == kEscLinkOff && linkDepth > 0) --linkDepth;
-      if (!copy(escape)) return false;
+      copy(at, length);
       at += length;
       continue;
     }
-    bool ok = linkDepth > 0 ? copy(text.substr(at, 1)) : colour(text[at]);
-    if (!ok) return false;
+    size_t whole = linkDepth > 0 ? 1 : UncolouredAt(text, at, rules);
+    if (whole > 0) {
+      copy(at, whole);
+      at += whole;
+      continue;
+    }
+    pieces.push_back({text.substr(at, 1), true});
     ++at;
   }
-  return true;
+  return pieces;
 }
 
-size_t CountColourable(std::string_view text) {
-  size_t count = 0;
-  WalkText(text, [](std::string_view) { return true; }, [&](char) {
-    ++count;
-    return true;
-  });
-  return count;
-}
-
-bool RenderWithMask(char* out, std::string_view text, size_t capacity, std::span<const uint32_t> colours,
-                    BlendMode mode, uint8_t mask) {
-  ColourTable table(colours, mode, CountColourable(text) + 1, mask);
+// One attempt: colours taken with `mask`, each kept for `block` colourable
+// bytes.
+bool RenderAttempt(char* out, std::span<const Piece> pieces, size_t capacity, std::span<const uint32_t> colours,
+                   BlendMode mode, size_t positions, uint8_t mask, size_t block) {
+  ColourTable table(colours, mode, positions, mask);
   size_t written = 0, index = 0, blanks = 0;
   bool anyColour = false;
-  uint32_t last = 0;
+  uint32_t last = 0, current = 0;
   auto put = [&](std::string_view bytes) {
     if (written + bytes.size() >= capacity) return false;
     std::memcpy(out + written, bytes.data(), bytes.size());
     written += bytes.size();
     return true;
   };
-  bool fits = WalkText(text, put, [&](char byte) {
-    if (IsBlank(static_cast<unsigned char>(byte))) ++blanks;
-    uint32_t colour = table.At(index++, blanks);
-    if (!anyColour || colour != last) {
-      if (capacity - written < kColourEscapeRoom) return false;
-      std::string escape = RgbColourEscape(colour);
-      std::memcpy(out + written, escape.data(), kColourEscapeLength);
-      written += kColourEscapeLength;
-      anyColour = true;
-      last = colour;
+  bool fits = true;
+  for (const Piece& piece : pieces) {
+    if (piece.colourable) {
+      if (IsBlank(static_cast<unsigned char>(piece.bytes[0]))) ++blanks;
+      if (index % block == 0) current = table.At(table.Cycles() ? index / block : index, blanks);
+      ++index;
+      if (!anyColour || current != last) {
+        if (capacity - written < kColourEscapeRoom) {
+          fits = false;
+          break;
+        }
+        std::string escape = RgbColourEscape(current);
+        std::memcpy(out + written, escape.data(), kColourEscapeLength);
+        written += kColourEscapeLength;
+        anyColour = true;
+        last = current;
+      }
     }
-    return put(std::string_view(&byte, 1));
-  });
+    if (!put(piece.bytes)) {
+      fits = false;
+      break;
+    }
+  }
   out[fits ? written : 0] = 0;
   return fits;
 }
@@ -135,12 +187,22 @@ uint8_t DepthMask(int depth) {
 }
 
 int RenderColours(char* out, std::string_view text, size_t capacity, std::span<const uint32_t> colours,
-                  BlendMode mode, int depth) {
+                  BlendMode mode, int depth, const RenderRules& rules) {
   if (capacity == 0) return -1;
   out[0] = 0;
-  if (colours.empty()) return -1;
-  for (uint8_t mask = DepthMask(depth); mask != 0; mask = static_cast<uint8_t>(mask << 1)) {
-    if (RenderWithMask(out, text, capacity, colours, mode, mask)) return 0;
+  const uint8_t depthMask = DepthMask(depth);
+  if (colours.empty() || depthMask == 0) return -1;
+  const std::vector<Piece> pieces = SplitText(text, rules);
+  const size_t colourable =
+      size_t(std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.colourable; }));
+  const size_t positions = colourable + 1;
+  for (uint8_t mask = depthMask; mask != 0; mask = static_cast<uint8_t>(mask << 1)) {
+    if (RenderAttempt(out, pieces, capacity, colours, mode, positions, mask, 1)) return 0;
+  }
+  // Wider blocks: fewer escapes, down to one for the whole line.
+  for (size_t block = 2; block < positions; block = std::min(colourable, block + std::max<size_t>(1, block / 2))) {
+    if (RenderAttempt(out, pieces, capacity, colours, mode, positions, depthMask, block)) return 0;
+    if (block == colourable) break;
   }
   return -1;
 }

@@ -1,40 +1,12 @@
 #include "session/tag_replacement.h"
 
-#include <string_view>
-
+#include "session/macro_pattern.h"
 #include "session/markup_escapes.h"
 
 namespace {
 
 // The expander stops after this many passes.
 constexpr int kMaxPasses = 1000;
-
-// An ESC lies between the last "m" before `at` and `at`.
-bool InsideEscape(std::string_view text, size_t at) {
-  while (at > 0) {
-    char c = text[--at];
-    if (c == 'm') return false;
-    if (c == kEsc) return true;
-  }
-  return false;
-}
-
-enum class Replaced { None, Some, Overflow };
-
-Replaced ReplaceTag(std::string& text, const TagEscape& tag, size_t limit) {
-  Replaced result = Replaced::None;
-  for (size_t at = text.find(tag.tag); at != std::string::npos; at = text.find(tag.tag, at)) {
-    if (InsideEscape(text, at)) {
-      ++at;
-      continue;
-    }
-    if (text.size() - tag.tag.size() + tag.escape.size() >= limit) return Replaced::Overflow;
-    text.replace(at, tag.tag.size(), tag.escape);
-    at += tag.escape.size();
-    result = Replaced::Some;
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -45,9 +17,9 @@ bool ReplaceOutgoingTags(std::string& text, size_t capacity) {
     bool replaced = false;
     for (auto table : {OutgoingTagTable(), ExpanderFixedTags()}) {
       for (const TagEscape& tag : table) {
-        Replaced result = ReplaceTag(work, tag, limit);
-        if (result == Replaced::Overflow) return false;
-        replaced = replaced || result == Replaced::Some;
+        PatternStep step = ReplacePattern(work, tag.tag, tag.escape, {}, limit);
+        if (step == PatternStep::Overflow) return false;
+        replaced = replaced || step == PatternStep::Replaced;
       }
     }
     if (!replaced) break;

@@ -154,7 +154,9 @@ TEST(RenderIncomingFade, TagsAndPositions) {
 
 TEST(RenderIncomingFade, ALineThatCannotBeColouredKeepsItsText) {
   EXPECT_EQ(Fade("<fade #ff0000>abc</fade>", 25), "^[#ff0000mabc");
-  EXPECT_EQ(Fade("<alt #ff0000,#0000ff>abcdefghij</alt>", 38), "abcdefghij");
+  // Too little room for a colour a character: wider blocks, down to one.
+  EXPECT_EQ(Fade("<alt #ff0000,#0000ff>abcdefghij</alt>", 38), "^[#ff0000mabcdef^[#0000ffmghij");
+  EXPECT_EQ(Fade("<alt #ff0000,#0000ff>abcdefghij</alt>", 51), "^[#ff0000mabcd^[#0000ffmefgh^[#ff0000mij");
   EXPECT_EQ(Fade("<fade #ff0000>abc</fade>", 256, 0), "abc");
 }
 

@@ -31,16 +31,6 @@ class NamesInBoxesTest : public ::testing::Test {
   HostWindow host_;
 };
 
-// Drives the modal picker from a timer on the same thread.
-std::function<void(HWND)> g_drive;
-void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = GetActiveWindow();
-  char cls[16] = {};
-  GetClassNameA(dialog, cls, sizeof cls);
-  if (std::string(cls) != "#32770") return;  // not open yet
-  KillTimer(nullptr, id);
-  g_drive(dialog);
-}
 
 std::vector<std::string> DropDown(HWND dialog) {
   Names names;
@@ -63,7 +53,7 @@ std::string BoxText(HWND dialog) {
 TEST_F(NamesInBoxesTest, PickerFillsFromTheCheckedLists) {
   Names buddiesOnly, withUsers;
   std::string typed;
-  g_drive = [&](HWND dialog) {
+  DriveNextDialog([&](HWND dialog) {
     buddiesOnly = DropDown(dialog);
     typed = BoxText(dialog);
     CheckDlgButton(dialog, kPickerUsersId, BST_CHECKED);
@@ -71,8 +61,7 @@ TEST_F(NamesInBoxesTest, PickerFillsFromTheCheckedLists) {
     withUsers = DropDown(dialog);
     SetDlgItemTextA(dialog, kPickerNameId, "Rocky");
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  };
-  SetTimer(nullptr, 0, 20, DriveTimer);
+  });
   auto name = PickName(host_.Handle(), sources_, "Go To Someone", "start");
   EXPECT_EQ(name, std::optional<std::string>("Rocky"));
   EXPECT_EQ(typed, "start");
@@ -82,22 +71,20 @@ TEST_F(NamesInBoxesTest, PickerFillsFromTheCheckedLists) {
 
 TEST_F(NamesInBoxesTest, PickerKeepsTypedTextAndLimitsIt) {
   std::string afterChoice, longText;
-  g_drive = [&](HWND dialog) {
+  DriveNextDialog([&](HWND dialog) {
     SetDlgItemTextA(dialog, kPickerNameId, "typed");
     CheckDlgButton(dialog, kPickerRecentId, BST_CHECKED);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kPickerRecentId, BN_CLICKED), 0);
     afterChoice = BoxText(dialog);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  };
-  SetTimer(nullptr, 0, 20, DriveTimer);
+  });
   EXPECT_EQ(PickName(host_.Handle(), sources_, "Pick", "", kPickUsers), std::nullopt);
   EXPECT_EQ(afterChoice, "typed");
 
-  g_drive = [&](HWND dialog) {
+  DriveNextDialog([&](HWND dialog) {
     longText = BoxText(dialog);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  };
-  SetTimer(nullptr, 0, 20, DriveTimer);
+  });
   auto name = PickName(host_.Handle(), sources_, "Pick", std::string(40, 'x'));
   EXPECT_EQ(longText, std::string(32, 'x'));
   EXPECT_EQ(name, std::optional<std::string>(std::string(32, 'x')));

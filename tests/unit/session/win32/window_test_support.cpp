@@ -64,3 +64,21 @@ std::vector<std::string> ListTexts(HWND list) {
   }
   return texts;
 }
+
+namespace {
+std::function<void(HWND)> g_drive;
+void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = GetActiveWindow();
+  char cls[16] = {};
+  GetClassNameA(dialog, cls, sizeof cls);
+  if (std::string(cls) != "#32770") return;  // not open yet
+  KillTimer(nullptr, id);
+  auto drive = std::move(g_drive);
+  drive(dialog);
+}
+}  // namespace
+
+void DriveNextDialog(std::function<void(HWND)> drive) {
+  g_drive = std::move(drive);
+  SetTimer(nullptr, 0, 20, DriveTimer);
+}

@@ -3,6 +3,7 @@
 // records the application messages posted to it, and a message pump.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,8 @@ class HostWindow {
 
 // The item texts of a list box, row by row.
 std::vector<std::string> ListTexts(HWND list);
+
+// Runs `drive` on the dialog once a modal dialog is active on this thread
+// (from a timer, so that it runs inside the dialog's own message loop). Call it
+// right before the call that opens the dialog.
+void DriveNextDialog(std::function<void(HWND)> drive);

@@ -1,0 +1,162 @@
+#include "session/replacement_list.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/settings.h"
+#include "core/strings.h"
+#include "session/markup_escapes.h"
+
+namespace {
+
+constexpr const char* kSection = "Replacement";
+
+constexpr std::array<std::string_view, 46> kWriteProtectedTokens = {
+    "<black>", "<blue>",  "<cyan>",   "<gray>",   "<grey>",   "<green>",  "<pink>",  "<purple>", "<orange>",
+    "<red>",   "<yellow>", "</x>",    "</X>",     "<big>",    "</big>",   "<sup>",   "</sup>",   "<url>",
+    "</url>",  "<b>",     "</b>",     "<i>",      "</i>",     "<u>",      "</u>",    "%ROOM%",   "%NAME%",
+    "%USER%",  "%DATE%",  "%TIME%",   "%time%",   "%BEAT%",   "%PUSH%",   "%POP%",   "%ASK%",    "%RCNT%",
+    "%ICNT%",  "%HOST%",  "%HTTP%",   "%WHOM%",   "%BUDS%",   "%LIST%",   "%LUSR%",  "%LCNT%",   "%VER%",
+    "%WEBCAM%"};
+
+bool ContainsAny(std::string_view name, std::span<const Replacement> entries) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const Replacement& e) { return FindNoCase(name, e.name) != std::string_view::npos; });
+}
+
+std::string Cut(std::string_view text, size_t limit) { return std::string(text.substr(0, limit)); }
+
+}  // namespace
+
+const std::vector<Replacement>& DefaultReplacements() {
+  static const std::vector<Replacement> kDefaults = {
+      {"<me>", "%NAME%"},
+      {"<room>", "%ROOM%"},
+      {"<user>", "%USER%"},
+      {"<date>", "%DATE%"},
+      {"<Time>", "%TIME%"},
+      {"<time>", "%time%"},
+      {"<?>", "%ASK%"},
+      {"<goodbye>", "<i>Goodbye</i> <user><i>, be well.</i>"},
+      {"<hello>", "<i>Hello</i> <user>."},
+      {"<ignored>", "<b><user></b>, consider yourself ignored."},
+      {"<special1>", "<user> <?>"},
+      {"<special2>", "<?> <user>"},
+      {"<special3>", "<?> <user> <?> "},
+      {"<special4>", "</b><i>smiles to </i><user>"},
+      {"<special5>", "LOL@<user>"},
+      {"<welcome>", "<i>Welcome back</i> <user> :)"},
+      {"<yah>",
+       "%PUSH%</i></u><red><b>Cor</b><orange>v<green>e<cyan>l<blue>l<purple>e <url>%CRVL%</url> "
+       "<red><b><i>Yahoo! <cyan>Chat <green>without spam.</b>%POP%"},
+  };
+  return kDefaults;
+}
+
+Protection ProtectionOf(std::string_view name) {
+  for (std::string_view token : kWriteProtectedTokens) {
+    if (FindNoCase(name, token) != std::string_view::npos) return Protection::WriteProtected;
+  }
+  return ContainsAny(name, DefaultReplacements()) ? Protection::ChangeOnly : Protection::Free;
+}
+
+std::string_view ProtectionText(Protection protection) {
+  switch (protection) {
+    case Protection::WriteProtected:
+      return "This write protected item may not be changed or deleted.";
+    case Protection::ChangeOnly:
+      return "This item may be changed but not deleted.";
+    case Protection::Free:
+      break;
+  }
+  return "This item may be modified or deleted";
+}
+
+ReplacementList::ReplacementList() : entries_(Builtin()) {}
+
+std::vector<Replacement> ReplacementList::Builtin() {
+  std::vector<Replacement> entries;
+  for (const TagEscape& tag : OutgoingTagTable()) entries.push_back({std::string(tag.tag), std::string(tag.escape)});
+  const auto& defaults = DefaultReplacements();
+  entries.insert(entries.end(), defaults.begin(), defaults.end());
+  return entries;
+}
+
+std::vector<Replacement> ReplacementList::Entries() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return entries_;
+}
+
+std::optional<std::string> ReplacementList::Find(std::string_view name) const {
+  std::lock_guard<std::mutex> lock(lock_);
+  for (const Replacement& entry : entries_) {
+    if (entry.name == name) return entry.value;
+  }
+  return std::nullopt;
+}
+
+bool ReplacementList::Set(std::string_view name, std::string_view value) {
+  std::string key = Cut(name, kReplacementNameLimit);
+  std::string text = Cut(value, kReplacementValueLimit + (value.starts_with(kWholeWordMark) ? 1 : 0));
+  if (key.empty() || text == key) return false;
+  Protection protection = ProtectionOf(key);
+  if (protection == Protection::WriteProtected) return false;
+  if (text.empty() && protection == Protection::ChangeOnly) return false;
+  std::lock_guard<std::mutex> lock(lock_);
+  auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Replacement& e) { return e.name == key; });
+  if (found != entries_.end()) {
+    if (found->value == text) return false;
+    entries_.erase(found);
+  } else if (text.empty()) {
+    return false;
+  }
+  if (!text.empty()) entries_.push_back({std::move(key), std::move(text)});
+  return true;
+}
+
+void ReplacementList::Reset() {
+  std::vector<Replacement> fresh = Builtin();
+  std::lock_guard<std::mutex> lock(lock_);
+  entries_ = std::move(fresh);
+}
+
+void ReplacementList::Load(const IniFile& ini) {
+  if (ini.ReadInt(kSection, "Virgin", 1) != 0) {
+    Reset();
+    return;
+  }
+  std::vector<Replacement> entries;
+  auto present = [&](std::string_view name) {
+    return std::any_of(entries.begin(), entries.end(), [&](const Replacement& e) { return e.name == name; });
+  };
+  for (const TagEscape& tag : OutgoingTagTable()) entries.push_back({std::string(tag.tag), std::string(tag.escape)});
+  for (int i = 0;; ++i) {
+    std::string nameKey = "Nam" + std::to_string(i), valueKey = "Val" + std::to_string(i);
+    if (!ini.HasKey(kSection, nameKey.c_str()) || !ini.HasKey(kSection, valueKey.c_str())) break;
+    std::string name = ini.ReadEscaped(kSection, nameKey.c_str(), "", kReplacementNameLimit + 1);
+    std::string value = ini.ReadEscaped(kSection, valueKey.c_str(), "", kReplacementValueLimit + 2);
+    if (name.empty() || value.empty()) break;
+    if (name == value || present(name)) continue;
+    entries.push_back({std::move(name), std::move(value)});
+  }
+  for (const Replacement& entry : DefaultReplacements()) {
+    if (!present(entry.name)) entries.push_back(entry);
+  }
+  std::lock_guard<std::mutex> lock(lock_);
+  entries_ = std::move(entries);
+}
+
+bool ReplacementList::Save(const IniFile& ini) {
+  std::vector<Replacement> entries = Entries();
+  bool ok = ini.DeleteSection(kSection) && ini.WriteInt(kSection, "Virgin", 0);
+  int number = 0;
+  for (const Replacement& entry : entries) {
+    if (ProtectionOf(entry.name) == Protection::WriteProtected) continue;
+    std::string nameKey = "Nam" + std::to_string(number), valueKey = "Val" + std::to_string(number);
+    ok = ini.WriteEscaped(kSection, nameKey.c_str(), entry.name) &&
+         ini.WriteEscaped(kSection, valueKey.c_str(), entry.value) && ok;
+    ++number;
+  }
+  Load(ini);
+  return ok;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The user's replacements: patterns such as "<hello>" and the text each
+// stands for. The markup tags form the write-protected head of the list, the
+// built-in defaults may be changed but not deleted, everything else is the
+// user's. The list is kept in the [Replacement] section of the settings file.
+// The dialog on the user-interface thread changes it while the session thread
+// expands event macros with it, so every access goes through the list's lock.
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IniFile;
+
+inline constexpr size_t kReplacementNameLimit = 64;    // characters of a pattern
+inline constexpr size_t kReplacementValueLimit = 511;  // characters of a replacement
+// A value that begins with this byte matches only as a whole word; the byte is
+// not part of the inserted text.
+inline constexpr char kWholeWordMark = '\x01';
+
+struct Replacement {
+  std::string name;
+  std::string value;
+  bool operator==(const Replacement&) const = default;
+};
+
+// How far an entry may be edited, decided by its name.
+enum class Protection {
+  Free,           // may be changed or deleted
+  ChangeOnly,     // a built-in default: may be changed, not deleted
+  WriteProtected, // a tag or variable: may not be changed or deleted
+};
+// Write-protected when the name contains (without regard to case) a tag of the
+// markup or a variable name; change-only when it contains a default's name.
+Protection ProtectionOf(std::string_view name);
+
+// The text the dialog's status line shows for an entry of `protection`.
+std::string_view ProtectionText(Protection protection);
+
+// The built-in default entries, in the order they are installed.
+const std::vector<Replacement>& DefaultReplacements();
+
+class ReplacementList {
+ public:
+  // A new list holds the tags and the defaults.
+  ReplacementList();
+
+  // A copy of the entries in list order.
+  std::vector<Replacement> Entries() const;
+  std::optional<std::string> Find(std::string_view name) const;
+
+  // The replace command. Ignores an empty name, a value equal to the name and a
+  // write-protected name; an empty value does not delete a default. Otherwise
+  // removes any entry of that name and, with a non-empty value, appends the new
+  // entry (names and values cut to their limits). True when the list changed.
+  bool Set(std::string_view name, std::string_view value);
+
+  // Replaces the whole list by the tags and the defaults ("Reset All to
+  // Default").
+  void Reset();
+
+  // Reads [Replacement]: while `Virgin` is missing or 1, the tags and the
+  // defaults; otherwise the tags, then the saved pairs (a pair whose name
+  // equals its value is skipped, a name already present keeps its entry),
+  // then the defaults whose names are not there yet.
+  void Load(const IniFile& ini);
+  // Clears [Replacement], writes `Virgin`=0 and every entry but the tags as
+  // "Nam%d"/"Val%d" from 0 (values escaped), then loads the list again.
+  bool Save(const IniFile& ini);
+
+ private:
+  static std::vector<Replacement> Builtin();
+  mutable std::mutex lock_;
+  std::vector<Replacement> entries_;
+};

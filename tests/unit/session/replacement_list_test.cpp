@@ -1,0 +1,107 @@
+// The replacement list: protection classes, the replace command, and its
+// [Replacement] section.
+#include "session/replacement_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "session/markup_escapes.h"
+#include "tests/support/app_fixture.h"
+
+namespace {
+
+TEST(ReplacementProtection, ByTokensInTheName) {
+  const struct {
+    const char* name;
+    Protection expected;
+  } rows[] = {
+      {"<red>", Protection::WriteProtected},   {"x<b>", Protection::WriteProtected},
+      {"%NAME%", Protection::WriteProtected},  {"%name%", Protection::WriteProtected},
+      {"%WEBCAM%", Protection::WriteProtected}, {"</X>", Protection::WriteProtected},
+      {"<hello>", Protection::ChangeOnly},     {"<HELLO>", Protection::ChangeOnly},
+      {"<yah>", Protection::ChangeOnly},       {"my<me>", Protection::ChangeOnly},
+      {"<wave>", Protection::Free},            {"brb", Protection::Free},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ProtectionOf(row.name), row.expected) << row.name;
+  EXPECT_EQ(ProtectionText(Protection::Free), "This item may be modified or deleted");
+  EXPECT_EQ(ProtectionText(Protection::WriteProtected), "This write protected item may not be changed or deleted.");
+  EXPECT_EQ(ProtectionText(Protection::ChangeOnly), "This item may be changed but not deleted.");
+}
+
+TEST(ReplacementList, StartsWithTagsThenDefaults) {
+  ReplacementList list;
+  auto entries = list.Entries();
+  ASSERT_EQ(entries.size(), OutgoingTagTable().size() + DefaultReplacements().size());
+  EXPECT_EQ(entries.front().name, "<black>");
+  EXPECT_EQ(entries.front().value, "\x1B[30m");
+  EXPECT_EQ(entries[OutgoingTagTable().size()].name, "<me>");
+  EXPECT_EQ(entries.back().name, "<yah>");
+  EXPECT_EQ(list.Find("<hello>"), "<i>Hello</i> <user>.");
+}
+
+TEST(ReplacementList, ReplaceCommand) {
+  ReplacementList list;
+  const size_t initial = list.Entries().size();
+  EXPECT_FALSE(list.Set("", "x"));
+  EXPECT_FALSE(list.Set("same", "same"));
+  EXPECT_FALSE(list.Set("<b>", "bold"));        // write-protected
+  EXPECT_FALSE(list.Set("a<red>b", "x"));       // contains a tag
+  EXPECT_FALSE(list.Set("<hello>", ""));        // a default is not deleted
+  EXPECT_TRUE(list.Set("<hello>", "hi there")); // but may change, moving to the end
+  EXPECT_EQ(list.Entries().back(), (Replacement{"<hello>", "hi there"}));
+  EXPECT_TRUE(list.Set("<wave>", "waves"));
+  EXPECT_TRUE(list.Set("<wave>", "waves again"));
+  EXPECT_EQ(list.Entries().size(), initial + 1);
+  EXPECT_TRUE(list.Set("<wave>", ""));
+  EXPECT_FALSE(list.Find("<wave>"));
+  EXPECT_FALSE(list.Set("<nothing>", ""));
+  // Names and values are cut to their limits.
+  EXPECT_TRUE(list.Set(std::string(100, 'n'), std::string(600, 'v')));
+  EXPECT_EQ(list.Find(std::string(64, 'n'))->size(), 511u);
+}
+
+class ReplacementFileTest : public AppTest {};
+
+TEST_F(ReplacementFileTest, SavedAndLoaded) {
+  ReplacementList list;
+  list.Set("<wave>", " waves ");  // blanks at both ends survive
+  list.Set("brb", "\x01" "be right back");
+  list.Set("<hello>", "hi <user>");
+  ASSERT_TRUE(list.Save(MainIni()));
+  EXPECT_EQ(ReadIniInt("Replacement", "Virgin", 1), 0);
+  EXPECT_EQ(ReadIniString("Replacement", "Nam0", ""), "<me>");
+
+  ReplacementList loaded;
+  loaded.Load(MainIni());
+  EXPECT_EQ(loaded.Entries(), list.Entries());
+  EXPECT_EQ(loaded.Find("<wave>"), " waves ");
+  EXPECT_EQ(loaded.Find("brb"), "\x01" "be right back");
+}
+
+TEST_F(ReplacementFileTest, LoadRules) {
+  WriteIni(
+      "[Replacement]\r\nVirgin=0x0\r\n"
+      "Nam0=<red>\r\nVal0=not red\r\n"      // a tag keeps its escape
+      "Nam1=loop\r\nVal1=loop\r\n"          // name equal to value: skipped
+      "Nam2=<wave>\r\nVal2=waves\r\n"
+      "Nam3=<wave>\r\nVal3=twice\r\n"       // the first one stays
+      "Nam5=<late>\r\nVal5=after a gap\r\n");  // reading stops at the gap
+  ReplacementList list;
+  list.Load(MainIni());
+  EXPECT_EQ(list.Find("<red>"), "\x1B[38m");
+  EXPECT_FALSE(list.Find("loop"));
+  EXPECT_EQ(list.Find("<wave>"), "waves");
+  EXPECT_FALSE(list.Find("<late>"));
+  EXPECT_EQ(list.Find("<hello>"), "<i>Hello</i> <user>.");  // a missing default comes back
+
+  WriteIni("[Replacement]\r\nVirgin=0x1\r\nNam0=<wave>\r\nVal0=waves\r\n");
+  list.Load(MainIni());
+  EXPECT_FALSE(list.Find("<wave>"));
+  list.Set("<wave>", "x");
+  list.Reset();
+  EXPECT_FALSE(list.Find("<wave>"));
+}
+
+}  // namespace
