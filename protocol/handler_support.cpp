@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "protocol/packet_reports.h"
 #include "protocol/request_support.h"
+#include "protocol/wire_names.h"
 
 EventOrigin OriginOf(const ChatPacket& packet, const PacketCategory& category) {
   return EventOrigin{category, packet.length};
@@ -62,4 +64,45 @@ std::vector<YmsgPair> ReadYmsgPairs(ChatConnection& connection, ChatPacket& pack
   YmsgPair pair;
   for (char* p = packet.payload; (p = NextYmsgPair(connection, packet, p, pair)) != nullptr;) pairs.push_back(pair);
   return pairs;
+}
+
+bool ExpectStatus(ChatConnection& connection, const ChatPacket& packet, int32_t status) {
+  if (packet.status == status) return true;
+  ReportPacket(connection, packet, kSpecialCaseLabel);
+  return false;
+}
+
+bool ReadRequiredKeys(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category,
+                      std::initializer_list<YmsgKey::Value> keys, const char** values) {
+  for (size_t i = 0; i < keys.size(); ++i) values[i] = nullptr;
+  for (const YmsgPair& pair : ReadYmsgPairs(connection, packet)) {
+    size_t i = 0;
+    for (YmsgKey::Value key : keys) {
+      if (pair.number == key) values[i] = pair.value;
+      ++i;
+    }
+  }
+  size_t i = 0;
+  for (YmsgKey::Value key : keys) {
+    if (!values[i++]) {
+      DropForMissingField(connection, packet, category, std::string(YmsgKeyText(key)).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<YmsgMessage> ReadYmsgMessages(ChatConnection& connection, ChatPacket& packet) {
+  std::vector<YmsgMessage> messages;
+  YmsgMessage message{};
+  for (const YmsgPair& pair : ReadYmsgPairs(connection, packet)) {
+    if (pair.number == YmsgKey::PmFromUserName) message.sender = pair.value;
+    if (pair.number == YmsgKey::PmToUserName) message.recipient = pair.value;
+    if (pair.number == YmsgKey::PmText) message.text = pair.value;
+    if (message.sender && message.recipient && message.text) {
+      messages.push_back(message);
+      message = {};
+    }
+  }
+  return messages;
 }

@@ -3,6 +3,7 @@
 // handler holds the server to (names, fields, counts), and reading all pairs
 // of a YMSG payload.
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "protocol/chat_connection.h"
 #include "protocol/chat_packet.h"
 #include "protocol/field_walk.h"
+#include "protocol/wire_names.h"
 
 struct PacketCategory;
 
@@ -46,9 +48,30 @@ bool IsChatId(std::string_view name);
 // when the text is missing or does not begin with a digit (after the sign).
 int FieldNumber(const char* text, int fallback);
 
+// True when the packet's status is `status`; otherwise the packet is reported
+// as a known packet in a form not handled (debug only). Call it before the
+// packet is cut into fields.
+bool ExpectStatus(ChatConnection& connection, const ChatPacket& packet, int32_t status);
+
+// The values of `keys` (each YMSG key's last value) into `values`, in order.
+// True when every key came; otherwise the packet is dropped for the first
+// missing key (DropForMissingField with the key's number).
+bool ReadRequiredKeys(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category,
+                      std::initializer_list<YmsgKey::Value> keys, const char** values);
+
 // Every key/value pair of a YMSG payload, in order. The packet is cut into
 // fields as NextYmsgPair does.
 std::vector<YmsgPair> ReadYmsgPairs(ChatConnection& connection, ChatPacket& packet);
+
+// A message in YMSG pairs: sender (4), recipient (5) and text (14).
+struct YmsgMessage {
+  const char* sender;
+  const char* recipient;
+  const char* text;
+};
+// The messages of a YMSG payload: each time the three keys have all come,
+// one message, and the three start again.
+std::vector<YmsgMessage> ReadYmsgMessages(ChatConnection& connection, ChatPacket& packet);
 
 // The buddy status carried by YMSG `pairs` from index `first` on (the handler
 // of buddy status, presence_handlers.cpp; the login notice hands it the rest

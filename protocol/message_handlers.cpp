@@ -45,40 +45,21 @@ int HandleYchtPrivateMessage(ChatConnection& connection, ChatPacket& packet, con
 }
 
 int HandleYmsgPrivateMessage(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  std::vector<PrivateMessageEvent> messages;
-  const char* sender = nullptr;
-  const char* recipient = nullptr;
-  const char* text = nullptr;
-  for (const YmsgPair& pair : ReadYmsgPairs(connection, packet)) {
-    if (pair.number == YmsgKey::PmFromUserName) sender = pair.value;
-    if (pair.number == YmsgKey::PmToUserName) recipient = pair.value;
-    if (pair.number == YmsgKey::PmText) text = pair.value;
-    if (sender && recipient && text) {
-      if (AnyNameTooLong({sender, recipient})) return DropPacket(connection, packet, category);
-      messages.push_back(PrivateMessageEvent{sender, recipient, text, {}});
-      sender = recipient = text = nullptr;
-    }
-  }
-  for (const PrivateMessageEvent& message : messages) Deliver(connection, packet, category, message);
+  const std::vector<YmsgMessage> messages = ReadYmsgMessages(connection, packet);
+  for (const YmsgMessage& message : messages)
+    if (AnyNameTooLong({message.sender, message.recipient})) return DropPacket(connection, packet, category);
+  for (const YmsgMessage& message : messages)
+    Deliver(connection, packet, category, PrivateMessageEvent{message.sender, message.recipient, message.text, {}});
   return 0;
 }
 
 int HandleYmsgFileTransfer(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  const ReceivedPacket received(packet);
-  if (packet.status != 1) {
-    received.Report(connection, kSpecialCaseLabel);
-    return 0;
-  }
-  const char* sender = nullptr;
-  const char* recipient = nullptr;
-  const char* address = nullptr;
-  for (const YmsgPair& pair : ReadYmsgPairs(connection, packet)) {
-    if (pair.number == YmsgKey::PmFromUserName) sender = pair.value;
-    if (pair.number == YmsgKey::PmToUserName) recipient = pair.value;
-    if (pair.number == YmsgKey::FileUrl) address = pair.value;
-  }
-  if (!sender || !recipient || !address)
-    return DropForMissingField(connection, packet, category, !sender ? "4" : !recipient ? "5" : "20");
+  if (!ExpectStatus(connection, packet, 1)) return 0;
+  const char* values[3];
+  if (!ReadRequiredKeys(connection, packet, category,
+                        {YmsgKey::PmFromUserName, YmsgKey::PmToUserName, YmsgKey::FileUrl}, values))
+    return -1;
+  const auto [sender, recipient, address] = values;
   if (AnyNameTooLong({sender, recipient})) return DropPacket(connection, packet, category);
   const std::string text = std::string("\x1B[lm") + address + "\x1B[xlm";
   Deliver(connection, packet, category, PrivateMessageEvent{sender, recipient, text, {}});
@@ -104,11 +85,8 @@ int HandleYchtInvite(ChatConnection& connection, ChatPacket& packet, const Packe
 }
 
 int HandleYmsgInvite(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
+  if (!ExpectStatus(connection, packet, 1)) return 0;
   const ReceivedPacket received(packet);
-  if (packet.status != 1) {
-    received.Report(connection, kSpecialCaseLabel);
-    return 0;
-  }
   const char* room = nullptr;
   const char* message = nullptr;
   const char* invitee = nullptr;
@@ -138,11 +116,7 @@ int HandleYmsgInvite(ChatConnection& connection, ChatPacket& packet, const Packe
 }
 
 int HandleYmsgInviteFailed(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  if (packet.status == -1) {
-    InviteFailed(connection, packet, category, "*** Invite Failed");
-    return 0;
-  }
-  ReportPacket(connection, packet, kSpecialCaseLabel);
+  if (ExpectStatus(connection, packet, -1)) InviteFailed(connection, packet, category, "*** Invite Failed");
   return 0;
 }
 

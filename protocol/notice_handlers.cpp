@@ -74,21 +74,12 @@ int HandleYmsgBuddyMessage(ChatConnection& connection, ChatPacket& packet, const
 }
 
 int HandleYmsgBuddyGroup(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  const ReceivedPacket received(packet);
-  if (packet.status != 1) {
-    received.Report(connection, kSpecialCaseLabel);
-    return 0;
-  }
-  const char* user = nullptr;
-  const char* buddy = nullptr;
-  const char* group = nullptr;
-  for (const YmsgPair& pair : ReadYmsgPairs(connection, packet)) {
-    if (pair.number == YmsgKey::UserName) user = pair.value;
-    if (pair.number == YmsgKey::BuddyName) buddy = pair.value;
-    if (pair.number == YmsgKey::BuddyGroup) group = pair.value;
-  }
-  if (!user || !buddy || !group)
-    return DropForMissingField(connection, packet, category, !user ? "1" : !buddy ? "7" : "65");
+  if (!ExpectStatus(connection, packet, 1)) return 0;
+  const char* values[3];
+  if (!ReadRequiredKeys(connection, packet, category, {YmsgKey::UserName, YmsgKey::BuddyName, YmsgKey::BuddyGroup},
+                        values))
+    return -1;
+  const auto [user, buddy, group] = values;
   const bool added = (packet.type & kPacketTypeMask) == YmsgService::BuddyAdded;
   const std::string line = FormatString(added ? "!!! %s added %s to buddy group '%s'"
                                               : "!!! %s removed %s from buddy group '%s'",
@@ -97,22 +88,12 @@ int HandleYmsgBuddyGroup(ChatConnection& connection, ChatPacket& packet, const P
 }
 
 int HandleYmsgSystemMessage(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  std::vector<UserNoticeEvent> notices;
-  const char* sender = nullptr;
-  const char* recipient = nullptr;
-  const char* text = nullptr;
-  for (const YmsgPair& pair : ReadYmsgPairs(connection, packet)) {
-    if (pair.number == YmsgKey::PmFromUserName) sender = pair.value;
-    if (pair.number == YmsgKey::PmToUserName) recipient = pair.value;
-    if (pair.number == YmsgKey::PmText) text = pair.value;
-    if (sender && recipient && text) {
-      if (NameTooLong(sender)) return DropPacket(connection, packet, category);
-      notices.push_back(UserNoticeEvent{sender, text});
-      sender = recipient = text = nullptr;
-    }
-  }
+  const std::vector<YmsgMessage> messages = ReadYmsgMessages(connection, packet);
+  for (const YmsgMessage& message : messages)
+    if (NameTooLong(message.sender)) return DropPacket(connection, packet, category);
   const EventOrigin origin = OriginOf(packet, category);
-  for (const UserNoticeEvent& notice : notices) connection.events.UserNotice(origin, notice);
+  for (const YmsgMessage& message : messages)
+    connection.events.UserNotice(origin, UserNoticeEvent{message.sender, message.text});
   return 0;
 }
 

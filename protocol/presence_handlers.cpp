@@ -82,12 +82,7 @@ int HandleYchtAway(ChatConnection& connection, ChatPacket& packet, const PacketC
 }
 
 int HandleYmsgAway(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  const ReceivedPacket received(packet);
-  if (packet.status != 1) {
-    received.Report(connection, kSpecialCaseLabel);
-    return 0;
-  }
-  if (RepeatedPresence(connection, packet)) return 0;
+  if (!ExpectStatus(connection, packet, 1) || RepeatedPresence(connection, packet)) return 0;
   std::vector<AwayEvent> notices;
   const char* user = nullptr;
   const char* code = nullptr;
@@ -121,18 +116,13 @@ int HandleYmsgBack(ChatConnection& connection, ChatPacket& packet, const PacketC
 }
 
 int HandleYmsgBuddyStatus(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  const ReceivedPacket received(packet);
   if ((packet.type & kPacketTypeMask) == YmsgService::Disconnect && packet.status == -1) {
     connection.events.ServiceNotice(
         OriginOf(packet, category),
         ServiceNoticeEvent{ServiceNoticeEvent::Kind::Disconnection, "*** Yahoo sent you a disconnection notice *poof*", {}});
     return 0;
   }
-  if (packet.status != 1) {
-    received.Report(connection, kSpecialCaseLabel);
-    return 0;
-  }
-  if (RepeatedPresence(connection, packet)) return 0;
+  if (!ExpectStatus(connection, packet, 1) || RepeatedPresence(connection, packet)) return 0;
   const std::vector<YmsgPair> pairs = ReadYmsgPairs(connection, packet);
   return YmsgBuddyStatusFrom(connection, packet, category, pairs, 0);
 }

@@ -294,11 +294,7 @@ int HandleYmsgRoomEntry(ChatConnection& connection, ChatPacket& packet, const Pa
 }
 
 int HandleYmsgGoto(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
-  const ReceivedPacket received(packet);
-  if (packet.status != -1) {
-    received.Report(connection, kSpecialCaseLabel);
-    return 0;
-  }
+  if (!ExpectStatus(connection, packet, -1)) return 0;
   const EventOrigin origin = OriginOf(packet, category);
   bool consumed = false;
   for (const YmsgPair& pair : ReadYmsgPairs(connection, packet)) {
