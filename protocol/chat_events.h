@@ -72,7 +72,8 @@ struct RoomUser {
 // bookkeeping, with `mode`). Without, the user list is refilled; when also
 // `askedFor`, the entry the user asked for came without its authorization
 // code, and the session may ask the user whether to take it as the room
-// change (from its own thread, never blocking this one). An ordinary arrival
+// change: the question is posted to the user-interface thread; this thread
+// never waits for it. An ordinary arrival
 // that crosses a join never arrives here: it is an Arrival.
 struct RoomEntryEvent {
   std::string_view room;
@@ -264,7 +265,11 @@ class ChatEvents {
   // category gate, the markup and the filters, counts it as received and shows
   // it as a line of its user.
   virtual void RoomText(const EventOrigin& origin, const RoomTextEvent& event) = 0;
-  // The user entered a room: the room change and the user list follow it.
+  // The user entered a room: the room change and the user list follow it. A
+  // room change (hasProperties) takes one expected room change off
+  // (ChatSession::consumeRoomChange) in the session's bookkeeping; the
+  // protocol has already set the room authorisation and taken the rejoin
+  // flags into `mode`.
   virtual void RoomEntered(const EventOrigin& origin, const RoomEntryEvent& event) = 0;
   // A room entry or goto was refused. The expected room changes go down; the
   // session shows the refusal and continues the follow logic when no retry
