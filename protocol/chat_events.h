@@ -62,8 +62,19 @@ struct RoomUser {
   int flags;  // 16 and 32 as the protocol marks them (webcam, voice)
 };
 
-// The user entered a room (or the server moved or refreshed the room). YCHT
-// RoomEntry, YMSG EnterRoom with a room category or space.
+// The user entered a room (or the server moved or refreshed the room), or the
+// server sent a room's user list without the room's properties. YCHT
+// RoomEntry with a property string or a list of two or more users (or of the
+// user alone, for the room the user asked for); YMSG EnterRoom with a room
+// category or space.
+//
+// With `hasProperties` it is a room change (the session's room entry
+// bookkeeping, with `mode`). Without, the user list is refilled; when also
+// `askedFor`, the entry the user asked for came without its authorization
+// code, and the session may ask the user whether to take it as the room
+// change: the question is posted to the user-interface thread; this thread
+// never waits for it. An ordinary arrival
+// that crosses a join never arrives here: it is an Arrival.
 struct RoomEntryEvent {
   std::string_view room;
   std::string_view title;
@@ -75,10 +86,27 @@ struct RoomEntryEvent {
   bool refreshed;               // YCHT status 16: the server moved or refreshed the room
   int announcedUsers;           // the user count the server announced (YMSG 108, default 1)
   std::vector<RoomUser> users;  // the room's user list, in order
+  // The entry's mode for the room change: 0 a normal entry; bit 1 the server
+  // refreshed the room; bit 2 a re-entry after a forced move or a webcam
+  // announcement (the rejoin flags). A non-zero mode is a silent re-entry;
+  // bit 2 keeps the user list.
+  int mode = 0;
+  // Room changes were expected and the room is the one the user asked for
+  // last (ChatSession::wantedRoom, without regard to case; a lobby the server
+  // chose counts).
+  bool askedFor = false;
 };
 
 // The server refused a room entry or a goto. YMSG EnterRoom with Denied, YMSG
-// Goto, YCHT RoomEntry with a negative status.
+// Goto, YCHT RoomEntry with a negative status. The protocol has already taken
+// the expected room change off where the refusal ends an entry it asked for
+// (every code but YCHT's -1); the session does not take it again.
+//
+// A YMSG entry refused with -15 (the room is not ready) is asked for again
+// after one second, at most kMaxEntryRetries times in a row: then `retrying`
+// is set and a ServiceNotice EntryRetry "Retrying room join" follows; when the
+// retries are spent, `retrying` is clear and an EntryRetry notice says that
+// the client gave up.
 struct RoomRefusalEvent {
   enum class Kind { Entry, Goto };
   Kind kind;
@@ -86,6 +114,9 @@ struct RoomRefusalEvent {
   std::string_view text;  // the protocol's line, e.g. "*** Room entry to '%s' failed because %s.  (err: %d)"
   bool retrying;          // the protocol asks for the room again (code -15)
 };
+
+// How often in a row a room that is not ready is asked for again.
+inline constexpr int kMaxEntryRetries = 3;
 
 // A user arrived in the current room. YCHT RoomEntry (one user), YMSG
 // EnterRoom without room properties (one event per user).
@@ -152,14 +183,16 @@ struct UserNoticeEvent {
 // writes the text; the session decides whether and where it is shown.
 struct ServiceNoticeEvent {
   enum class Kind {
-    RoomFull,           // YCHT RoomEntry without properties: the room is full
+    RoomFull,           // YCHT RoomEntry without field 3: "*** The room %s is full, try /knock or /join %s"
     RoomRefresh,        // YCHT RoomEntry status 16: "Refreshing room list for %s"
     InviteFailed,       // YCHT Invite negative status, YMSG InviteFailed status -1
-    LoginFailed,        // YMSG AuthResponse: "*** Login failed because %s"
+    LoginFailed,        // YMSG AuthResponse: "*** Login failed because %s" (code 13: the password is wrong)
     Disconnection,      // YMSG Disconnect status -1: "*** Yahoo sent you a disconnection notice *poof*"
     BuddyList,          // YMSG BudMessage, BuddyAdded, BuddyDeleted: the "!!! ..." buddy-list lines
     UnknownBuddyMode,   // YCHT BuddyStatus: "*** unknown buddymode, mode=%d user=%s"
     GamesLeft,          // YMSG GameLogout: "!!! %s leaves games" (the user is `user`)
+    EntryRetry,         // YMSG EnterRoom -15: "Retrying room join", or the line that the retries stopped
+    EntryNotice,        // YCHT RoomEntry with webcam data and an unexpected status: the server's text
   };
   Kind kind;
   std::string_view text;  // the whole line, without CR LF
@@ -184,8 +217,8 @@ struct SideTextEvent {
   std::string_view text;
 };
 
-// A packet that no handler takes (the YCHT end-of-table handler, and the YCHT
-// events whose handlers are still to come).
+// A packet that no handler takes (the YCHT end-of-table handler), or one in a
+// form its handler only dumps (a YCHT invitation of one field).
 struct UnhandledPacketEvent {
   uint32_t type;
   std::string_view payload;
@@ -221,7 +254,9 @@ class ChatEvents {
   // follows it know.
   virtual void SessionMoment(SessionEvent moment) = 0;
   // The protocol dropped a packet by its own rules (a name longer than 32
-  // characters): the filtered-lines meter grows by origin.payloadLength.
+  // characters, a missing field, a count that does not match its list, a room
+  // name of 64 characters or more): the filtered-lines meter grows by
+  // origin.payloadLength. No other event of the packet comes.
   virtual void PacketFiltered(const EventOrigin& origin) = 0;
 
   // ---- Incoming events (the session thread)
@@ -230,7 +265,11 @@ class ChatEvents {
   // category gate, the markup and the filters, counts it as received and shows
   // it as a line of its user.
   virtual void RoomText(const EventOrigin& origin, const RoomTextEvent& event) = 0;
-  // The user entered a room: the room change and the user list follow it.
+  // The user entered a room: the room change and the user list follow it. A
+  // room change (hasProperties) takes one expected room change off
+  // (ChatSession::consumeRoomChange) in the session's bookkeeping; the
+  // protocol has already set the room authorisation and taken the rejoin
+  // flags into `mode`.
   virtual void RoomEntered(const EventOrigin& origin, const RoomEntryEvent& event) = 0;
   // A room entry or goto was refused. The expected room changes go down; the
   // session shows the refusal and continues the follow logic when no retry

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/chars.h"
+#include "core/shared_settings.h"
 #include "platform/fault_release.h"
 
 namespace {
@@ -61,6 +62,42 @@ void ChatSession::consumeRoomChange() {
   int32_t current = expectedRoomChanges.load();
   while (current > 0 && !expectedRoomChanges.compare_exchange_weak(current, current - 1)) {
   }
+}
+
+std::string ChatSession::wantedRoom() const {
+  {
+    platform::ReleasedOnFault<std::mutex> lock(lock_);
+    if (!wantedRoom_.view().empty()) return wantedRoom_.str();
+  }
+  return CurrentRoom();
+}
+
+void ChatSession::setWantedRoom(std::string_view room) {
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
+  wantedRoom_ = room;
+}
+
+bool ChatSession::repeatedPresence(std::string_view payload, uint64_t arrivalTicks) {
+  constexpr size_t kRememberedBytes = 512;
+  constexpr uint64_t kRepeatWindowMs = 5000;
+  payload = payload.substr(0, kRememberedBytes);
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
+  if (payload == lastPresence_ && arrivalTicks >= lastPresenceTicks_ &&
+      arrivalTicks - lastPresenceTicks_ < kRepeatWindowMs)
+    return true;
+  lastPresence_.assign(payload);
+  lastPresenceTicks_ = arrivalTicks;
+  return false;
+}
+
+void ChatSession::resetRoomState() {
+  expectedRoomChanges = 0;
+  rejoinFlags_ = 0;
+  roomAuthorised = false;
+  entryRetries = 0;
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
+  lastPresence_.clear();
+  lastPresenceTicks_ = 0;
 }
 
 ChatSession& ProgramChatSession() {

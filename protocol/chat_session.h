@@ -1,8 +1,10 @@
 #pragma once
 // The protocol's run-time state of the chat: the protocol the connection
 // speaks, the YMSG session identifier and session-begun flag, the session
-// counters, the room-change counter, the webcam presence flag, the account
-// login and the current room's category.
+// counters, the room-change counter, the room the user asked for, the rejoin
+// and room-authorisation flags, the room-entry retries, the webcam presence
+// flag, the account login, the current room's category and the last presence
+// notice (for duplicate suppression).
 // Every thread may read and change it: numbers are atomic, texts are locked.
 #include <array>
 #include <atomic>
@@ -61,9 +63,37 @@ class ChatSession {
   // Takes one expected room change off, never going below 0.
   void consumeRoomChange();
 
+  // The room the user asked for last: the room text of the last join request
+  // (JoinRoom stores it), or the application record's current room before
+  // the first join.
+  std::string wantedRoom() const;
+  void setWantedRoom(std::string_view room);
+
+  // The rejoin flags (2 after a forced room move, 2 after the webcam
+  // uploader announced itself): combined by OR until the next room entry
+  // takes them (and clears them).
+  void addRejoinFlags(int32_t flags) { rejoinFlags_.fetch_or(flags); }
+  int32_t takeRejoinFlags() { return rejoinFlags_.exchange(0); }
+
+  // True when `payload` repeats the last messenger presence notice (away,
+  // back, buddy status) within 5000 ms of it; otherwise it becomes the
+  // remembered one (its first 512 bytes, with its arrival time).
+  bool repeatedPresence(std::string_view payload, uint64_t arrivalTicks);
+
+  // Clears the room state of a new receive: the expected room changes, the
+  // rejoin flags, the room authorisation, the entry retries and the
+  // remembered presence notice.
+  void resetRoomState();
+
   std::atomic<bool> sessionBegun{false};  // YMSG: the receive loop has begun a session
   std::atomic<int32_t> expectedRoomChanges{0};
   std::atomic<int32_t> webcamPresence{kWebcamUnknown};
+  // Set when a room's properties arrived with its entry; cleared when the
+  // user leaves the room and when a receive ends.
+  std::atomic<bool> roomAuthorised{false};
+  // Joins sent again for a room that was not ready (YMSG -15) since the last
+  // entry; bounded by the room-entry handler.
+  std::atomic<int32_t> entryRetries{0};
   ChatCounters counters;
 
  private:
@@ -72,6 +102,10 @@ class ChatSession {
   mutable std::mutex lock_;
   FixedText<33> accountLogin_;
   FixedText<33> roomCategory_;
+  FixedText<65> wantedRoom_;
+  std::atomic<int32_t> rejoinFlags_{0};
+  std::string lastPresence_;
+  uint64_t lastPresenceTicks_ = 0;
 };
 
 // The program's one chat session state.

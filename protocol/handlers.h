@@ -5,13 +5,20 @@
 //
 // A handler parses and emits: it turns its packet into an event of the
 // connection's ChatEvents (chat_events.h) and never decides what is shown.
-// Handled here: the two end-of-table handlers (unknown_packet_handlers.cpp),
-// room text of both protocols (room_text_handlers.cpp), the YMSG login
-// challenge (challenge_handler.cpp) and the YMSG login failure with its
-// reconnect request (login_failure_handler.cpp). The events whose handlers are
-// still to come are handled by pending_handlers.cpp, which treats each of them
-// as the end-of-table handler of its protocol does, under the entry's
-// category. Which packet reaches which handler is dispatch_tables.cpp.
+// A name longer than 32 characters, a missing field or a count that does not
+// match its list drops the packet (ChatEvents::PacketFiltered) and nothing
+// else of it is told. Where they live: the end-of-table handlers
+// (unknown_packet_handlers.cpp), room text (room_text_handlers.cpp), room
+// entries, refusals, arrivals and the goto refusal (room_entry_handlers.cpp),
+// departures (departure_handlers.cpp), away, back, buddy status and games
+// (presence_handlers.cpp), private messages, file offers, invitations and
+// conference notices (message_handlers.cpp), buddy-list, system and mail
+// notices (notice_handlers.cpp), the YCHT server texts, dice and back channel
+// (server_text_handlers.cpp), the YCHT login notice
+// (login_notice_handler.cpp), the YMSG login challenge
+// (challenge_handler.cpp), login failure (login_failure_handler.cpp) and the
+// rest of a YMSG session (ymsg_session_handlers.cpp). Which packet reaches
+// which handler is dispatch_tables.cpp.
 #include "protocol/dispatch.h"
 
 #define CRV_HANDLER(name) int name(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category)

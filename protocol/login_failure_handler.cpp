@@ -1,5 +1,7 @@
 // The YMSG login failure (AuthResponse, status -1): the reason by its
-// Rejection code, or a request to connect again.
+// Rejection code. A wrong password (code 13) ends the login with its reason;
+// the session does not connect again by itself, since the same password would
+// only be refused again.
 #include <string>
 #include <string_view>
 
@@ -9,13 +11,14 @@
 #include "protocol/packet_reports.h"
 
 namespace {
-constexpr std::string_view kReconnectCode = "13";
+constexpr std::string_view kWrongPasswordCode = "13";
 constexpr std::string_view kUnknownAccountCode = "3";
 
 const char* LoginFailureReason(std::string_view code) {
   if (code == "1") return "the name is illegal.";
   if (code == kUnknownAccountCode) return "the account is unknown.";
   if (code == "14") return "the account is restricted.";
+  if (code == kWrongPasswordCode) return "the password is wrong. Check it in the Connection dialog and log in again.";
   return nullptr;
 }
 }  // namespace
@@ -28,10 +31,6 @@ int HandleYmsgAuthResponse(ChatConnection& connection, ChatPacket& packet, const
     for (char* p = packet.payload; !code && (p = NextYmsgPair(connection, packet, p, pair)) != nullptr;)
       if (pair.number == YmsgKey::Rejection) code = pair.value;
   }
-  if (code && code == kReconnectCode) {
-    connection.transport.RequestReconnect();
-    return 0;
-  }
   if (code) {
     const char* reason = LoginFailureReason(code);
     std::string text = reason ? std::string(reason)
@@ -40,7 +39,7 @@ int HandleYmsgAuthResponse(ChatConnection& connection, ChatPacket& packet, const
     const std::string line = FormatString("*** Login failed because %s", text.c_str());
     connection.events.ServiceNotice(EventOrigin{category, packet.length},
                                     ServiceNoticeEvent{ServiceNoticeEvent::Kind::LoginFailed, line, {}});
-    if (code == kUnknownAccountCode) return 0;
+    if (code == kUnknownAccountCode || code == kWrongPasswordCode) return 0;
   }
   received.Report(connection, kSpecialCaseLabel);
   return 0;

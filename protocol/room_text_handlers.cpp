@@ -5,19 +5,17 @@
 
 #include "core/debug_log.h"
 #include "protocol/field_walk.h"
+#include "protocol/handler_support.h"
 #include "protocol/handlers.h"
 #include "protocol/packet_reports.h"
 
 namespace {
-constexpr size_t kMaxNameLength = 32;
-
 void Deliver(ChatConnection& connection, const ChatPacket& packet, const PacketCategory& category,
              const RoomTextEvent& event) {
-  const EventOrigin origin{category, packet.length};
-  if (event.user.size() > kMaxNameLength)
-    connection.events.PacketFiltered(origin);
+  if (NameTooLong(event.user))
+    DropPacket(connection, packet, category);
   else
-    connection.events.RoomText(origin, event);
+    connection.events.RoomText(OriginOf(packet, category), event);
 }
 
 const PacketCategory& CategoryOfMode(std::string_view mode) {
@@ -33,9 +31,9 @@ int HandleYchtRoomText(ChatConnection& connection, ChatPacket& packet, const Pac
   YchtFieldWalk fields(packet);
   const char* room = fields.Next();
   const char* user = fields.Next();
-  if (!user) return ReportMissingField(connection, packet, &category, "user");
+  if (!user) return DropForMissingField(connection, packet, category, "user");
   const char* text = fields.Next();
-  if (!text) return ReportMissingField(connection, packet, &category, "text");
+  if (!text) return DropForMissingField(connection, packet, category, "text");
   const char* extra = fields.Next();
   Deliver(connection, packet, category, RoomTextEvent{user, room, text, extra ? extra : "", ownLine});
   return 0;

@@ -83,7 +83,7 @@ void ResetReceiveState(ChatConnection& connection) {
   session.counters.packetsReceived = 0;
   session.counters.errorPackets = 0;
   session.counters.messagesReceived = 0;
-  session.expectedRoomChanges = 0;
+  session.resetRoomState();
   connection.events.SessionMoment(SessionEvent::ReceiveStarting);
 }
 
@@ -196,6 +196,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
         RunYchtReceiveLoop(connection);
       else
         RunYmsgReceiveLoop(connection);
+      connection.session.roomAuthorised = false;
       events.SessionMoment(SessionEvent::ReceiveEnded);
     }
     reconnects = NextReconnectCount(reconnects, transport.TakeReconnectRequest());

@@ -125,10 +125,6 @@ void ChatClient::ServiceNotice(const EventOrigin& origin, const ServiceNoticeEve
     case Kind::RoomRefresh:
       WriteLine(LineStyle::Unknown, event.text);
       break;
-    case Kind::RoomFull:  // the entry the user asked for ended here
-      model_.room.Refused();
-      WriteLine(LineStyle::Error, event.text);
-      break;
     default:
       WriteLine(LineStyle::Error, event.text);
   }

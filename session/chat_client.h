@@ -127,10 +127,9 @@ class ChatClient : public ChatEvents, private ListNotices {
   void EnterRoom(const RoomEntryEvent& event, int mode);
   // The user list refilled from an entry (kept and added to with `keep`).
   void FillUserList(const std::vector<RoomUser>& users, bool keep);
-  // Sends the join for the wanted room again, within the rejoin budget (with
-  // `retry`, after "Retrying room join" and the pause); when the budget is
-  // spent writes that the client stops trying. True when sent.
-  bool Rejoin(bool retry);
+  // Sends the join for the wanted room again, within the rejoin budget; when
+  // the budget is spent writes that the client stops trying. True when sent.
+  bool Rejoin();
   // The user is the Chat ID (without regard to case).
   static bool IsOwnName(std::string_view user);
 

@@ -33,16 +33,12 @@ bool Acceptable(std::string_view user) { return IsListableName(user); }
 
 bool ChatClient::IsOwnName(std::string_view user) { return FoldedName(user) == FoldedName(ChatName()); }
 
-bool ChatClient::Rejoin(bool retry) {
+bool ChatClient::Rejoin() {
   const std::string wanted = model_.room.Wanted();
   if (!model_.room.SpendRejoin()) {
     WriteLine(LineStyle::Error, FormatString("*** Stopped trying to join %s after %d attempts", wanted.c_str(),
                                              kMaxRejoins));
     return false;
-  }
-  if (retry) {
-    WriteLine(LineStyle::Error, "Retrying room join");
-    surroundings_.PauseBeforeRetry();
   }
   if (!surroundings_.SendJoin(window_, wanted)) {
     WriteLine(LineStyle::Error, "*** Room Join Failed.");
@@ -93,7 +89,9 @@ void ChatClient::EnterRoom(const RoomEntryEvent& event, int mode) {
 }
 
 void ChatClient::RoomEntered(const EventOrigin&, const RoomEntryEvent& event) {
-  const int mode = model_.room.TakeRejoinFlags() | (event.refreshed ? kRejoinRefresh : 0);
+  // The protocol took the rejoin flags into the entry's mode; flags added
+  // since then count for this entry too.
+  const int mode = event.mode | model_.room.TakeRejoinFlags() | (event.refreshed ? kRejoinRefresh : 0);
   if (event.hasProperties) {
     EnterRoom(event, mode);
   } else {
@@ -133,9 +131,9 @@ void ChatClient::AskRoomQuestion() {
 }
 
 void ChatClient::RoomRefused(const EventOrigin&, const RoomRefusalEvent& event) {
+  // The protocol has taken the expected room change off and asks for a room
+  // that is not ready again itself (its EntryRetry notice says so).
   WriteLine(LineStyle::Error, event.text);
-  model_.room.Refused();
-  if (event.kind == RoomRefusalEvent::Kind::Entry && event.retrying) Rejoin(true);
 }
 
 void ChatClient::Arrival(const EventOrigin& origin, const ArrivalEvent& event) {
@@ -151,7 +149,7 @@ void ChatClient::Arrival(const EventOrigin& origin, const ArrivalEvent& event) {
                 FormatString("!!!You were room jacked(%d) to %s (Corvelle is bringing you back home)",
                              static_cast<int>(ProgramChatSession().expectedRoomChanges.load()),
                              std::string(event.room).c_str()));
-    if (Rejoin(false)) model_.room.AddRejoinFlags(kRejoinKeepList);
+    if (Rejoin()) model_.room.AddRejoinFlags(kRejoinKeepList);
     return;
   }
   const bool buddy = model_.buddies.IsBuddy(event.user);

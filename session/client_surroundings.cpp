@@ -20,4 +20,3 @@ bool ClientSurroundings::SendJoin(platform::Window window, std::string_view room
   return sent != 0;
 }
 
-void ClientSurroundings::PauseBeforeRetry() { platform::SleepMs(1000); }

@@ -62,6 +62,4 @@ class ClientSurroundings {
   // Sends the join request for `room` on `window`'s chat connection. True
   // when it was sent.
   virtual bool SendJoin(platform::Window window, std::string_view room);
-  // The pause before a room entry is asked for again (1000 ms).
-  virtual void PauseBeforeRetry();
 };

@@ -72,19 +72,10 @@ RoomEntryResult RoomState::Enter(std::string_view room, const RoomDetails& detai
   return result;
 }
 
-void RoomState::Refused() { session_.consumeRoomChange(); }
 
-int RoomState::TakeRejoinFlags() {
-  std::lock_guard<std::mutex> guard(lock_);
-  int flags = rejoinFlags_;
-  rejoinFlags_ = 0;
-  return flags;
-}
+int RoomState::TakeRejoinFlags() { return session_.takeRejoinFlags(); }
 
-void RoomState::AddRejoinFlags(int flags) {
-  std::lock_guard<std::mutex> guard(lock_);
-  rejoinFlags_ |= flags;
-}
+void RoomState::AddRejoinFlags(int flags) { session_.addRejoinFlags(flags); }
 
 bool RoomState::SpendRejoin() {
   std::lock_guard<std::mutex> guard(lock_);
@@ -117,7 +108,7 @@ void RoomState::SessionStarting() {
   mayAsk_ = true;  // the join after the login is the user's
   inRoom_ = false;
   authorised_ = false;
-  rejoinFlags_ = 0;
+  session_.takeRejoinFlags();
   rejoinsSpent_ = 0;
 }
 

@@ -72,9 +72,6 @@ class RoomState {
   // was empty; the entry time is taken, the rejoin budget renewed and the room
   // marked authorised.
   RoomEntryResult Enter(std::string_view room, const RoomDetails& details);
-  // A refused entry (or one the room was too full for): one expected change
-  // off, never below 0.
-  void Refused();
   // The rejoin flags for the next entry's mode are read and cleared.
   int TakeRejoinFlags();
   void AddRejoinFlags(int flags);
@@ -113,6 +110,5 @@ class RoomState {
   bool inRoom_ = false;
   bool authorised_ = false;
   bool mayAsk_ = false;
-  int rejoinFlags_ = 0;
   int rejoinsSpent_ = 0;
 };

@@ -66,7 +66,8 @@ void RecordingEvents::RoomEntered(const EventOrigin& origin, const RoomEntryEven
   for (const RoomUser& user : e.users) users += S(user.name) + "/" + N(user.flags) + " ";
   Record("RoomEntered", origin,
          {S(e.room), S(e.title), S(e.category), S(e.space), S(e.voiceAuth), S(e.webcamAuth),
-          e.hasProperties ? "properties" : "", e.refreshed ? "refreshed" : "", N(e.announcedUsers), users});
+          e.hasProperties ? "properties" : "", e.refreshed ? "refreshed" : "", N(e.announcedUsers), users,
+          N(e.mode), e.askedFor ? "asked" : ""});
 }
 
 void RecordingEvents::RoomRefused(const EventOrigin& origin, const RoomRefusalEvent& e) {

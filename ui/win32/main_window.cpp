@@ -364,7 +364,11 @@ void OnTimer(MainWindowState& s, UINT_PTR id) {
 
 void RejoinForWebcam(MainWindowState& s) {
   if (WindowSocket(s.window) == platform::kNoSocket) return;
-  OnWindowConnection(s.window, [](ChatConnection& connection) { JoinRoom(connection, CurrentRoom()); });
+  // A silent re-entry that keeps the user list.
+  OnWindowConnection(s.window, [](ChatConnection& connection) {
+    connection.session.addRejoinFlags(kRejoinKeepList);
+    JoinRoom(connection, CurrentRoom());
+  });
 }
 
 // True when the message was an application message of the table.

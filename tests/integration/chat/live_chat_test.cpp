@@ -249,7 +249,7 @@ TEST_F(LiveChat, FallbackServersAfterAFailedConnect) {
   WaitForEnd();
 }
 
-TEST_F(LiveChat, AtMostTwoServerRequestedReconnects) {
+TEST_F(LiveChat, WrongPasswordEndsWithItsReasonAndNoReconnect) {
   UsePort("CRV_CHAT_YMSG_PORT");
   ASSERT_EQ(control_->Command("set login_fail_code 13"), "OK");
   ScriptedAnswers answers({platform::Answer::Yes});
@@ -257,10 +257,26 @@ TEST_F(LiveChat, AtMostTwoServerRequestedReconnects) {
   ASSERT_EQ(StartChat(SessionSetup()), StartChatResult::Started);
   started_ = true;
   WaitForEnd();
-  EXPECT_EQ(control_->Count("kind=connect proto=ymsg" + Since()), 3);
-  int hashes = 0;
-  for (const std::string& line : display_.Lines()) hashes += line == "#";
-  EXPECT_EQ(hashes, 2) << ::testing::PrintToString(display_.Lines());
+  EXPECT_EQ(control_->Count("kind=connect proto=ymsg" + Since()), 1);
+  EXPECT_TRUE(DisplayHas("*** Login failed because the password is wrong.")) << ::testing::PrintToString(display_.Lines());
+  for (const std::string& line : display_.Lines()) EXPECT_NE(line, "#") << "the session connected again";
+}
+
+TEST_F(LiveChat, RoomNotReadyIsRetriedThreeTimesThenGivenUp) {
+  UsePort("CRV_CHAT_YMSG_PORT");
+  ScriptedAnswers answers({platform::Answer::Yes});
+  StartAndLogIn();
+  ASSERT_EQ(control_->Command("failjoin " + name_ + " -15 10"), "OK");
+  mark_ = control_->Mark();
+  JoinRoom(connection_, "Linux");
+  ASSERT_TRUE(WaitUntil([&] { return DisplayHas("*** Stopped retrying 'Linux'"); }, kWaitMs))
+      << ::testing::PrintToString(display_.Lines());
+  EXPECT_EQ(control_->Count("dir=in kind=packet proto=ymsg service=152" + Since()), 1 + kMaxEntryRetries);
+  int retries = 0;
+  for (const std::string& line : display_.Lines()) retries += line == "Retrying room join";
+  EXPECT_EQ(retries, kMaxEntryRetries);
+  StopChatting(connection_, name_);
+  WaitForEnd();
 }
 
 TEST_F(LiveChat, SessionGoesOnAfterGarbageAndAHugePacket) {

@@ -62,8 +62,10 @@ TEST_F(Dispatch, ReceiveLoopHandsRoomTextOnAndCountsErrors) {
                          ServerYcht(0x41, 0xFFDF, "Linux:1\xC0\x80sunny\xC0\x80not shown") +
                          ServerYcht(0x41, 0, "Linux:1\xC0\x80no text"));
   RunYchtReceiveLoop(connection_);
+  // The line without its text is dropped and counted as filtered.
   EXPECT_EQ(events_.Events(), (std::vector<std::string>{"RoomText(yahootext) Linux:1|sunny|hi all||",
-                                                         "RoomText(yahooemote) Linux:1|sunny|waves|extra|"}));
+                                                         "RoomText(yahooemote) Linux:1|sunny|waves|extra|",
+                                                         "PacketFiltered(yahootext) 16"}));
   EXPECT_EQ(session_.counters.packetsReceived.load(), 4u);
   EXPECT_EQ(session_.counters.errorPackets.load(), 1u);
 }
@@ -75,7 +77,9 @@ TEST_F(Dispatch, YmsgLoopBeginsTheSessionAndCountsNegativeStatusAsError) {
   RunYmsgReceiveLoop(connection_);
   EXPECT_TRUE(session_.sessionBegun.load());
   EXPECT_EQ(session_.sessionId(), (ChatSession::SessionId{0, 0, 0, 0}));
-  EXPECT_EQ(events_.Events(), std::vector<std::string>{"RoomText(yahoothought) Linux:1|sunny|hey||"});
+  EXPECT_EQ(events_.Events(),
+            (std::vector<std::string>{"RoomText(yahoothought) Linux:1|sunny|hey||",
+                                      "ServiceNotice(yahoomove) 4|*** Yahoo sent you a disconnection notice *poof*|"}));
   EXPECT_EQ(session_.counters.errorPackets.load(), 1u);
 }
 
@@ -168,10 +172,10 @@ TEST_F(Dispatch, WaitsWhileHeldAndStopsWaitingWhenClosing) {
 }
 
 TEST_F(Dispatch, UnknownYchtPacketsReachTheSessionAsUnhandled) {
-  transport_.SetIncoming(ServerYcht(0x99, 0, "what is this") + ServerYcht(0x47, 0, "Tester\xC0\x80rolled"));
+  transport_.SetIncoming(ServerYcht(0x99, 0, "what is this") + ServerYcht(0x33, 0, "Tester\xC0\x80rolled"));
   RunYchtReceiveLoop(connection_);
   EXPECT_EQ(events_.Events(), (std::vector<std::string>{"UnhandledPacket(yahoounknown) 153|what is this",
-                                                         "UnhandledPacket(yahoodice) 71|Tester\xC0\x80rolled"}));
+                                                         "UnhandledPacket(yahoounknown) 51|Tester\xC0\x80rolled"}));
 }
 
 TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {

@@ -1,6 +1,6 @@
 // The YMSG login handlers: the challenge is answered once the session has
 // begun, with the session identifier of the challenge; a login failure names
-// its reason or asks for a reconnect.
+// its reason (a wrong password included) and never asks for a reconnect.
 #include <string>
 #include <vector>
 
@@ -58,7 +58,7 @@ TEST_F(LoginHandlers, ShortChallengeIsRefusedNotIndexed) {
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** The login challenge is too short (5 bytes)."});
 }
 
-TEST_F(LoginHandlers, LoginFailureNamesItsReasonOrAsksForReconnect) {
+TEST_F(LoginHandlers, LoginFailureNamesItsReasonAndNeverAsksForReconnect) {
   const std::string notice = "ServiceNotice(yahoologin) 3|*** Login failed because ";
   const struct {
     const char* code;
@@ -68,7 +68,7 @@ TEST_F(LoginHandlers, LoginFailureNamesItsReasonOrAsksForReconnect) {
       {"1", {notice + "the name is illegal.|"}, false},
       {"3", {notice + "the account is unknown.|"}, false},
       {"14", {notice + "the account is restricted.|"}, false},
-      {"13", {}, true},
+      {"13", {notice + "the password is wrong. Check it in the Connection dialog and log in again.|"}, false},
       {"99", {notice + "of an unknown reason (code 99); please report this code to the program's maintainer.|"}, false},
   };
   for (const auto& row : rows) {

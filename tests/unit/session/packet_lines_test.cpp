@@ -41,9 +41,9 @@ TEST_F(PacketLines, RoomTextOfBothProtocols) {
 }
 
 TEST_F(PacketLines, UnknownYchtPacketsShowTheirTypeAndPayload) {
-  Receive(Protocol::Ycht, ServerYcht(0x99, 0, "what is this") + ServerYcht(0x47, 0, "Tester\xC0\x80rolled"));
+  Receive(Protocol::Ycht, ServerYcht(0x99, 0, "what is this") + ServerYcht(0x33, 0, "Tester\xC0\x80rolled"));
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"<unknown> (type=99)(12 bytes) what is this",
-                                                         "<dice> (type=47)(14 bytes) Tester\xC0\x80rolled"}));
+                                                         "<unknown> (type=33)(14 bytes) Tester\xC0\x80rolled"}));
   EXPECT_EQ(recorder_.Sounds(), (std::vector<int>{30, 30}));
   // A hidden category shows nothing.
   display_.Clear();

@@ -177,28 +177,25 @@ TEST_F(RoomEventsTest, CancellingTheQuestionOnlyMarksTheRoomAuthorised) {
   EXPECT_EQ(display_.Text(), "");
 }
 
-TEST_F(RoomEventsTest, ARefusalAskingToTryAgainIsRetriedAFewTimesThenStops) {
+// The protocol takes the expected room change off for a refusal and asks for
+// a room that is not ready again itself: the session only shows the lines.
+TEST_F(RoomEventsTest, RefusalsAreShownAndNeitherCountedNorRetriedAgain) {
   model().room.Want("Linux:1");
   ProgramChatSession().expectedRoomChanges = 1;
   const RoomRefusalEvent notReady{RoomRefusalEvent::Kind::Entry, -15, "*** Room entry to 'Linux:1' failed", true};
-  for (int i = 0; i < kMaxRejoins + 1; ++i) client_.RoomRefused(From(kCategoryEnters), notReady);
-  EXPECT_EQ(surroundings_.joins, (std::vector<std::string>{"pause", "Linux:1", "pause", "Linux:1", "pause",
-                                                            "Linux:1"}));
-  EXPECT_EQ(display_.Lines().back(), "*** Stopped trying to join Linux:1 after 3 attempts");
-  EXPECT_EQ(Expected(), 0);
-  // A plain refusal shows its line and is not retried.
+  client_.RoomRefused(From(kCategoryEnters), notReady);
+  EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** Room entry to 'Linux:1' failed"});
+  EXPECT_TRUE(surroundings_.joins.empty());
+  EXPECT_EQ(Expected(), 1);
   display_.Clear();
-  surroundings_.joins.clear();
   model().room.Want("Club");
   client_.RoomRefused(From(kCategoryEnters), RoomRefusalEvent{RoomRefusalEvent::Kind::Entry, -33, "*** private", false});
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** private"});
   EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Error));
   EXPECT_TRUE(surroundings_.joins.empty());
-  // A room too full for the entry uses up the expected change too.
-  ProgramChatSession().expectedRoomChanges = 1;
   client_.ServiceNotice(From(kCategoryEnters),
                         ServiceNoticeEvent{ServiceNoticeEvent::Kind::RoomFull, "*** The room Club is full", ""});
-  EXPECT_EQ(Expected(), 0);
+  EXPECT_EQ(Expected(), 1);
   EXPECT_EQ(display_.Lines().back(), "*** The room Club is full");
 }
 

@@ -71,13 +71,6 @@ TEST_F(RoomStateTest, KeepsPreviousAndWantedRoomsAndTheDetails) {
   EXPECT_EQ(CurrentRoom(), "Perl:1");  // for the join after the next login
 }
 
-TEST_F(RoomStateTest, RefusalsNeverTakeTheCounterBelowZero) {
-  session_.expectedRoomChanges = 1;
-  state_.Refused();
-  state_.Refused();
-  EXPECT_EQ(session_.expectedRoomChanges.load(), 0);
-}
-
 TEST_F(RoomStateTest, RejoinsAreBoundedUntilAnEntryOrTheUsersJoin) {
   for (int i = 0; i < kMaxRejoins; ++i) EXPECT_TRUE(state_.SpendRejoin()) << i;
   EXPECT_FALSE(state_.SpendRejoin());

@@ -41,7 +41,6 @@ class TestSurroundings : public ClientSurroundings {
     joins.push_back(std::string(room));
     return joinSent;
   }
-  void PauseBeforeRetry() override { joins.push_back("pause"); }
   bool RoomMoveNotice() override { return moveNotice; }
 
  private:

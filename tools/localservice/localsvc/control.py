@@ -332,7 +332,7 @@ class ControlServer(object):
     # -- simulated users --------------------------------------------------------
     def c_sim(self, args):
         self.need(args, 1, "sim pace|quiet|step|say|emote|think|join|leave|away|back|pm|"
-                           "invite|typing|logon|logoff ...")
+                           "invite|typing|notice|logon|logoff ...")
         sim = self.service.simulation
         verb, rest = args[0], args[1:]
         if verb == "pace":
@@ -385,6 +385,12 @@ class ControlServer(object):
             result = self.world.invite(self.sim_member(rest[0]), decode_text(rest[1]))
             if result is not None:
                 raise ControlError("invite failed: %s" % result)
+            return None
+        if verb == "notice":
+            self.need(rest, 3, "sim notice USER TO games|conference|closed|voice|buddyadd|system [TEXT]")
+            text = " ".join(decode_text(a) for a in rest[3:])
+            if not self.world.notice(self.sim_member(rest[0]), decode_text(rest[1]), rest[2], text):
+                raise ControlError("no notice %s to %s" % (rest[2], decode_text(rest[1])))
             return None
         if verb == "typing":
             self.need(rest, 2, "sim typing USER TO")

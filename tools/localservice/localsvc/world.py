@@ -196,6 +196,16 @@ class World(object):
             self.simulation.on_pm(target, sender, text)
         return True
 
+    NOTICES = ("games", "conference", "closed", "voice", "buddyadd", "system")
+
+    def notice(self, sender, to_name, kind, text=""):
+        """A messenger notice of `sender` to a client: True when delivered."""
+        target = self.online(to_name)
+        if target is None or kind not in self.NOTICES:
+            return False
+        target.deliver("notice", kind, sender.name, text)
+        return True
+
     def typing(self, sender, to_name):
         target = self.online(to_name)
         if target is not None:

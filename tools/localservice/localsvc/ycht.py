@@ -268,5 +268,8 @@ class YchtConnection(ChatConnection):
     def on_rumor(self, place, member, raw):
         self.send(RUMOR, payload=framing.SEP.join([_enc(place.name), _enc(member.name), raw]))
 
+    def on_notice(self, kind, sender, text):
+        pass        # messenger notices are not part of YCHT
+
     def on_disconnect_notice(self):
         self.send(LOGOUT, ["You have been disconnected"], status=STATUS_GENERAL)

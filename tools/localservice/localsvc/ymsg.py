@@ -16,6 +16,8 @@ MAIL, INVITE_FAILED, CHAT_LOGOFF, NOTIFY = 11, 23, 31, 75
 AUTH_RESPONSE, ACCOUNT_INFO, AUTH_CHALLENGE = 84, 85, 87
 ADD_BUDDY, DELETE_BUDDY, PING10 = 131, 132, 138
 PREPARE, GOTO, ENTER, LEAVE, INVITE, LOGOUT, PING9, TEXT = 150, 151, 152, 155, 157, 160, 161, 168
+BUDDY_MESSAGE, SYSTEM_MESSAGE, GAME_LOGOUT = 15, 20, 41
+CONFERENCE_INVITE, CONFERENCE_CLOSED, VOICE_INVITE = 24, 27, 74
 
 STATUS_V10_LOGIN = 0x5A55AA55
 STATUS_PM = 0x5A55AA2E
@@ -372,3 +374,22 @@ class YmsgConnection(ChatConnection):
 
     def on_disconnect_notice(self):
         self.send(DISCONNECT, [], status=-1)
+
+    def on_notice(self, kind, sender, text):
+        """The messenger notices of another user (`sim notice`)."""
+        me = self.member.name
+        if kind == "games":
+            self.send(GAME_LOGOUT, [("7", sender), ("10", "0"), ("13", "0")], status=1)
+        elif kind == "conference":
+            self.send(CONFERENCE_INVITE, [("1", me), ("50", sender), ("57", "conf-" + sender),
+                                          ("58", text or "Join my conference")], status=1)
+        elif kind == "closed":
+            self.send(CONFERENCE_CLOSED, [("1", sender), ("57", "conf-" + sender)], status=1)
+        elif kind == "voice":
+            self.send(VOICE_INVITE, [("4", sender), ("5", me), ("57", "voice-" + sender)], status=1)
+        elif kind == "buddyadd":
+            fields = [("1", me), ("3", sender)] + ([("14", text)] if text else []) + [("15", "0")]
+            self.send(BUDDY_MESSAGE, fields, status=3)
+        elif kind == "system":
+            self.send(SYSTEM_MESSAGE, [("4", sender), ("5", me), ("14", text or "System notice")],
+                      status=1)

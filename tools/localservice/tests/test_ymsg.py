@@ -5,6 +5,8 @@ import unittest
 import chatclient
 from support import ServiceTestCase
 
+from localsvc.client import ControlError
+
 ROOM = "Chat Central:1"
 
 
@@ -172,6 +174,27 @@ class YmsgChat(ServiceTestCase):
         self.assertEqual((reply.status, reply.fields),
                          (1, [("4", b"sunny_dee"), ("5", b"demo"),
                               ("14", b"Hi demo! You said: hello sunny")]))
+
+    def test_messenger_notices(self):
+        client = self.login(9)
+        rows = [
+            ("games", 41, 1, [("7", b"nightowl"), ("10", b"0"), ("13", b"0")]),
+            ("conference talk%20now", 24, 1,
+             [("1", b"demo"), ("50", b"nightowl"), ("57", b"conf-nightowl"), ("58", b"talk now")]),
+            ("closed", 27, 1, [("1", b"nightowl"), ("57", b"conf-nightowl")]),
+            ("voice", 74, 1, [("4", b"nightowl"), ("5", b"demo"), ("57", b"voice-nightowl")]),
+            ("buddyadd hi", 15, 3, [("1", b"demo"), ("3", b"nightowl"), ("14", b"hi"), ("15", b"0")]),
+            ("buddyadd", 15, 3, [("1", b"demo"), ("3", b"nightowl"), ("15", b"0")]),
+            ("system maintenance", 20, 1, [("4", b"nightowl"), ("5", b"demo"), ("14", b"maintenance")]),
+        ]
+        for command, service, status, fields in rows:
+            with self.subTest(command=command):
+                self.ctl.command("sim notice nightowl demo " + command)
+                packet = client.expect(service)
+                self.assertEqual((packet.status, packet.fields), (status, fields))
+        for refused in ("sim notice nightowl demo dance", "sim notice nightowl nobody games"):
+            with self.assertRaises(ControlError):
+                self.ctl.command(refused)
 
     def test_away_codes(self):
         client = self.login(9)
