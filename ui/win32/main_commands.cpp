@@ -17,6 +17,8 @@
 #include "protocol/login.h"
 #include "protocol/login_window.h"
 #include "protocol/window_events.h"
+#include "session/win32/blender_dialog.h"
+#include "session/win32/replacement_dialog.h"
 #include "ui/chat_control.h"
 #include "ui/commands.h"
 #include "ui/main_timers.h"
@@ -148,6 +150,9 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdPageDownButton, [&s] { ScrollDisplay(s, SB_PAGEDOWN); });
   c.Set(kCmdAbout, [&s] { ShowAbout(s); });
   c.Set(kCmdBuddies, [&s] { OpenBuddies(s); });
+  c.Set(kCmdIgnore, [&s] { OpenIgnoreDialog(s); });
+  c.Set(kCmdReplacements, [&s] { ShowReplacements(s.window, *s.replacements, MainIni()); });
+  c.Set(kCmdBlender, [&s] { ShowBlender(s.window, *s.blend, MainIni(), ChatName()); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
   ConnectLoginPanels(s);
   ConnectTranscriptCommands(s);

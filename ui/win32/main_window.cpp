@@ -41,6 +41,7 @@
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
+#include "session/filtering_surroundings.h"
 #include "session/win32/user_list_control.h"
 #include "ui/win32/tray_icon.h"
 
@@ -139,6 +140,7 @@ void StartRecurringTimers(MainWindowState& s) {
 
 void SaveKeysAtClose(MainWindowState& s) {
   SaveColourButtons(s.window);
+  SaveChatFilters(s);
   WriteIniInt("Options", "Zoom", App().options.Zoom);
   SavePlacement(s.window, "Main");
   const Options& o = App().options;
@@ -177,9 +179,17 @@ BOOL OnInit(HWND window, const InitParams& params) {
   App().mainWindow = window;
   platform::SetAskOwner(window);
   AttachConnectionSlots(window);
-  s.surroundings = new ClientSurroundings();
+  CreateChatFilters(s);
+  s.surroundings = new FilteringSurroundings(*s.filters);
   s.model = new ChatRoomModel();
   s.client = new ChatClient(window, *s.surroundings, *s.model);
+  AttachChatFilters(s);
+  s.replacements = new ReplacementList();
+  s.replacements->Load(MainIni());
+  s.blend = new UserBlend();
+  s.blend->Load(MainIni());
+  s.blend->SetRules({true, true, App().options.UseCodePage != 0});
+  s.macroSources = new RoomMacroSources(window, *s.model, *s.filters);
   SetWindowChatEvents(window, s.client);
   s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
@@ -290,8 +300,15 @@ void OnDestroy(HWND window) {
     // A worker still running may be in the middle of a line for this display:
     // its object stays (the process ends soon) rather than be freed under it.
     if (!g_workersOutlived) {
+      DetachChatFilters(*s);
+      delete s->macroSources;
+      delete s->blend;
+      delete s->replacements;
       delete s->client;
       delete s->model;
+      delete s->filters;
+      delete s->filterNotices;
+      delete s->ignoreStorage;
       delete s->surroundings;
       delete s;
     }

@@ -13,6 +13,11 @@
 #include "ui/command_handlers.h"
 #include "session/buddy_list.h"
 #include "session/chat_client.h"
+#include "session/chat_filters.h"
+#include "session/blend_set.h"
+#include "session/ignore_store.h"
+#include "session/replacement_list.h"
+#include "session/room_macro_sources.h"
 #include "session/name_sources.h"
 #include "session/user_list.h"
 
@@ -29,6 +34,17 @@ struct MainWindowState {
   // user-list pane and the buddy window show them. Owned like the client,
   // which it outlives.
   ChatRoomModel* model = nullptr;
+  // The ignore lists and the spam filter, owned like the model; the client
+  // asks them through its surroundings.
+  IgnoreStorage* ignoreStorage = nullptr;
+  ChatFilters* filters = nullptr;
+  FilterNotices* filterNotices = nullptr;
+  Publisher<const RoomEntryEvent&>::Subscription roomEntrySubscription;
+  // What the composer expands and blends with: the replacement list, the
+  // rainbow's blend set and the live values of the macro variables. Owned.
+  ReplacementList* replacements = nullptr;
+  UserBlend* blend = nullptr;
+  RoomMacroSources* macroSources = nullptr;
   // What name completion in the input line offers.
   NameSources names;
   HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)
@@ -103,6 +119,15 @@ void ChatNameChanged(MainWindowState& state);
 // Closes the buddy window and the pane before the lists go.
 void DestroyListWindows(MainWindowState& state);
 
+// The ignore lists and the spam filter: made from the settings before the
+// client, attached to the room model and the client after both exist,
+// detached before the client goes, and saved at close.
+void CreateChatFilters(MainWindowState& state);
+void AttachChatFilters(MainWindowState& state);
+void DetachChatFilters(MainWindowState& state);
+void SaveChatFilters(MainWindowState& state);
+// "&Ignore...": the ignore dialog for the selected user.
+void OpenIgnoreDialog(MainWindowState& state);
 // Opens the transcript named on the command line in the viewer, with the main
 // window hidden; false when it could not be shown.
 bool OpenCommandLineTranscript(MainWindowState& state);

@@ -1,0 +1,28 @@
+#include "session/room_macro_sources.h"
+
+#include "core/display.h"
+#include "core/shared_settings.h"
+
+std::string RoomMacroSources::Room() const { return CurrentRoom(); }
+
+std::string RoomMacroSources::NextRoom() const { return model_.room.Wanted(); }
+
+std::string RoomMacroSources::PreviousRoom() const { return model_.room.Previous(); }
+
+std::string RoomMacroSources::ChatName() const { return ::ChatName(); }
+
+int RoomMacroSources::IgnoreCount() const { return static_cast<int>(filters_.Ignores().Size()); }
+
+std::vector<MacroRoomUser> RoomMacroSources::RoomUsers() const {
+  std::vector<MacroRoomUser> users;
+  const UserListSnapshot snapshot = model_.users.Snapshot();
+  users.reserve(snapshot.rows.size());
+  for (const UserRow& row : snapshot.rows)
+    users.push_back({row.name, model_.buddies.IsBuddy(row.name) || (row.record.markFlags & kMarkHighlight) != 0,
+                     (row.record.markFlags & kMarkStrikeout) != 0});
+  return users;
+}
+
+void RoomMacroSources::Notice(std::string_view text) {
+  ChatPrint(window_, LineStyle::Error, std::string(text) + "\r\n");
+}
