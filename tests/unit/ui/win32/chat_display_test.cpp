@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -308,6 +309,39 @@ TEST_F(ChatDisplay, LinesFromWorkersArriveWhole) {
     start = end + 2;
   }
   EXPECT_EQ(lines, 300);
+}
+
+// A worker's lines inside the batch-update bracket wait until it closes, and
+// then show without any call on the window's side.
+TEST_F(ChatDisplay, TheBatchBracketHoldsAWorkersLinesUntilItCloses) {
+  HWND control = Make(DisplayKind::RichEdit3);
+  auto pumpFor = [](DWORD ms, const std::function<bool()>& until) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms && !until()) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT | QS_SENDMESSAGE);
+    }
+  };
+  std::atomic<int> step{0};
+  std::thread worker([&step, this] {
+    {
+      DisplayBatch batch(host_);
+      ChatPrint(host_, LineStyle::Chat, "first\r\n");
+      ChatPrint(host_, LineStyle::Chat, "second\r\n");
+      step = 1;
+      while (step != 2) Sleep(1);
+    }
+    step = 3;
+  });
+  pumpFor(5000, [&step] { return step == 1; });
+  pumpFor(150, [] { return false; });
+  EXPECT_EQ(Text(control), "");
+  EXPECT_EQ(FindDisplay(host_)->LineCount(), 2);  // counted at once, shown later
+  step = 2;
+  pumpFor(5000, [&] { return step == 3 && Text(control) == "first\r\nsecond\r\n"; });
+  worker.join();
+  EXPECT_EQ(Text(control), "first\r\nsecond\r\n");
 }
 
 TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
