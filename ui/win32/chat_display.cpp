@@ -18,6 +18,8 @@
 #include "core/display_styles.h"
 #include "core/status_line.h"
 #include "platform/ask.h"
+#include "ui/app_messages.h"
+#include "ui/win32/display_picture.h"
 #include "ui/win32/display_library_win32.h"
 
 namespace {
@@ -176,6 +178,7 @@ class ControlDisplay : public Display {
   void InsertText(const DisplayRun& run);
   void InsertRich(const std::vector<DisplayRun>& runs);
   void MarkLinks(const std::vector<CHARRANGE>& ranges);
+  void InsertPicture(int index);
   // Inserts the queued lines and trims; false when nothing was queued.
   bool Flush();
   void Wake(HWND control) {
@@ -329,6 +332,20 @@ void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
     lineEnds_.back() = TextLength() + base_;
 }
 
+// A smiley picture goes in at the end through the main window (application
+// message 18), or directly when there is none.
+void ControlDisplay::InsertPicture(int index) {
+  HBITMAP bitmap = SmileyPicture(index);
+  if (!bitmap) return;
+  MoveCaretToEnd();
+  HWND main = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : nullptr;
+  if (main && IsWindow(main))
+    SendMessageA(main, AppMessageNumber(kAppInsertPicture), reinterpret_cast<WPARAM>(control_.load()),
+                 reinterpret_cast<LPARAM>(bitmap));
+  else
+    InsertDisplayPicture(control_, bitmap);
+}
+
 // For a control whose RTF reader drops "\protect" (Wine's): each link gets
 // the mark by a selection of its own, with the selection hidden meanwhile.
 void ControlDisplay::MarkLinks(const std::vector<CHARRANGE>& ranges) {
@@ -389,7 +406,7 @@ void ControlDisplay::Write(const DisplayLine& line) {
     LineKeeper::Plan plan = keeper_.Prepare(line);
     lineCount_ = keeper_.Count();
     for (DisplayRun& run : plan.runs) {
-      if (run.picture >= 0) continue;  // pictures are offered only where they can be inserted
+      if (run.picture >= 0 && !Rich()) continue;
       run.text.erase(std::remove(run.text.begin(), run.text.end(), '\0'), run.text.end());
       queuedBytes_ += run.text.size();
       queued_.push_back(std::move(run));
@@ -437,7 +454,14 @@ bool ControlDisplay::Flush() {
       firstLine = static_cast<int>(SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0));
   }
   if (Rich()) {
-    InsertRich(queued);
+    auto from = queued.begin();
+    for (auto it = queued.begin(); it != queued.end(); ++it) {
+      if (it->picture < 0) continue;
+      if (from != it) InsertRich(std::vector<DisplayRun>(from, it));
+      InsertPicture(it->picture);
+      from = it + 1;
+    }
+    if (from != queued.end()) InsertRich(std::vector<DisplayRun>(from, queued.end()));
   } else {
     for (const DisplayRun& run : queued) InsertText(run);
   }
