@@ -122,3 +122,5 @@ HBITMAP SmileyPicture(int index) {
 void EnableSmileyPictures() {
   ProgramSmileyPictures().SetLoader([](int index) { return SmileyPicture(index) != nullptr; });
 }
+
+void DisableSmileyPictures() { ProgramSmileyPictures().SetLoader({}); }

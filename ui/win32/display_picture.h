@@ -13,5 +13,6 @@ bool InsertDisplayPicture(HWND display, HBITMAP bitmap);
 // ".\smileys\<c>.bmp" with <c> the index's character of "1G23456789CBADEF";
 // nullptr when the file is missing or unreadable (remembered, not retried).
 HBITMAP SmileyPicture(int index);
-// Lets the styled text writer offer the smiley pictures that load.
+// Lets the styled text writer offer the smiley pictures that load, or not.
 void EnableSmileyPictures();
+void DisableSmileyPictures();

@@ -368,6 +368,7 @@ TEST_F(ChatDisplay, SmileyPicturesGoInAsEmbeddedObjects) {
   EXPECT_FALSE(InsertDisplayPicture(control, nullptr));
   DeleteFileA("smileys\\1.bmp");
   RemoveDirectoryA("smileys");
+  DisableSmileyPictures();  // later tests of this process draw glyphs again
 }
 
 // A worker's lines inside the batch-update bracket wait until it closes, and
