@@ -149,7 +149,13 @@ class ControlDisplay : public Display {
       ticking_ = false;
     }
   }
-  void OnWake() { MarkChanged(); }
+  // A line that finds the display idle goes in at once; while lines keep
+  // coming they wait for the tick.
+  void OnWake() {
+    bool idle = !ticking_;
+    MarkChanged();
+    if (idle) Flush();
+  }
   void Paint();
   void Pause(bool focused);
   bool OnChar(WPARAM key);
@@ -416,8 +422,9 @@ void ControlDisplay::Write(const DisplayLine& line) {
     if (!own && !wakePosted_ && batchDepth_ == 0 && !full) wake = wakePosted_ = true;
   }
   if (own) {
+    bool idle = !ticking_;
     MarkChanged();
-    if (!Rich() || full) Flush();
+    if (!Rich() || full || idle) Flush();
   } else if (full) {
     SendMessageA(control, WriteLineMessage(), kDrain, 0);  // returns once the queue is in
   } else if (wake) {
