@@ -62,3 +62,11 @@ void ForgetDisplay(const Display* display) {
     }
   }
 }
+
+DisplayBatch::DisplayBatch(platform::Window window) : display_(FindDisplay(window)) {
+  if (display_) display_->BeginBatch();
+}
+
+DisplayBatch::~DisplayBatch() {
+  if (display_) display_->EndBatch();
+}

@@ -103,6 +103,11 @@ class Display {
   virtual void Load(std::string_view data, bool rtf) = 0;
   // The display's background colour (0x00BBGGRR).
   virtual void SetBackground(uint32_t colour) { traits_.background = colour & 0xFFFFFF; }
+  // The batch-update bracket: between BeginBatch and EndBatch (which may nest,
+  // from any thread) the lines written are gathered and shown together once
+  // the bracket closes or the display's next repaint comes.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 
  private:
   DisplayTraits traits_;
@@ -120,6 +125,19 @@ void AttachDisplay(platform::Window window, Display* display);
 std::shared_ptr<Display> FindDisplay(platform::Window window);
 // Forgets every window that answers with `display`.
 void ForgetDisplay(const Display* display);
+
+// Opens the batch-update bracket of a window's display for its lifetime (the
+// dispatcher holds one around every handler). Nothing when the window has none.
+class DisplayBatch {
+ public:
+  explicit DisplayBatch(platform::Window window);
+  ~DisplayBatch();
+  DisplayBatch(const DisplayBatch&) = delete;
+  DisplayBatch& operator=(const DisplayBatch&) = delete;
+
+ private:
+  std::shared_ptr<Display> display_;
+};
 
 // ---- Writing lines -----------------------------------------------------------
 

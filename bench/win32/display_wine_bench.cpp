@@ -5,7 +5,7 @@
 // its message loop (styled and unstyled). It reports lines per second, the
 // repaints per second, and how long after the last line the display showed it.
 //   source scripts/wine-env; crv_wine_start xvfb
-//   wine build/win/bench/display_wine_bench.exe; crv_wine_stop
+//   wine build/win/bench/display_wine_bench.exe [LINES [--quick|TAIL]]; crv_wine_stop
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -181,11 +181,14 @@ DisplayResult CorvelleDisplay(bool styled, bool worker) {
     Pump();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
   }
+  // Lines are absorbed once they are on screen: the rate counts up to the
+  // repaint that showed the newest line, not to the writer's last call.
+  double shown = std::max<double>(g_lastPaint, finished);
   DisplayResult result;
-  result.rate = kLines / (finished - start);
-  result.paintsPerSecond = g_paints / (finished - start);
+  result.rate = kLines / (shown - start);
+  result.paintsPerSecond = g_paints / (shown - start);
   result.latencyMs = (g_lastPaint - finished) * 1000;
-  result.paintShare = 100 * g_paintTime / (finished - start);
+  result.paintShare = 100 * g_paintTime / (shown - start);
   if (FindDisplay(g_host)->LineCount() > 1000) std::printf("the display was not trimmed!\n");
   DestroyWindow(c);
   return result;
@@ -196,7 +199,7 @@ DisplayResult CorvelleDisplay(bool styled, bool worker) {
 int main(int argc, char** argv) {
   if (argc > 1) kLines = std::max(100, std::atoi(argv[1]));
   setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc > 2) g_tail = argv[2];
+  if (argc > 2 && std::string(argv[2]) != "--quick") g_tail = argv[2];
   HeapStartup();
   CreateAppRecord();
   App().options.MaxLines = 1000;
@@ -212,7 +215,9 @@ int main(int argc, char** argv) {
   Pump();
   double off = BarePaintingOff();
   std::fprintf(stderr, "bare, painting off: %.0f lines/s\n", off);
-  double every = BareRepaintEveryLine();
+  // The repaint-per-line case only shows why the display must not paint per
+  // line; "--quick" leaves it out.
+  double every = argc > 2 && std::string(argv[2]) == "--quick" ? 0 : BareRepaintEveryLine();
   std::fprintf(stderr, "bare, repainted: %.0f lines/s\n", every);
   DisplayResult plain = CorvelleDisplay(false, true);
   std::fprintf(stderr, "display, unstyled: %.0f lines/s\n", plain.rate);

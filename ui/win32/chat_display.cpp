@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/app_record.h"
@@ -17,22 +18,26 @@
 #include "core/display_styles.h"
 #include "core/status_line.h"
 #include "platform/ask.h"
+#include "ui/app_messages.h"
+#include "ui/win32/display_picture.h"
 #include "ui/win32/display_library_win32.h"
 
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0xC7D1;
-// While lines arrive the display paints on the flood timer, at most about 30
-// times a second and less often when a repaint is slow (it never takes more
-// than about a fifth of the time); once the lines stop for the quiet time it
-// paints at once.
-constexpr UINT_PTR kFloodTimer = 0xC7D1, kQuietTimer = 0xC7D2;
-constexpr UINT kFloodMinMs = 33, kFloodMaxMs = 250, kQuietMs = 25;
-constexpr size_t kMaxQueuedBytes = 4096;
+// Lines wait in the display's queue and go in together on the tick timer (or
+// when much has gathered), so a flood costs one insertion per tick rather than
+// one per line. The display paints while lines arrive at most about 30 times a
+// second and less often when a repaint is slow (it never takes more than about
+// a fifth of the time); on the first tick without new lines it paints at once.
+constexpr UINT_PTR kTickTimer = 0xC7D1;
+constexpr UINT kTickMs = 20, kFloodMinMs = 33, kFloodMaxMs = 250;
+constexpr size_t kMaxQueuedBytes = 16384;
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
-// The private message that carries a line to the user-interface thread.
+// The private message of the display's own requests, by the first parameter.
+enum DisplayRequest : WPARAM { kWake, kClear, kScroll, kDrain };
 UINT WriteLineMessage() {
   static const UINT message = RegisterWindowMessageA("CorvelleDisplayLine");
   return message;
@@ -65,25 +70,40 @@ DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LON
   return 0;
 }
 
+// Whether the control's RTF reader keeps the protected mark (Windows' does,
+// Wine's drops it): one protected character streamed in and read back.
+bool RtfKeepsProtection(HWND control) {
+  StreamState state;
+  state.data = "{\\rtf1\\ansi{\\protect x}}";
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
+  SendMessageA(control, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  SendMessageA(control, EM_SETSEL, 0, 1);
+  CHARFORMAT2A cf{};
+  cf.cbSize = sizeof cf;
+  SendMessageA(control, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  SetWindowTextA(control, "");
+  CHARFORMAT2A plain{};
+  plain.cbSize = sizeof plain;
+  plain.dwMask = CFM_PROTECTED;
+  SendMessageA(control, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&plain));
+  return (cf.dwMask & CFM_PROTECTED) && (cf.dwEffects & CFE_PROTECTED);
+}
+
 class ControlDisplay : public Display {
  public:
   ControlDisplay(HWND control, DisplayKind kind, int id) : control_(control), kind_(kind), id_(id) {}
 
   // ---- Display (any thread) ----
-  void Write(const DisplayLine& line) override {
-    HWND control = control_;
-    if (!control) return;
-    if (OnOwnThread(control))
-      WriteNow(line);
-    else
-      SendMessageA(control, WriteLineMessage(), 0, reinterpret_cast<LPARAM>(&line));
-  }
+  // A line joins the queue whole; a worker wakes the control's thread with
+  // one posted message per batch, and waits for the insertion only when much
+  // has gathered.
+  void Write(const DisplayLine& line) override;
   int LineCount() override { return lineCount_; }
   void Clear() override {
     HWND control = control_;
     if (!control) return;
     if (!OnOwnThread(control)) {
-      SendMessageA(control, WriteLineMessage(), 1, 0);
+      SendMessageA(control, WriteLineMessage(), kClear, 0);
       return;
     }
     SetWindowTextA(control, "");
@@ -91,7 +111,21 @@ class ControlDisplay : public Display {
     MarkChanged();
   }
   void ScrollToEnd() override {
-    if (HWND control = control_) PostMessageA(control, WriteLineMessage(), 2, 0);
+    if (HWND control = control_) PostMessageA(control, WriteLineMessage(), kScroll, 0);
+  }
+  void BeginBatch() override { ++batchDepth_; }
+  void EndBatch() override {
+    if (--batchDepth_ > 0) return;
+    batchDepth_ = 0;
+    HWND control = control_;
+    if (!control || OnOwnThread(control)) return;
+    bool wake;
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      wake = !queued_.empty() && !wakePosted_;
+      wakePosted_ |= wake;
+    }
+    if (wake) Wake(control);
   }
   std::string Content(bool rtf) override;
   void Load(std::string_view data, bool rtf) override;
@@ -103,16 +137,24 @@ class ControlDisplay : public Display {
 
   // ---- The control's side (user-interface thread) ----
   HWND Control() const { return control_; }
+  void SetRtfKeepsProtection(bool keeps) { rtfKeepsProtection_ = keeps; }
   DisplayKind Kind() const { return kind_; }
-  void WriteNow(const DisplayLine& line);
-  void OnTimer(UINT_PTR id) {
-    if (id == kQuietTimer) KillTimer(control_, kQuietTimer);
-    if (!dirty_ || id == kQuietTimer) {
-      KillTimer(control_, kFloodTimer);
-      flooding_ = false;
+  // The lines that arrived go in; the display paints when the stream went
+  // quiet or the flood interval has passed since the last repaint.
+  void OnTick(bool quietPaints = true) {
+    bool arrived = Flush();
+    if (dirty_ && ((quietPaints && !arrived) || GetTickCount() - lastPaint_ >= FloodInterval())) Paint();
+    if (!dirty_ && !arrived) {
+      KillTimer(control_, kTickTimer);
+      ticking_ = false;
     }
-    if (dirty_) Paint();
-    if (flooding_) SetTimer(control_, kFloodTimer, FloodInterval(), nullptr);
+  }
+  // A line that finds the display idle goes in at once; while lines keep
+  // coming they wait for the tick.
+  void OnWake() {
+    bool idle = !ticking_;
+    MarkChanged();
+    if (idle) Flush();
   }
   void Paint();
   void Pause(bool focused);
@@ -126,8 +168,7 @@ class ControlDisplay : public Display {
     return !Traits().mainDisplay || !AppRecordExists() || App().options.Scroll != 0;
   }
   void Destroyed() {
-    KillTimer(control_, kFloodTimer);
-    KillTimer(control_, kQuietTimer);
+    KillTimer(control_, kTickTimer);
     control_ = nullptr;
     ForgetDisplay(this);
   }
@@ -142,7 +183,16 @@ class ControlDisplay : public Display {
   void MoveCaretToEnd();
   void InsertText(const DisplayRun& run);
   void InsertRich(const std::vector<DisplayRun>& runs);
-  void Flush();
+  void MarkLinks(const std::vector<CHARRANGE>& ranges);
+  void InsertPicture(int index);
+  // Inserts the queued lines and trims; false when nothing was queued.
+  bool Flush();
+  void Wake(HWND control) {
+    if (!PostMessageA(control, WriteLineMessage(), kWake, 0)) {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      wakePosted_ = false;
+    }
+  }
   void RemoveLines(int count);
   void MarkChanged() {
     dirty_ = true;
@@ -150,17 +200,19 @@ class ControlDisplay : public Display {
       SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
       batching_ = true;
     }
-    SetTimer(control_, kQuietTimer, kQuietMs, nullptr);
-    if (!flooding_) flooding_ = SetTimer(control_, kFloodTimer, FloodInterval(), nullptr) != 0;
+    if (!ticking_) ticking_ = SetTimer(control_, kTickTimer, kTickMs, nullptr) != 0;
   }
   UINT FloodInterval() const {
     return std::clamp(static_cast<UINT>(paintMs_ * 4), kFloodMinMs, kFloodMaxMs);
   }
   void ResetLines() {
-    queued_.clear();
-    queuedBytes_ = 0;
-    queuedRemove_ = 0;
-    keeper_.Clear();
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      queued_.clear();
+      queuedBytes_ = 0;
+      queuedRemove_ = 0;
+      keeper_.Clear();
+    }
     lineEnds_.clear();
     base_ = 0;
     lineCount_ = 0;
@@ -170,16 +222,23 @@ class ControlDisplay : public Display {
   std::atomic<HWND> control_;
   DisplayKind kind_;
   int id_;
-  LineKeeper keeper_;
+  bool rtfKeepsProtection_ = true;  // the control's RTF reader keeps "\protect"
   std::deque<LONG> lineEnds_;  // end of each chat line, minus base_
   LONG base_ = 0;              // characters trimmed from the top so far
   std::atomic<int> lineCount_{0};
+  std::atomic<int> batchDepth_{0};
+  // The queue, shared with the writing threads.
+  std::mutex queueLock_;
+  LineKeeper keeper_;
   std::vector<DisplayRun> queued_;  // lines written but not yet inserted
   size_t queuedBytes_ = 0;
   int queuedRemove_ = 0;            // chat lines to trim once they are in
-  bool dirty_ = false;
-  bool batching_ = false;
-  bool flooding_ = false;
+  bool wakePosted_ = false;         // a wake-up is on its way to the control's thread
+  // The control's thread only.
+  bool dirty_ = false;     // changed since the last repaint
+  bool batching_ = false;  // painting is off
+  bool ticking_ = false;
+  DWORD lastPaint_ = 0;
   double paintMs_ = 0;  // what the last repaint cost
   bool scrollingOurselves_ = false;
   int pauseCount_ = 0;
@@ -273,8 +332,32 @@ void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
     }
     if (run.format.protect) protectedRanges.push_back(CHARRANGE{runStart, at});
   }
-  // RTF readers do not all keep the protected mark: links get it afterwards.
-  for (const CHARRANGE& range : protectedRanges) {
+  if (!rtfKeepsProtection_) MarkLinks(protectedRanges);
+  // Should the control have counted otherwise, the text's own end wins.
+  if (lineEnds_.size() > recorded && !runs.empty() && !runs.back().text.empty() && runs.back().text.back() == '\n')
+    lineEnds_.back() = TextLength() + base_;
+}
+
+// A smiley picture goes in at the end through the main window (application
+// message 18), or directly when there is none.
+void ControlDisplay::InsertPicture(int index) {
+  HBITMAP bitmap = SmileyPicture(index);
+  if (!bitmap) return;
+  MoveCaretToEnd();
+  HWND main = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : nullptr;
+  if (main && IsWindow(main))
+    SendMessageA(main, AppMessageNumber(kAppInsertPicture), reinterpret_cast<WPARAM>(control_.load()),
+                 reinterpret_cast<LPARAM>(bitmap));
+  else
+    InsertDisplayPicture(control_, bitmap);
+}
+
+// For a control whose RTF reader drops "\protect" (Wine's): each link gets
+// the mark by a selection of its own, with the selection hidden meanwhile.
+void ControlDisplay::MarkLinks(const std::vector<CHARRANGE>& ranges) {
+  if (ranges.empty()) return;
+  SendMessageA(control_, EM_HIDESELECTION, TRUE, 0);
+  for (const CHARRANGE& range : ranges) {
     SendMessageA(control_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
     CHARFORMAT2A cf{};
     cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
@@ -282,9 +365,7 @@ void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
     cf.dwEffects = CFE_PROTECTED;
     SendMessageA(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
   }
-  // Should the control have counted otherwise, the text's own end wins.
-  if (lineEnds_.size() > recorded && !runs.empty() && !runs.back().text.empty() && runs.back().text.back() == '\n')
-    lineEnds_.back() = TextLength() + base_;
+  SendMessageA(control_, EM_HIDESELECTION, FALSE, 0);
 }
 
 void ControlDisplay::InsertText(const DisplayRun& run) {
@@ -319,27 +400,53 @@ void ControlDisplay::RemoveLines(int count) {
   base_ += cut;
 }
 
-// A rich display gathers the lines that arrive between two repaints and
-// inserts them together (flushed before painting, before its content is read,
-// and when much has gathered); a plain edit control inserts at once.
-void ControlDisplay::WriteNow(const DisplayLine& line) {
-  if (!control_) return;
-  LineKeeper::Plan plan = keeper_.Prepare(line);
-  lineCount_ = keeper_.Count();
-  for (DisplayRun& run : plan.runs) {
-    if (run.picture >= 0) continue;  // pictures are offered only where they can be inserted
-    run.text.erase(std::remove(run.text.begin(), run.text.end(), '\0'), run.text.end());
-    queuedBytes_ += run.text.size();
-    queued_.push_back(std::move(run));
+// A display gathers the lines that arrive between two ticks and inserts them
+// together (also before painting, before its content is read, and when much
+// has gathered); on its own thread a plain edit control inserts at once.
+void ControlDisplay::Write(const DisplayLine& line) {
+  HWND control = control_;
+  if (!control) return;
+  bool own = OnOwnThread(control), wake = false, full;
+  {
+    std::lock_guard<std::mutex> hold(queueLock_);
+    LineKeeper::Plan plan = keeper_.Prepare(line);
+    lineCount_ = keeper_.Count();
+    for (DisplayRun& run : plan.runs) {
+      if (run.picture >= 0 && !Rich()) continue;
+      run.text.erase(std::remove(run.text.begin(), run.text.end(), '\0'), run.text.end());
+      queuedBytes_ += run.text.size();
+      queued_.push_back(std::move(run));
+    }
+    queuedRemove_ += plan.removeFirst;
+    full = queuedBytes_ >= kMaxQueuedBytes;
+    if (!own && !wakePosted_ && batchDepth_ == 0 && !full) wake = wakePosted_ = true;
   }
-  queuedRemove_ += plan.removeFirst;
-  MarkChanged();
-  if (!Rich() || queuedBytes_ >= kMaxQueuedBytes) Flush();
+  if (own) {
+    bool idle = !ticking_;
+    MarkChanged();
+    if (!Rich() || full || idle) Flush();
+  } else if (full) {
+    SendMessageA(control, WriteLineMessage(), kDrain, 0);  // returns once the queue is in
+  } else if (wake) {
+    Wake(control);
+  }
 }
 
-void ControlDisplay::Flush() {
+bool ControlDisplay::Flush() {
   HWND control = control_;
-  if (!control || (queued_.empty() && queuedRemove_ == 0)) return;
+  if (!control) return false;
+  std::vector<DisplayRun> queued;
+  int queuedRemove;
+  {
+    std::lock_guard<std::mutex> hold(queueLock_);
+    queued.swap(queued_);
+    queuedRemove = queuedRemove_;
+    queuedBytes_ = 0;
+    queuedRemove_ = 0;
+    wakePosted_ = false;
+  }
+  if (queued.empty() && queuedRemove == 0) return false;
+  dirty_ = true;
   CHARRANGE selection{};
   SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   LONG before = TextLength();
@@ -354,16 +461,20 @@ void ControlDisplay::Flush() {
       firstLine = static_cast<int>(SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0));
   }
   if (Rich()) {
-    InsertRich(queued_);
+    auto from = queued.begin();
+    for (auto it = queued.begin(); it != queued.end(); ++it) {
+      if (it->picture < 0) continue;
+      if (from != it) InsertRich(std::vector<DisplayRun>(from, it));
+      InsertPicture(it->picture);
+      from = it + 1;
+    }
+    if (from != queued.end()) InsertRich(std::vector<DisplayRun>(from, queued.end()));
   } else {
-    for (const DisplayRun& run : queued_) InsertText(run);
+    for (const DisplayRun& run : queued) InsertText(run);
   }
   LONG trimmed = base_;
-  if (queuedRemove_ > 0) RemoveLines(queuedRemove_);
+  if (queuedRemove > 0) RemoveLines(queuedRemove);
   trimmed = base_ - trimmed;
-  queued_.clear();
-  queuedBytes_ = 0;
-  queuedRemove_ = 0;
   if (userSelection) {
     CHARRANGE kept{std::max<LONG>(0, selection.cpMin - trimmed), std::max<LONG>(0, selection.cpMax - trimmed)};
     SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
@@ -376,6 +487,7 @@ void ControlDisplay::Flush() {
       SendMessageA(control, EM_LINESCROLL, 0, firstLine - now);
     }
   }
+  return true;
 }
 
 void ControlDisplay::ScrollEnd() {
@@ -397,6 +509,7 @@ void ControlDisplay::Paint() {
   }
   RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   QueryPerformanceCounter(&end);
+  lastPaint_ = GetTickCount();
   paintMs_ = std::max(paintMs_ * 0.5,
                       1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
 }
@@ -538,18 +651,20 @@ using Holder = std::shared_ptr<ControlDisplay>;
 LRESULT CALLBACK DisplayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   ControlDisplay& display = **reinterpret_cast<Holder*>(data);
   if (message == WriteLineMessage()) {
-    if (wParam == 0 && lParam)
-      display.WriteNow(*reinterpret_cast<const DisplayLine*>(lParam));
-    else if (wParam == 1)
+    if (wParam == kWake)
+      display.OnWake();
+    else if (wParam == kDrain)
+      display.OnTick(false);
+    else if (wParam == kClear)
       display.Clear();
-    else if (wParam == 2 && display.Following())
+    else if (wParam == kScroll && display.Following())
       display.Paint();
     return 1;
   }
   switch (message) {
     case WM_TIMER:
-      if (wParam == kFloodTimer || wParam == kQuietTimer) {
-        display.OnTimer(wParam);
+      if (wParam == kTickTimer) {
+        display.OnTick();
         return 0;
       }
       break;
@@ -624,6 +739,7 @@ HWND CreateDisplayOfKind(HWND parent, int id, DWORD extendedStyle, COLORREF back
   } else {
     SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
     SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);  // a read-only display keeps no undo history
+    display->SetRtfKeepsProtection(kind != DisplayKind::RichEdit1 && RtfKeepsProtection(control));
     if (styles->textWrap == 0) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
     if (id == kMainDisplayId && AppRecordExists() && App().options.Zoom != kZoomDenominator)
       SendMessageA(control, EM_SETZOOM, static_cast<WPARAM>(App().options.Zoom), kZoomDenominator);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/display_styles.h"
+#include "ui/win32/display_picture.h"
 
 namespace {
 
@@ -25,4 +26,7 @@ bool SmileyFontInstalled() {
   return found;
 }
 
-void StartDisplays() { LoadDisplayStyles(SmileyFontInstalled()); }
+void StartDisplays() {
+  LoadDisplayStyles(SmileyFontInstalled());
+  EnableSmileyPictures();
+}

@@ -33,6 +33,7 @@
 #include "core/service_hosts.h"
 #include "protocol/login_window.h"
 #include "ui/win32/chat_display.h"
+#include "ui/win32/display_picture.h"
 #include "ui/win32/display_startup.h"
 #include "ui/win32/login_panels.h"
 #include "ui/win32/main_menu_win32.h"
@@ -427,6 +428,9 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       return true;
     case kAppRelayout:
       if (IsRelayoutRequest(wParam)) LayOutPanes(s);
+      return true;
+    case kAppInsertPicture:
+      InsertDisplayPicture(reinterpret_cast<HWND>(wParam), reinterpret_cast<HBITMAP>(lParam));
       return true;
     case kAppWebcamState:
       if (auto presence = WebcamPresence(wParam, lParam)) {

@@ -7,12 +7,14 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <richedit.h>
+#include <richole.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "tests/support/scripted_answers.h"
 #include "ui/win32/display_ids.h"
 #include "ui/win32/display_library_win32.h"
+#include "ui/win32/display_picture.h"
 #include "ui/win32/smiley_menu.h"
 #include "ui/win32/transcript_viewer.h"
 
@@ -308,6 +311,97 @@ TEST_F(ChatDisplay, LinesFromWorkersArriveWhole) {
     start = end + 2;
   }
   EXPECT_EQ(lines, 300);
+}
+
+// Writes a small 24-bit bitmap file of one colour.
+void WriteBitmapFile(const std::string& path, COLORREF colour) {
+  const int side = 8, stride = side * 3;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = info.biHeight = side;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + stride * side;
+  std::string pixels;
+  for (int i = 0; i < side * side; ++i)
+    pixels += {static_cast<char>(GetBValue(colour)), static_cast<char>(GetGValue(colour)),
+               static_cast<char>(GetRValue(colour))};
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+}
+
+LONG ObjectCount(HWND control) {
+  IRichEditOle* ole = nullptr;
+  SendMessageA(control, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+  if (!ole) return -1;
+  LONG count = ole->GetObjectCount();
+  ole->Release();
+  return count;
+}
+
+// A smiley whose picture file loads goes in as an embedded picture between the
+// text around it; the picture message of the main window inserts at the caret.
+TEST_F(ChatDisplay, SmileyPicturesGoInAsEmbeddedObjects) {
+  CreateDirectoryA("smileys", nullptr);
+  WriteBitmapFile("smileys\\1.bmp", RGB(255, 0, 0));  // the picture of ":)"
+  EnableSmileyPictures();
+  HWND control = Make(DisplayKind::RichEdit3);
+  ChatPrintLine(host_, LineStyle::Chat, "a :) b :( c\r\n", false);
+  FlushDisplay(control);
+  EXPECT_EQ(ObjectCount(control), 1);
+  std::string text = Text(control);
+  ASSERT_GE(text.size(), 6u);
+  EXPECT_EQ(text.substr(0, 2), "a ");
+  EXPECT_EQ(text.substr(3, 3), " b ");  // ":(" has no picture file: its glyph stays
+  EXPECT_NE(text.find(" c\r\n"), std::string::npos);
+  LONG end = GetWindowTextLengthA(control);
+  SendMessageA(control, EM_SETSEL, end, end);
+  HBITMAP bitmap = SmileyPicture(0);
+  ASSERT_TRUE(bitmap);
+  EXPECT_TRUE(InsertDisplayPicture(control, bitmap));
+  EXPECT_EQ(ObjectCount(control), 2);
+  EXPECT_FALSE(InsertDisplayPicture(control, nullptr));
+  DeleteFileA("smileys\\1.bmp");
+  RemoveDirectoryA("smileys");
+  DisableSmileyPictures();  // later tests of this process draw glyphs again
+}
+
+// A worker's lines inside the batch-update bracket wait until it closes, and
+// then show without any call on the window's side.
+TEST_F(ChatDisplay, TheBatchBracketHoldsAWorkersLinesUntilItCloses) {
+  HWND control = Make(DisplayKind::RichEdit3);
+  auto pumpFor = [](DWORD ms, const std::function<bool()>& until) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms && !until()) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT | QS_SENDMESSAGE);
+    }
+  };
+  std::atomic<int> step{0};
+  std::thread worker([&step, this] {
+    {
+      DisplayBatch batch(host_);
+      ChatPrint(host_, LineStyle::Chat, "first\r\n");
+      ChatPrint(host_, LineStyle::Chat, "second\r\n");
+      step = 1;
+      while (step != 2) Sleep(1);
+    }
+    step = 3;
+  });
+  pumpFor(5000, [&step] { return step == 1; });
+  pumpFor(150, [] { return false; });
+  EXPECT_EQ(Text(control), "");
+  EXPECT_EQ(FindDisplay(host_)->LineCount(), 2);  // counted at once, shown later
+  step = 2;
+  pumpFor(5000, [&] { return step == 3 && Text(control) == "first\r\nsecond\r\n"; });
+  worker.join();
+  EXPECT_EQ(Text(control), "first\r\nsecond\r\n");
 }
 
 TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
