@@ -364,14 +364,13 @@ TEST_F(UserListTest, ConcurrentChangesAndSnapshots) {
     }
     done = true;
   });
-  size_t snapshots = 0;
-  while (!done) {
+  // Every copy is whole and sorted, however the changes interleave with it
+  // (the thread sanitizer build checks the locking itself).
+  do {
     UserListSnapshot s = users_.Snapshot();
     for (size_t i = 1; i < s.rows.size(); ++i) ASSERT_TRUE(NameLess(s.rows[i - 1].name, s.rows[i].name));
-    ++snapshots;
-  }
+  } while (!done);
   session.join();
-  EXPECT_GT(snapshots, 0u);
 }
 
 }  // namespace
