@@ -11,16 +11,19 @@
 #include "core/debug_log.h"
 #include "core/display.h"
 #include "core/heap.h"
+#include "core/settings.h"
 #include "core/shared_settings.h"
 #include "net/connect.h"
 #include "net/connection_slots.h"
 #include "net/workers.h"
 #include "tests/gui/main_window_fixture.h"
+#include "tests/support/scripted_answers.h"
 
 #include "protocol/chat_session.h"
 #include "tests/support/tcp_test_server.h"
 #include "ui/app_messages.h"
 #include "ui/commands.h"
+#include "ui/win32/chat_display.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
@@ -461,3 +464,23 @@ TEST_F(MainWindowTest, TheNotificationIconsLeftButtonHidesAndShowsTheWindow) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, TheScrollBarCommandSwitchesShowVBarAndOffersARestartOnOlderDisplays) {
+  Open();
+  ScriptedAnswers answers({platform::Answer::No, platform::Answer::No});
+  const bool older = DisplayKindOf(Item(IDC_MAIN_DISPLAY)) < DisplayKind::RichEdit3;
+  SendMessageA(window_, WM_COMMAND, kCmdScrollBar, 0);
+  Pump(20);
+  EXPECT_EQ(App().options.ShowVBar, 0);
+  EXPECT_EQ(ReadIniInt("Options", "ShowVBar", 1), 0);
+  // Only a display older than the newest rich edit may need the restart.
+  EXPECT_EQ(answers.Questions().size(), older ? 1u : 0u);
+  if (older) {
+    EXPECT_EQ(answers.Questions()[0].title, "Vertical Scroll Bar");
+  }
+  EXPECT_FALSE(App().restartRequested.load()) << "No keeps the program running";
+  SendMessageA(window_, WM_COMMAND, kCmdScrollBar, 0);
+  Pump(20);
+  EXPECT_EQ(App().options.ShowVBar, 1);
+  EXPECT_EQ(ReadIniInt("Options", "ShowVBar", 0), 1);
+}

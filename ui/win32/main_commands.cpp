@@ -75,6 +75,21 @@ void ClearScreen(MainWindowState& s) {
   SetDlgItemInt(s.window, IDC_LINE_COUNTER, 0, FALSE);
 }
 
+// "With &Scroll Bar": older rich edit controls may not redraw the scroll bar
+// until the program starts again, so the user may restart at once.
+void ApplyScrollBar(MainWindowState& s) {
+  if (!s.display) return;
+  ShowScrollBar(s.display, SB_VERT, App().options.ShowVBar != 0);
+  if (DisplayKindOf(s.display) >= DisplayKind::RichEdit3) return;
+  const platform::Answer answer = platform::Ask(
+      "On this system the vertical scroll bar\nmight not change or scroll properly\nuntil you restart the chat "
+      "program.\n\nDo you want to restart Corvelle now?",
+      "Vertical Scroll Bar", platform::kAskYesNo | platform::kAskIconQuestion);
+  if (answer != platform::Answer::Yes) return;
+  App().restartRequested = true;
+  PostMessageA(s.window, WM_CLOSE, 0, 0);
+}
+
 void ChooseLayout(MainWindowState& s) {
   LayoutChoice choice{App().options.LaySeq, App().options.LineSpace};
   if (!RunLayoutDialog(s.window, choice)) return;
@@ -134,6 +149,7 @@ void InstallMainCommands(MainWindowState& s) {
   Toggle(s, kCmdShowMarquee, &Options::ShowMarquee, "ShowMarquee", LayOutPanes);
   Toggle(s, kCmdShowTopMenu, &Options::TopMenu, "TopMenu", ApplyTopMenu);
   Toggle(s, kCmdShowUserList, &Options::ShowUserList, "ShowUserList", LayOutPanes);
+  Toggle(s, kCmdScrollBar, &Options::ShowVBar, "ShowVBar", ApplyScrollBar);
   c.Set(
       kCmdShowClock,
       [&s] {

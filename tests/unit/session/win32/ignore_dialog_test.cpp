@@ -36,17 +36,7 @@ std::string Text(HWND dialog, int id) {
   return text;
 }
 
-Names DropDown(HWND dialog) {
-  Names names;
-  HWND box = GetDlgItem(dialog, kIgnoreNameId);
-  LRESULT count = SendMessageA(box, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    char text[64] = {};
-    SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    names.push_back(text);
-  }
-  return names;
-}
+Names DropDown(HWND dialog) { return ComboTexts(GetDlgItem(dialog, kIgnoreNameId)); }
 
 class IgnoreDialogTest : public FiltersTest {
  protected:

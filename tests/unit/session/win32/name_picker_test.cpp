@@ -32,17 +32,7 @@ class NamesInBoxesTest : public ::testing::Test {
 };
 
 
-std::vector<std::string> DropDown(HWND dialog) {
-  Names names;
-  HWND box = GetDlgItem(dialog, kPickerNameId);
-  LRESULT count = SendMessageA(box, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    char text[64] = {};
-    SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    names.push_back(text);
-  }
-  return names;
-}
+std::vector<std::string> DropDown(HWND dialog) { return ComboTexts(GetDlgItem(dialog, kPickerNameId)); }
 
 std::string BoxText(HWND dialog) {
   char text[64] = {};

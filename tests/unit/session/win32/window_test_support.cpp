@@ -52,6 +52,19 @@ std::vector<PostedMessage> HostWindow::AppMessages() const { return g_messages; 
 
 void HostWindow::ClearMessages() { g_messages.clear(); }
 
+std::vector<std::string> ComboTexts(HWND combo) {
+  std::vector<std::string> texts;
+  LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length > 0 ? length : 0));
+    texts.push_back(text);
+  }
+  return texts;
+}
+
 std::vector<std::string> ListTexts(HWND list) {
   std::vector<std::string> texts;
   LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);

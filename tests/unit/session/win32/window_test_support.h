@@ -43,6 +43,8 @@ class HostWindow {
 
 // The item texts of a list box, row by row.
 std::vector<std::string> ListTexts(HWND list);
+// The item texts of a combo box's list, row by row.
+std::vector<std::string> ComboTexts(HWND combo);
 
 // Runs `drive` on the dialog once a modal dialog is active on this thread
 // (from a timer, so that it runs inside the dialog's own message loop). Call it
