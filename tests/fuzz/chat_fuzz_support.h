@@ -10,13 +10,18 @@
 #include "core/app_record.h"
 #include "core/display.h"
 #include "core/heap.h"
+#include "core/settings.h"
 #include "protocol/chat_connection.h"
 #include "protocol/memory_transport.h"
 #include "session/chat_client.h"
 
 // Creates the heap and the application record on first use.
+// The settings file is one that cannot exist (a path below /dev/null): what
+// the handlers store is dropped, and nothing is written into the folder the
+// fuzzer runs in.
 inline void StartChatFuzzStateOnce() {
-  static bool started = HeapStartup() && CreateAppRecord();
+  static bool started =
+      HeapStartup() && CreateAppRecord() && SetIniPath(true, "/dev/null/fuzz\\CORVELLE.INI") == 1;
   (void)started;
 }
 
