@@ -8,6 +8,7 @@
 
 #include "core/text_format.h"
 #include "platform/threads.h"
+#include "core/app_record.h"
 #include "protocol/handler_support.h"
 #include "protocol/handlers.h"
 #include "protocol/packet_reports.h"
@@ -134,11 +135,14 @@ void RefuseYmsgEntry(ChatConnection& connection, const EventOrigin& origin, int 
   const std::string line = code == -35 ? RoomFullLine(wanted)
                                        : FormatString("*** Room entry to '%s' failed because %s.  (err: %d)",
                                                       wanted.c_str(), YmsgEntryReason(code), code);
+  // Only an entry the user asked for is asked for again: an unrequested
+  // refusal must not make the client join anything.
+  const bool asked = session.expectedRoomChanges.load() > 0;
   session.consumeRoomChange();
   constexpr int kNotReady = -15;
-  const bool retrying = code == kNotReady && session.entryRetries.load() < kMaxEntryRetries;
+  const bool retrying = asked && code == kNotReady && session.entryRetries.load() < kMaxEntryRetries;
   Refuse(connection, origin, RoomRefusalEvent::Kind::Entry, code, line, retrying);
-  if (code != kNotReady) return;
+  if (code != kNotReady || !asked) return;
   if (!retrying) {
     session.entryRetries = 0;
     ServiceLine(connection, origin, ServiceNoticeEvent::Kind::EntryRetry,
@@ -149,6 +153,8 @@ void RefuseYmsgEntry(ChatConnection& connection, const EventOrigin& origin, int 
   ++session.entryRetries;
   ServiceLine(connection, origin, ServiceNoticeEvent::Kind::EntryRetry, "Retrying room join");
   platform::SleepMs(kRetryPauseMs);
+  // A join the user made during the pause, or the program closing, wins.
+  if (App().closing.load() || session.wantedRoom() != wanted) return;
   JoinRoom(connection, wanted);
 }
 

@@ -177,8 +177,11 @@ void ChatClient::SideText(const EventOrigin& origin, const SideTextEvent& event)
   }
   // The back channel never shows its sender.
   if (!rumorDisplay_.load() || !Gate(origin.category, event.user, origin.payloadLength)) return;
-  ChatPrint(window_, LineStyle::Name, FormatNameColumn(surroundings_.NameColumn(), "???", origin.category.separator));
-  WriteLine(LineStyle::Gossip, event.text);
+  ChatLine line;
+  line.Add(LineStyle::Name, FormatNameColumn(surroundings_.NameColumn(), "???", origin.category.separator))
+      .Add(LineStyle::Gossip, event.text)
+      .End();
+  ChatPrintLine(window_, line);
 }
 
 void ChatClient::LoggedIn(const EventOrigin&) {

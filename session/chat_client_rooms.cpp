@@ -117,6 +117,9 @@ void ChatClient::AskRoomQuestion() {
   }
   if (!question) return;
   const platform::Answer answer = platform::Ask(kMissingAuthorisation, question->room, platform::kAskOkCancel);
+  // While the box was open the user may have asked for another room: an
+  // answer about a room nobody wants any more is dropped.
+  if (!RoomState::SameRoom(question->room, model_.room.Wanted())) return;
   if (answer != platform::Answer::Ok) {
     model_.room.SetAuthorised(true);
     return;

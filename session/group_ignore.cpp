@@ -23,7 +23,8 @@ std::optional<std::string_view> ReplyBody(std::string_view reply, const char** f
     *failure = "missing header";
     return std::nullopt;
   }
-  if (reply.substr(0, blank).find("200 OK") == std::string_view::npos) {
+  // Only the status line counts: a header field may say anything.
+  if (reply.substr(0, reply.find("\r\n")).find(" 200 ") == std::string_view::npos) {
     *failure = "Not 200 OK";
     return std::nullopt;
   }

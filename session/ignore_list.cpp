@@ -71,6 +71,12 @@ std::vector<IgnoreEntry> IgnoreList::Entries() const {
   return entries_;
 }
 
+std::vector<IgnoreEntry> IgnoreList::TakeForSave() {
+  std::lock_guard<std::mutex> lock(lock_);
+  changed_ = false;
+  return entries_;
+}
+
 bool IgnoreList::Changed() const {
   std::lock_guard<std::mutex> lock(lock_);
   return changed_;

@@ -49,6 +49,9 @@ class IgnoreList {
   void Replace(std::vector<IgnoreEntry> entries);
   size_t Size() const;
   std::vector<IgnoreEntry> Entries() const;
+  // The entries to save, with the changed flag cleared in the same step, so
+  // an entry added while they are written marks the list changed again.
+  std::vector<IgnoreEntry> TakeForSave();
   bool Changed() const;
   void SetChanged(bool changed);
 

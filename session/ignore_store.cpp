@@ -70,10 +70,12 @@ void LoadIgnoreList(IgnoreStorage& storage, IgnoreList& list, uint32_t now) {
 
 IgnoreSave SaveIgnoreList(IgnoreStorage& storage, IgnoreList& list) {
   if (!list.Changed()) return IgnoreSave::Unchanged;
-  std::vector<IgnoreEntry> entries = list.Entries();
+  std::vector<IgnoreEntry> entries = list.TakeForSave();
   bool external = entries.size() >= kExternalIgnoreSize || ReadExternalFlag(storage);
   bool saved = external ? SaveExternal(storage, entries) : SaveInternal(storage, entries);
-  if (!saved) return IgnoreSave::Failed;
-  list.SetChanged(false);
+  if (!saved) {
+    list.SetChanged(true);
+    return IgnoreSave::Failed;
+  }
   return IgnoreSave::Saved;
 }

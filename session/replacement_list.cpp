@@ -147,16 +147,26 @@ void ReplacementList::Load(const IniFile& ini) {
 }
 
 bool ReplacementList::Save(const IniFile& ini) {
+  // Each pair is overwritten in turn and the surplus pairs go from the end,
+  // so a failure part-way leaves the previous list readable; the list in
+  // memory stays as it is either way.
   std::vector<Replacement> entries = Entries();
-  bool ok = ini.DeleteSection(kSection) && ini.WriteInt(kSection, "Virgin", 0);
   int number = 0;
   for (const Replacement& entry : entries) {
     if (ProtectionOf(entry.name) == Protection::WriteProtected) continue;
     std::string nameKey = "Nam" + std::to_string(number), valueKey = "Val" + std::to_string(number);
-    ok = ini.WriteEscaped(kSection, nameKey.c_str(), entry.name) &&
-         ini.WriteEscaped(kSection, valueKey.c_str(), entry.value) && ok;
+    if (!ini.WriteEscaped(kSection, nameKey.c_str(), entry.name) ||
+        !ini.WriteEscaped(kSection, valueKey.c_str(), entry.value))
+      return false;
     ++number;
   }
-  Load(ini);
-  return ok;
+  int stored = number;
+  while (!ini.ReadString(kSection, ("Nam" + std::to_string(stored)).c_str(), "", 8).empty()) ++stored;
+  while (stored > number) {
+    --stored;
+    if (!ini.DeleteKey(kSection, ("Nam" + std::to_string(stored)).c_str()) ||
+        !ini.DeleteKey(kSection, ("Val" + std::to_string(stored)).c_str()))
+      return false;
+  }
+  return ini.WriteInt(kSection, "Virgin", 0);
 }

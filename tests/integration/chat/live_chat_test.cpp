@@ -45,8 +45,8 @@ class LiveChat : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    if (Env("CRV_CHAT_SERVICE").empty())
-      GTEST_SKIP() << "run through tests/integration/chat/with_chat_service.py (ctest does)";
+    ASSERT_FALSE(Env("CRV_CHAT_SERVICE").empty())
+        << "run through tests/integration/chat/with_chat_service.py (ctest does)";
     library_ = std::make_unique<SocketLibraryForTest>();
     control_ = std::make_unique<ServiceControl>(static_cast<uint16_t>(std::atoi(Env("CRV_CHAT_CONTROL_PORT").c_str())));
     ASSERT_TRUE(control_->Connected());

@@ -65,8 +65,7 @@ def check_capture(capture, control):
         sys.stdout.write("tshark: the program's %d YMSG packets decode as the service received them\n" % len(decoded))
         return ""
     if capture.dropped:
-        sys.stdout.write("tshark check skipped: the capture dropped %d packets\n" % capture.dropped)
-        return ""
+        return "the capture dropped %d packets: tshark's decoding could not be checked" % capture.dropped
     lines = ["tshark's decoding differs from what the service received:"]
     for i in range(max(len(decoded), len(recorded))):
         a = decoded[i] if i < len(decoded) else None
@@ -88,13 +87,19 @@ def main(argv):
         capture = YmsgCapture(ports["ymsg"], folder)
         capture.start()
         if capture.reason:
-            sys.stdout.write("tshark check skipped: %s\n" % capture.reason)
+            sys.stdout.write("tshark capture did not start: %s\n" % capture.reason)
         return dict(CRV_CHAT_SERVICE="1", CRV_CHAT_YCHT_PORT=str(ports["ycht"]),
                     CRV_CHAT_YMSG_PORT=str(ports["ymsg"]), CRV_CHAT_CONTROL_PORT=str(ports["control"]),
                     CRV_CHAT_ACCOUNT=ACCOUNT, CRV_CHAT_PASSWORD=PASSWORD, CRV_CHAT_COOKIE=login_cookie(ports["http"]))
 
     def after(code):
         capture.stop()
+        if code == 0 and capture.reason and os.environ.get("CRV_ALLOW_NO_CAPTURE") != "1":
+            # The check of the YMSG bytes against tshark is part of the test:
+            # a capture that could not start fails it (CRV_ALLOW_NO_CAPTURE=1
+            # lets a developer's partial machine go on without it).
+            sys.stderr.write("tshark capture did not start: %s\n" % capture.reason)
+            code = 1
         if code == 0 and not capture.reason:
             control = service.control()
             problem = check_capture(capture, control)

@@ -1,6 +1,7 @@
 """Every YMSG packet the service sends decodes, in Wireshark's YMSG dissector,
 into the service, status, keys and values the service meant to send."""
 
+import os
 import shutil
 import tempfile
 import time
@@ -11,9 +12,15 @@ from localsvc.tshark import YmsgCapture, capture_unavailable
 from support import ServiceTestCase
 
 
-@unittest.skipIf(capture_unavailable(), capture_unavailable())
 class YmsgDecodesInTshark(ServiceTestCase):
     def setUp(self):
+        # Without the capture tools the test fails; LOCALSERVICE_ALLOW_NO_CAPTURE=1
+        # lets a developer's partial machine skip it.
+        missing = capture_unavailable()
+        if missing:
+            if os.environ.get("LOCALSERVICE_ALLOW_NO_CAPTURE") == "1":
+                self.skipTest(missing)
+            self.fail(missing)
         ServiceTestCase.setUp(self)
         self.tmp = tempfile.mkdtemp(prefix="lsvc-cap-")
         self.capture = YmsgCapture(self.ports["ymsg"], self.tmp, seconds=120)

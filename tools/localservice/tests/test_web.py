@@ -34,9 +34,13 @@ def parse_account_reply(text):
     return sections, login, errors
 
 
-@unittest.skipUnless(shutil.which("curl"), "curl is not installed")
 class WebPages(ServiceTestCase):
     service_args = ServiceTestCase.service_args + ["--account", "alice:Wonder land-1"]
+
+    def setUp(self):
+        # The pages are fetched with the real curl: without it the tests fail.
+        self.assertTrue(shutil.which("curl"), "curl is not installed")
+        ServiceTestCase.setUp(self)
 
     def curl(self, path, *options):
         out = subprocess.run(["curl", "-s", "-i", "--http1.0", "--max-time", "10"] + list(options)
