@@ -331,8 +331,8 @@ class ControlServer(object):
 
     # -- simulated users --------------------------------------------------------
     def c_sim(self, args):
-        self.need(args, 1, "sim pace|quiet|step|say|emote|think|join|leave|away|back|pm|"
-                           "invite|typing|notice|logon|logoff ...")
+        self.need(args, 1, "sim pace|quiet|step|say|emote|think|enter-say|chorus|join|leave|"
+                           "away|back|pm|invite|typing|notice|logon|logoff ...")
         sim = self.service.simulation
         verb, rest = args[0], args[1:]
         if verb == "pace":
@@ -354,6 +354,22 @@ class ControlServer(object):
             text = b" ".join(decode_arg(a) for a in rest[1:])
             kind = {"say": w.TEXT, "emote": w.EMOTE, "think": w.THOUGHT}[verb]
             sim.say(member, text, kind)
+            return None
+        if verb == "enter-say":
+            self.need(rest, 3, "sim enter-say USER ROOM TEXT")
+            text = b" ".join(decode_arg(a) for a in rest[2:])
+            result = sim.enter_and_say(decode_text(rest[0]), decode_text(rest[1]), text)
+            if result is not None:
+                raise ControlError("enter-say failed: %s" % result)
+            return None
+        if verb == "chorus":
+            self.need(rest, 2, "sim chorus TEXT USER...")
+            members = [self.sim_member(a) for a in rest[1:]]
+            silent = [m.name for m in members if m.place is None]
+            if silent:
+                raise ControlError("%s in no room" % ", ".join(silent))
+            for member in members:
+                sim.say(member, decode_arg(rest[0]))
             return None
         if verb == "join":
             self.need(rest, 2, "sim join USER ROOM")

@@ -181,6 +181,21 @@ class Simulation(object):
         self.world.say(member, data, kind)
         return ("say", member.name, kind)
 
+    def enter_and_say(self, name, room, text, kind=w.TEXT):
+        """A simulated user (a plain new one when `name` is not online)
+        enters `room` and says `text` in the same moment, as a spammer
+        does; None, or why it could not."""
+        member = self.world.online(name)
+        if member is None:
+            member = self.add_user(name)
+        elif not member.sim:
+            return "%s is a client" % name
+        result = self.world.join(member, room)
+        if result is not None:
+            return result
+        self.say(member, text, kind)
+        return None
+
     def set_away(self, member, code, message=""):
         data = message.encode("utf-8") if isinstance(message, str) else message
         self.world.set_away(member, code, data)

@@ -5,6 +5,7 @@ import time
 import unittest
 
 import chatclient
+from localsvc.client import ControlError
 from support import LocalService, ServiceTestCase
 
 ROOM = "Chat Central:1"
@@ -51,6 +52,48 @@ class LivingRoom(ServiceTestCase):
         client.join("C++ Programming:1")
         greeting = client.expect(0x41, lambda p: b"welcome" in p.fields[2], timeout=10)
         self.assertEqual(greeting.fields[1], b"bytebard")
+
+
+class SpamScenes(ServiceTestCase):
+    """The control commands that stage a spammer and a clone robot."""
+
+    def ycht_client_in_room(self):
+        _, cookie = chatclient.web_login(self.ports["http"], "demo", "demo")
+        client = self.track(chatclient.YchtClient(self.ports["ycht"]))
+        client.login("demo", cookie)
+        client.join(ROOM)
+        client.expect(0x11, lambda p: len(p.fields) >= 7)
+        return client
+
+    def test_a_newcomer_enters_and_posts_at_once(self):
+        client = self.ycht_client_in_room()
+        self.ctl.command("sim enter-say link_larry Chat%20Central:1 see%20http://x.example/%20now")
+        arrival = client.expect(0x11)
+        self.assertIn(b"link_larry", arrival.fields[4])
+        line = client.expect(0x41)
+        self.assertEqual(line.fields[1:], [b"link_larry", b"see http://x.example/ now"])
+        # A user already online moves in the same way; a client or a room
+        # that does not exist is refused.
+        self.ctl.command("sim enter-say penguin_pete Chat%20Central:1 hi")
+        self.assertIn(b"penguin_pete", client.expect(0x11).fields[4])
+        self.assertEqual(client.expect(0x41).fields[1:], [b"penguin_pete", b"hi"])
+        for bad in ("sim enter-say demo Chat%20Central:1 hi", "sim enter-say link_larry No%20Such%20Room hi"):
+            with self.assertRaises(ControlError):
+                self.ctl.command(bad)
+        self.ctl.command("sim logoff link_larry")
+        self.ctl.command("sim logoff penguin_pete")
+        self.ctl.command("sim logon penguin_pete")
+
+    def test_several_names_post_the_same_line(self):
+        client = self.ycht_client_in_room()
+        self.ctl.command("sim chorus buy%20cheap%20stuff sunny_dee rosebud_77 techno_tom")
+        lines = [client.expect(0x41).fields[1:] for _ in range(3)]
+        self.assertEqual(lines, [[name, b"buy cheap stuff"] for name in (b"sunny_dee", b"rosebud_77", b"techno_tom")])
+        mark = self.ctl.mark()
+        for bad in ("sim chorus hi sunny_dee nobody_here", "sim chorus hi sunny_dee demo", "sim chorus hi"):
+            with self.assertRaises(ControlError):
+                self.ctl.command(bad)
+        self.assertEqual(self.ctl.count(since=mark, dir="out", service=0x41), 0, "a refused chorus says nothing")
 
 
 class Repeatable(unittest.TestCase):
