@@ -20,6 +20,8 @@
 //                                             the focused one and presses Enter
 //   wintool copydata WINDOW MESSAGE TEXT      sends WM_COPYDATA with the data
 //                                             id of the registered MESSAGE
+//   wintool command WINDOW ID                 posts the menu command ID, as a
+//                                             menu entry or accelerator does
 // Exit status 0 on success, 1 on time-out, 2 on bad usage.
 #include <windows.h>
 
@@ -101,6 +103,10 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
     SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 10000, &result);
     return result ? 0 : 1;
   }
+  if (verb == "command") {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(std::atoi(argv[3]), 0), 0);
+    return 0;
+  }
   if (!control) return 1;
   if (verb == "click") {
     PostMessageA(control, BM_CLICK, 0, 0);
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (verb == "click" || verb == "settext" || verb == "itemtext" || verb == "rows" || verb == "enter" ||
-      verb == "copydata")
+      verb == "copydata" || verb == "command")
     return ControlVerb(verb, argc, argv);
   if (argc > 3) timeout = std::strtoul(argv[3], nullptr, 10);
   if (verb == "wait") return WaitFor(argv[2], nullptr, timeout) ? 0 : 1;
