@@ -59,6 +59,13 @@ class FilterTest(ChatRoomTest):
     # ---- a newcomer who posts a link at once
     def check_spammer_is_dropped_and_ignored(self, label):
         corvelle = self.enter_room(label)
+        # A lure from someone who was in the room before the user (and so
+        # arrived, for the window, when the user joined) is only dropped.
+        self.ctl.call("sim", "say", "techno_tom", "check out www.tom.example today")
+        self.settle("the zeroth marker")
+        self.assertNotIn("tom.example", self.display())
+        self.assertNotIn("techno_tom is auto ignored", self.display())
+        self.assertIn("techno_tom", self.users())
         # A newcomer without a lure word is shown: the filter does not drop newcomers as such.
         self.ctl.call("sim", "enter-say", "nice_nora", ROOM, "hello everybody, nice to be here")
         self.assertTrue(self.shows("itemtext", DISPLAY, "hello everybody, nice to be here"), "a newcomer's line")
