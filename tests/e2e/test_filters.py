@@ -15,7 +15,7 @@ ROOM = "Chat Central:1"
 # dialog's controls (session/win32/ignore_dialog.h).
 IGNORE_COMMAND = 40178
 IGNORE_TITLE = "Ignore"
-IGNORE_NAME, IGNORE_ADD, IGNORE_LIST = 1301, 1303, 1305
+IGNORE_NAME, IGNORE_DAYS, IGNORE_ADD, IGNORE_LIST = 1301, 1302, 1303, 1305
 DAY = 86400
 
 
@@ -46,9 +46,11 @@ class FilterTest(ChatRoomTest):
         self.tool("click", IGNORE_TITLE, IDOK)
         return names
 
-    def ignore_in_dialog(self, name):
+    def ignore_in_dialog(self, name, days=None):
         self.tool("command", MAIN, IGNORE_COMMAND)
         self.tool("settext", IGNORE_TITLE, IGNORE_NAME, name)
+        if days is not None:
+            self.tool("settext", IGNORE_TITLE, IGNORE_DAYS, str(days))
         self.tool("click", IGNORE_TITLE, IGNORE_ADD)
         deadline = time.time() + 10
         while name not in self.tool("rows", IGNORE_TITLE, IGNORE_LIST).splitlines() and time.time() < deadline:
@@ -153,6 +155,8 @@ class FilterTest(ChatRoomTest):
         ini = self.settings("[Ignore]\r\n0=old_olga,0x%08x\r\n1=techno_tom,0x%08x\r\n" % (now - 60, now + 3 * DAY))
         corvelle = self.enter_room("YCHT", ini)
         self.assertEqual(self.ignored_names(), ["techno_tom"], "the expired entry is dropped when the list is loaded")
+        self.ignore_in_dialog("webcam_wendy", days=0)  # for this session only
+        self.assertTrue(self.shows("rows", USER_LIST, "webcam_wendy", present=False))
         self.ctl.call("sim", "enter-say", "link_larry", ROOM, "click here for free stuff")
         self.assertTrue(self.shows("itemtext", DISPLAY, "link_larry is auto ignored for 1 day."))
         corvelle.close(MAIN)
@@ -164,18 +168,23 @@ class FilterTest(ChatRoomTest):
             if key.isdigit():
                 name, _, expiry = value.rpartition(",")
                 entries[name] = int(expiry, 16)
-        self.assertEqual(sorted(entries), ["link_larry", "techno_tom"], "stored: %r" % stored)
+        self.assertEqual(sorted(entries), ["link_larry", "techno_tom", "webcam_wendy"], "stored: %r" % stored)
+        self.assertLessEqual(entries["webcam_wendy"], int(time.time()), "a session-only ignore is stored as expired")
         self.assertEqual(entries["techno_tom"], now + 3 * DAY, "a loaded entry keeps its expiry")
         self.assertLessEqual(abs(entries["link_larry"] - (now + DAY)), 600, "the auto-ignore lasts a day")
 
-        # Back in the room: link_larry and techno_tom are hidden, old_olga is shown.
+        # Back in the room, in the other protocol: link_larry and techno_tom
+        # are hidden, old_olga is shown.
         self.ctl.call("sim", "logon", "old_olga", ROOM)
-        corvelle = self.enter_room("YCHT", ini)
+        corvelle = self.enter_room("YMSG9", ini)
         self.assertTrue(self.shows("rows", USER_LIST, "old_olga"), "an expired ignore no longer hides the user")
+        self.assertIn("webcam_wendy", self.users(), "a session-only ignore ended with the session")
         self.ctl.call("sim", "say", "old_olga", "olga is back again")
+        self.ctl.call("sim", "say", "webcam_wendy", "wendy is back too")
         self.ctl.call("sim", "say", "link_larry", "larry is still here")
         self.ctl.call("sim", "say", "techno_tom", "tom is still here")
         self.assertTrue(self.shows("itemtext", DISPLAY, "olga is back again"))
+        self.assertTrue(self.shows("itemtext", DISPLAY, "wendy is back too"))
         self.settle("the fourth marker")
         shown = self.display()
         self.assertNotIn("larry is still here", shown)
