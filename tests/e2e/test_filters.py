@@ -43,8 +43,12 @@ class FilterTest(ChatRoomTest):
         """The names in the ignore dialog's list (opened from the menu, then closed)."""
         self.tool("command", MAIN, IGNORE_COMMAND)
         names = self.tool("rows", IGNORE_TITLE, IGNORE_LIST).splitlines()
-        self.tool("click", IGNORE_TITLE, IDOK)
+        self.close_ignore_dialog()
         return names
+
+    def close_ignore_dialog(self):
+        self.tool("click", IGNORE_TITLE, IDOK)
+        self.tool("gone", IGNORE_TITLE)
 
     def ignore_in_dialog(self, name, days=None):
         self.tool("command", MAIN, IGNORE_COMMAND)
@@ -56,7 +60,7 @@ class FilterTest(ChatRoomTest):
         while name not in self.tool("rows", IGNORE_TITLE, IGNORE_LIST).splitlines() and time.time() < deadline:
             time.sleep(0.2)
         self.assertIn(name, self.tool("rows", IGNORE_TITLE, IGNORE_LIST).splitlines())
-        self.tool("click", IGNORE_TITLE, IDOK)
+        self.close_ignore_dialog()
 
     # ---- a newcomer who posts a link at once
     def check_spammer_is_dropped_and_ignored(self, label):

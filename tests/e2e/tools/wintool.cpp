@@ -6,6 +6,9 @@
 //   wintool close CLASS [TIMEOUT_MS]          asks the window of CLASS to close
 //                                             and waits until it is gone
 //   wintool text CLASS                        prints the window's title
+//   wintool gone WINDOW [TIMEOUT_MS]          waits until no visible window of
+//                                             class WINDOW nor a dialog titled
+//                                             WINDOW is left
 // The verbs below name a WINDOW by its class or, failing that, as the title
 // of a dialog, and a control of it by its id (decimal):
 // Each waits up to 30 s (click: TIMEOUT_MS) for the window.
@@ -185,6 +188,14 @@ int main(int argc, char** argv) {
     return ControlVerb(verb, argc, argv);
   if (argc > 3) timeout = std::strtoul(argv[3], nullptr, 10);
   if (verb == "wait") return WaitFor(argv[2], nullptr, timeout) ? 0 : 1;
+  if (verb == "gone") {
+    const DWORD start = GetTickCount();
+    while (FindNamed(argv[2], 0)) {
+      if (GetTickCount() - start > timeout) return 1;
+      Sleep(50);
+    }
+    return 0;
+  }
   if (verb == "text") {
     HWND window = FindWindowA(argv[2], nullptr);
     if (!window) return 1;
