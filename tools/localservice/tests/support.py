@@ -7,6 +7,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from localsvc.client import LocalService  # noqa: E402
+import chatclient  # noqa: E402
 
 
 class ServiceTestCase(unittest.TestCase):
@@ -38,6 +39,15 @@ class ServiceTestCase(unittest.TestCase):
 
     def track(self, client):
         self.clients.append(client)
+        return client
+
+    def ycht_in_room(self, room="Chat Central:1"):
+        """A YCHT client logged in as demo, in `room`, its entry read."""
+        _, cookie = chatclient.web_login(self.ports["http"], "demo", "demo")
+        client = self.track(chatclient.YchtClient(self.ports["ycht"]))
+        client.login("demo", cookie)
+        client.join(room)
+        client.expect(0x11, lambda p: len(p.fields) >= 7)
         return client
 
     def warnings_since(self, mark):

@@ -29,14 +29,6 @@ def recv_exactly(sock, n, timeout=5.0):
 
 
 class BadClientInput(ServiceTestCase):
-    def ycht_in_room(self):
-        _, cookie = chatclient.web_login(self.ports["http"], "demo", "demo")
-        client = self.track(chatclient.YchtClient(self.ports["ycht"]))
-        client.login("demo", cookie)
-        client.join(ROOM)
-        client.expect(0x11, lambda p: len(p.fields) >= 7)
-        return client
-
     def assert_still_serving(self, client):
         self.ctl.command("sim say sunny_dee still%20here")
         self.assertEqual(client.expect(0x41, lambda p: p.fields[1] == b"sunny_dee").fields[2],

@@ -57,16 +57,8 @@ class LivingRoom(ServiceTestCase):
 class SpamScenes(ServiceTestCase):
     """The control commands that stage a spammer and a clone robot."""
 
-    def ycht_client_in_room(self):
-        _, cookie = chatclient.web_login(self.ports["http"], "demo", "demo")
-        client = self.track(chatclient.YchtClient(self.ports["ycht"]))
-        client.login("demo", cookie)
-        client.join(ROOM)
-        client.expect(0x11, lambda p: len(p.fields) >= 7)
-        return client
-
     def test_a_newcomer_enters_and_posts_at_once(self):
-        client = self.ycht_client_in_room()
+        client = self.ycht_in_room()
         self.ctl.command("sim enter-say link_larry Chat%20Central:1 see%20http://x.example/%20now")
         arrival = client.expect(0x11)
         self.assertIn(b"link_larry", arrival.fields[4])
@@ -85,7 +77,7 @@ class SpamScenes(ServiceTestCase):
         self.ctl.command("sim logon penguin_pete")
 
     def test_several_names_post_the_same_line(self):
-        client = self.ycht_client_in_room()
+        client = self.ycht_in_room()
         self.ctl.command("sim chorus buy%20cheap%20stuff sunny_dee rosebud_77 techno_tom")
         lines = [client.expect(0x41).fields[1:] for _ in range(3)]
         self.assertEqual(lines, [[name, b"buy cheap stuff"] for name in (b"sunny_dee", b"rosebud_77", b"techno_tom")])
