@@ -70,25 +70,6 @@ DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LON
   return 0;
 }
 
-// Whether the control's RTF reader keeps the protected mark (Windows' does,
-// Wine's drops it): one protected character streamed in and read back.
-bool RtfKeepsProtection(HWND control) {
-  StreamState state;
-  state.data = "{\\rtf1\\ansi{\\protect x}}";
-  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
-  SendMessageA(control, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-  SendMessageA(control, EM_SETSEL, 0, 1);
-  CHARFORMAT2A cf{};
-  cf.cbSize = sizeof cf;
-  SendMessageA(control, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-  SetWindowTextA(control, "");
-  CHARFORMAT2A plain{};
-  plain.cbSize = sizeof plain;
-  plain.dwMask = CFM_PROTECTED;
-  SendMessageA(control, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&plain));
-  return (cf.dwMask & CFM_PROTECTED) && (cf.dwEffects & CFE_PROTECTED);
-}
-
 class ControlDisplay : public Display {
  public:
   ControlDisplay(HWND control, DisplayKind kind, int id) : control_(control), kind_(kind), id_(id) {}
@@ -137,7 +118,6 @@ class ControlDisplay : public Display {
 
   // ---- The control's side (user-interface thread) ----
   HWND Control() const { return control_; }
-  void SetRtfKeepsProtection(bool keeps) { rtfKeepsProtection_ = keeps; }
   DisplayKind Kind() const { return kind_; }
   // The lines that arrived go in; the display paints when the stream went
   // quiet or the flood interval has passed since the last repaint.
@@ -183,7 +163,6 @@ class ControlDisplay : public Display {
   void MoveCaretToEnd();
   void InsertText(const DisplayRun& run);
   void InsertRich(const std::vector<DisplayRun>& runs);
-  void MarkLinks(const std::vector<CHARRANGE>& ranges);
   void InsertPicture(int index);
   // Inserts the queued lines and trims; false when nothing was queued.
   bool Flush();
@@ -222,7 +201,6 @@ class ControlDisplay : public Display {
   std::atomic<HWND> control_;
   DisplayKind kind_;
   int id_;
-  bool rtfKeepsProtection_ = true;  // the control's RTF reader keeps "\protect"
   std::deque<LONG> lineEnds_;  // end of each chat line, minus base_
   LONG base_ = 0;              // characters trimmed from the top so far
   std::atomic<int> lineCount_{0};
@@ -302,7 +280,10 @@ unsigned DisplayCodePage() { return AppRecordExists() && App().codePage ? App().
 // A rich display takes a whole line as one piece of RTF that we write
 // ourselves (every byte of the text escaped): one insertion however many
 // formats the line has, since each insertion is what costs. The ends of the
-// chat lines are counted from the text.
+// chat lines are counted from the text. A link's protected mark travels in
+// the RTF and stays where the control's reader keeps it (Windows'; Wine's drops
+// it); nothing reads it back: the link under the mouse is found from the text,
+// so the mark is never set link by link.
 void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
   MoveCaretToEnd();
   LONG at = TextLength();
@@ -313,10 +294,8 @@ void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
   LONG lineBreak = kind_ == DisplayKind::RichEdit1 ? 2 : 1;
   UINT codePage = DisplayCodePage();
   size_t recorded = lineEnds_.size();
-  std::vector<CHARRANGE> protectedRanges;
   for (const DisplayRun& run : runs) {
     const std::string& text = run.text;
-    LONG runStart = at;
     size_t start = 0;
     while (start < text.size()) {
       size_t lf = text.find('\n', start);
@@ -330,9 +309,7 @@ void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
       lineEnds_.push_back(at + base_);
       start = lf + 1;
     }
-    if (run.format.protect) protectedRanges.push_back(CHARRANGE{runStart, at});
   }
-  if (!rtfKeepsProtection_) MarkLinks(protectedRanges);
   // Should the control have counted otherwise, the text's own end wins.
   if (lineEnds_.size() > recorded && !runs.empty() && !runs.back().text.empty() && runs.back().text.back() == '\n')
     lineEnds_.back() = TextLength() + base_;
@@ -350,22 +327,6 @@ void ControlDisplay::InsertPicture(int index) {
                  reinterpret_cast<LPARAM>(bitmap));
   else
     InsertDisplayPicture(control_, bitmap);
-}
-
-// For a control whose RTF reader drops "\protect" (Wine's): each link gets
-// the mark by a selection of its own, with the selection hidden meanwhile.
-void ControlDisplay::MarkLinks(const std::vector<CHARRANGE>& ranges) {
-  if (ranges.empty()) return;
-  SendMessageA(control_, EM_HIDESELECTION, TRUE, 0);
-  for (const CHARRANGE& range : ranges) {
-    SendMessageA(control_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    CHARFORMAT2A cf{};
-    cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
-    cf.dwMask = CFM_PROTECTED;
-    cf.dwEffects = CFE_PROTECTED;
-    SendMessageA(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-  }
-  SendMessageA(control_, EM_HIDESELECTION, FALSE, 0);
 }
 
 void ControlDisplay::InsertText(const DisplayRun& run) {
@@ -739,7 +700,6 @@ HWND CreateDisplayOfKind(HWND parent, int id, DWORD extendedStyle, COLORREF back
   } else {
     SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
     SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);  // a read-only display keeps no undo history
-    display->SetRtfKeepsProtection(kind != DisplayKind::RichEdit1 && RtfKeepsProtection(control));
     if (styles->textWrap == 0) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
     if (id == kMainDisplayId && AppRecordExists() && App().options.Zoom != kZoomDenominator)
       SendMessageA(control, EM_SETZOOM, static_cast<WPARAM>(App().options.Zoom), kZoomDenominator);

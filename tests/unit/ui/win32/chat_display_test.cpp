@@ -128,7 +128,7 @@ TEST_F(ChatDisplay, LinesReadBackWithTheirCharacterFormats) {
     const char* face;
     LONG height;
     COLORREF colour;
-    DWORD effects;  // of bold, italic, underline, protected, superscript
+    DWORD effects;  // of bold, italic, underline, superscript
   } rows[] = {
       {"alice", name.face, name.height, name.colour, 0},
       {"plain", chat.face, chat.height, chat.colour, 0},
@@ -137,10 +137,10 @@ TEST_F(ChatDisplay, LinesReadBackWithTheirCharacterFormats) {
       {"both", chat.face, chat.height, chat.colour, CFE_ITALIC | CFE_UNDERLINE},
       {"courier", "Courier New", 280, chat.colour, 0},
       {"sup", chat.face, chat.height, chat.colour, CFE_SUPERSCRIPT},
-      {"www.link", "Arial", 180, 0xFF0000, CFE_UNDERLINE | CFE_PROTECTED},
+      {"www.link", "Arial", 180, 0xFF0000, CFE_UNDERLINE},
       {"end", chat.face, chat.height, chat.colour, 0},
   };
-  const DWORD kEffects = CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_PROTECTED | CFE_SUPERSCRIPT;
+  const DWORD kEffects = CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_SUPERSCRIPT;
   for (const auto& row : rows) {
     LONG at = Find(control, row.at);
     ASSERT_GE(at, 0) << row.at;
@@ -150,6 +150,16 @@ TEST_F(ChatDisplay, LinesReadBackWithTheirCharacterFormats) {
     EXPECT_EQ(cf.crTextColor, row.colour) << row.at;
     EXPECT_EQ(cf.dwEffects & kEffects, row.effects) << row.at;
   }
+  // The link in its own look is found from the text under the mouse, and a
+  // click on it reaches the parent with its range.
+  LONG link = Find(control, "link.org");
+  POINTL point{};
+  SendMessageA(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), link);
+  SendMessageA(control, EM_SETSEL, link, link);
+  SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(point.x + 2, point.y + 4));
+  ASSERT_EQ(g_links.size(), 1u);
+  EXPECT_EQ(g_links[0].cpMin, Find(control, "www.link"));
+  EXPECT_EQ(g_links[0].cpMax, Find(control, " end"));
 }
 
 TEST_F(ChatDisplay, EveryKindOfTheFallbackChainShowsTheLines) {
