@@ -17,6 +17,7 @@
 #include "core/display_rtf.h"
 #include "core/display_styles.h"
 #include "core/status_line.h"
+#include "net/connection_slots.h"
 #include "platform/ask.h"
 #include "ui/app_messages.h"
 #include "ui/win32/display_picture.h"
@@ -141,6 +142,7 @@ class ControlDisplay : public Display {
   bool OnChar(WPARAM key);
   bool OnSetCursor();
   void OnClick(LPARAM position);
+  void SetInputLine(HWND input) { inputLine_ = input; }
   void OnUserScroll();
   void ScrollEnd();
   bool Following() const {
@@ -197,6 +199,8 @@ class ControlDisplay : public Display {
     lineCount_ = 0;
   }
   bool LinkUnder(POINT point, LinkRange* link) const;
+  // Sends the parent the link notification when a link lies under `position`.
+  void NotifyLinkClick(LPARAM position);
 
   std::atomic<HWND> control_;
   DisplayKind kind_;
@@ -220,6 +224,7 @@ class ControlDisplay : public Display {
   double paintMs_ = 0;  // what the last repaint cost
   bool scrollingOurselves_ = false;
   int pauseCount_ = 0;
+  HWND inputLine_ = nullptr;  // where the focus-back flag sends the focus
 };
 
 LONG ControlDisplay::TextLength() const {
@@ -533,10 +538,18 @@ bool ControlDisplay::OnSetCursor() {
   return true;
 }
 
+// A click on a link tells the parent; then a pending focus-back flag is taken
+// and, unless the user was selecting text, sends the focus to the input line.
 void ControlDisplay::OnClick(LPARAM position) {
   CHARRANGE selection{};
   SendMessageA(control_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-  if (selection.cpMax - selection.cpMin >= 4) return;  // the user is selecting text
+  bool selecting = selection.cpMax - selection.cpMin >= 4;
+  if (!selecting) NotifyLinkClick(position);
+  bool focusBack = ExchangeWindowSlot(GetParent(control_), kSlotFocusBack, 0).value_or(0) != 0;
+  if (focusBack && !selecting && inputLine_ && IsWindow(inputLine_)) SetFocus(inputLine_);
+}
+
+void ControlDisplay::NotifyLinkClick(LPARAM position) {
   POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   LinkRange link;
   if (!LinkUnder(point, &link)) return;
@@ -746,6 +759,10 @@ void FlushDisplay(HWND control) {
 
 void ClearDisplay(HWND control) {
   if (ControlDisplay* display = DisplayOf(control)) display->Clear();
+}
+
+void SetDisplayInputLine(HWND control, HWND input) {
+  if (ControlDisplay* display = DisplayOf(control)) display->SetInputLine(input);
 }
 
 void PumpMessages(HWND window) {

@@ -23,6 +23,7 @@
 #include "core/display_styles.h"
 #include "core/display_transcript.h"
 #include "core/settings.h"
+#include "net/connection_slots.h"
 #include "platform/files.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
@@ -285,6 +286,45 @@ TEST_F(ChatDisplay, AClickOnALinkNotifiesTheParentWithItsRange) {
   SetCurrentStyles(styles);
   SendMessageA(control, WM_LBUTTONUP, 0, where);
   EXPECT_EQ(g_links.size(), 1u);
+}
+
+// The one-shot focus-back flag of the window holding the display: its next
+// plain click sends the focus to the input line, once; a click that selects
+// text keeps the focus (and still uses the flag up).
+TEST_F(ChatDisplay, TheFocusBackFlagReturnsTheFocusToTheInputLineOnce) {
+  AttachConnectionSlots(host_);
+  HWND control = Make(DisplayKind::RichEdit3);
+  MoveWindow(control, 0, 0, 600, 300, TRUE);
+  HWND input = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 320, 200, 20, host_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  SetDisplayInputLine(control, input);
+  for (int i = 0; i < 5; ++i) ChatPrint(host_, LineStyle::Chat, "some words to click on\r\n");
+  FlushDisplay(control);
+  POINTL point{};
+  SendMessageA(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), Find(control, "words"));
+  LPARAM where = MAKELPARAM(point.x + 2, point.y + 4);
+  auto click = [&](LONG selectFrom, LONG selectTo) {
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageA(control, EM_SETSEL, selectFrom, selectTo);  // what the drag selected
+    SendMessageA(control, WM_LBUTTONUP, 0, where);
+  };
+  const struct {
+    const char* what;
+    bool flag;
+    LONG selectTo;  // the selection is 5..selectTo
+    bool focusBack;
+  } rows[] = {{"a plain click with the flag", true, 5, true},
+              {"the next click, the flag used up", false, 5, false},
+              {"a selecting click with the flag", true, 12, false},
+              {"a plain click after the selecting one", false, 5, false}};
+  for (const auto& row : rows) {
+    SetFocus(input);
+    if (row.flag) WriteWindowSlot(host_, kSlotFocusBack, 1);
+    click(5, row.selectTo);
+    EXPECT_EQ(GetFocus(), row.focusBack ? input : control) << row.what;
+    EXPECT_EQ(ReadWindowSlot(host_, kSlotFocusBack), 0) << row.what;
+  }
+  DetachConnectionSlots(host_);
 }
 
 TEST_F(ChatDisplay, LinesFromWorkersArriveWhole) {
