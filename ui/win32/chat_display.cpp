@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/app_record.h"
 #include "core/display.h"
@@ -33,7 +34,9 @@ constexpr UINT_PTR kSubclassId = 0xC7D1;
 // a fifth of the time); on the first tick without new lines it paints at once.
 constexpr UINT_PTR kTickTimer = 0xC7D1;
 constexpr UINT kTickMs = 20, kFloodMinMs = 33, kFloodMaxMs = 250;
-constexpr size_t kMaxQueuedBytes = 16384;
+// A writer waits for the insertion once this much has gathered, which also
+// bounds what is still to go in when a stream stops (about 40 chat lines).
+constexpr size_t kMaxQueuedBytes = 4096;
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
@@ -121,10 +124,13 @@ class ControlDisplay : public Display {
   HWND Control() const { return control_; }
   DisplayKind Kind() const { return kind_; }
   // The lines that arrived go in; the display paints when the stream went
-  // quiet or the flood interval has passed since the last repaint.
-  void OnTick(bool quietPaints = true) {
-    bool arrived = Flush();
-    if (dirty_ && ((quietPaints && !arrived) || GetTickCount() - lastPaint_ >= FloodInterval())) Paint();
+  // quiet (no line went in since the last timer tick, by whatever path) or the
+  // flood interval has passed since the last repaint. A worker's drain
+  // (`timer` false) never counts as quiet.
+  void OnTick(bool timer = true) {
+    Flush();
+    bool arrived = timer ? std::exchange(insertedSinceTick_, false) : true;
+    if (dirty_ && (!arrived || GetTickCount() - lastPaint_ >= FloodInterval())) Paint();
     if (!dirty_ && !arrived) {
       KillTimer(control_, kTickTimer);
       ticking_ = false;
@@ -218,6 +224,7 @@ class ControlDisplay : public Display {
   bool wakePosted_ = false;         // a wake-up is on its way to the control's thread
   // The control's thread only.
   bool dirty_ = false;     // changed since the last repaint
+  bool insertedSinceTick_ = false;  // lines went in since the last timer tick
   bool batching_ = false;  // painting is off
   bool ticking_ = false;
   DWORD lastPaint_ = 0;
@@ -413,6 +420,7 @@ bool ControlDisplay::Flush() {
   }
   if (queued.empty() && queuedRemove == 0) return false;
   dirty_ = true;
+  insertedSinceTick_ = true;
   CHARRANGE selection{};
   SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   LONG before = TextLength();
