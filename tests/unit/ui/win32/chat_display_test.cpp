@@ -246,6 +246,36 @@ TEST_F(ChatDisplay, TrimmingCuts1001LinesTo900ChatLines) {
   EXPECT_EQ(FindDisplay(host_)->LineCount(), 1100);
 }
 
+// A worker's stream ends trimmed on the display's own ticks: the lines due to
+// go from the top leave after the repaint that shows the newest one.
+TEST_F(ChatDisplay, AStreamThatStopsEndsTrimmedOnItsOwn) {
+  HWND control = Make(DisplayKind::RichEdit3);
+  App().options.MaxLines = 100;
+  std::atomic<bool> done{false};
+  std::thread worker([&done, this] {
+    for (int i = 0; i < 1001; ++i) ChatPrint(host_, LineStyle::Chat, "line " + std::to_string(i) + "\r\n");
+    done = true;
+  });
+  auto lines = [control] {
+    std::string text = Text(control);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 10000 && !(done && lines() == FindDisplay(host_)->LineCount())) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT | QS_SENDMESSAGE);
+  }
+  worker.join();
+  int count = FindDisplay(host_)->LineCount();
+  EXPECT_LE(count, 100);
+  EXPECT_GE(count, 90);
+  EXPECT_EQ(lines(), count);
+  std::string text = Text(control);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "line " + std::to_string(1001 - count));
+  EXPECT_NE(text.find("line 1000\r\n"), std::string::npos);
+}
+
 TEST_F(ChatDisplay, APausedDisplayKeepsTheSelectionAndThePlace) {
   HWND control = Make(DisplayKind::RichEdit3);
   for (int i = 0; i < 200; ++i) ChatPrint(host_, LineStyle::Chat, "early " + std::to_string(i) + "\r\n");
