@@ -223,10 +223,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "display, unstyled: %.0f lines/s\n", plain.rate);
   DisplayResult styled = CorvelleDisplay(true, true);
   DisplayResult own = CorvelleDisplay(true, false);
-  std::printf("%-44s %10s %12s %12s %10s\n", (std::to_string(kLines) + " lines, trimmed to 1 000").c_str(),
-              "lines/s", "repaints/s", "shown after", "painting");
-  std::printf("%-44s %10.0f\n", "bare rich edit, painting off", off);
-  std::printf("%-44s %10.0f\n", "bare rich edit, repainted after each line", every);
+  auto perLine = [](double rate) { return rate > 0 ? 1e6 / rate : 0.0; };
+  std::printf("%-44s %10s %10s %12s %12s %10s\n", (std::to_string(kLines) + " lines, trimmed to 1 000").c_str(),
+              "lines/s", "us/line", "repaints/s", "shown after", "painting");
+  std::printf("%-44s %10.0f %10.0f\n", "bare rich edit, painting off", off, perLine(off));
+  std::printf("%-44s %10.0f %10.0f\n", "bare rich edit, repainted after each line", every, perLine(every));
   const struct {
     const char* name;
     const DisplayResult& r;
@@ -234,8 +235,8 @@ int main(int argc, char** argv) {
               {"Corvelle display, styled lines (worker)", styled},
               {"Corvelle display, styled lines (own thread)", own}};
   for (const auto& row : rows)
-    std::printf("%-44s %10.0f %12.1f %9.0f ms %9.0f%%\n", row.name, row.r.rate, row.r.paintsPerSecond,
-                row.r.latencyMs, row.r.paintShare);
+    std::printf("%-44s %10.0f %10.0f %12.1f %9.0f ms %9.0f%%\n", row.name, row.r.rate, perLine(row.r.rate),
+                row.r.paintsPerSecond, row.r.latencyMs, row.r.paintShare);
   std::printf("styled line costs %.2fx an unstyled one; %.0f%% of the bare control's rate with painting off\n",
               plain.rate / styled.rate, 100.0 * styled.rate / off);
   bool met = styled.rate >= off / 2 && styled.latencyMs <= 100;

@@ -484,3 +484,41 @@ TEST_F(MainWindowTest, TheScrollBarCommandSwitchesShowVBarAndOffersARestartOnOld
   EXPECT_EQ(App().options.ShowVBar, 1);
   EXPECT_EQ(ReadIniInt("Options", "ShowVBar", 0), 1);
 }
+
+// The click that activates the window arms the focus-back flag: the display's
+// next plain click hands the focus back to the input line; any other way of
+// activating, or leaving, the window disarms it.
+TEST_F(MainWindowTest, AClickThatActivatesTheWindowLeavesTheFocusInTheInputLine) {
+  Open();
+  HWND display = Item(IDC_MAIN_DISPLAY), input = Item(IDC_INPUT_LINE);
+  ChatPrint(window_, LineStyle::Text, "a line to click on\r\n");
+  ASSERT_TRUE(DisplayShows("a line to click on"));
+  const LPARAM where = MAKELPARAM(20, 8);
+  auto clickDisplay = [&] {
+    SendMessageA(display, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageA(display, WM_LBUTTONUP, 0, where);
+    Pump(10);
+  };
+  auto inInput = [input] {
+    HWND focus = GetFocus();
+    return focus && (focus == input || IsChild(input, focus));
+  };
+  const struct {
+    const char* what;
+    WPARAM activation;
+    bool focusBack;
+  } rows[] = {{"activated by a click", WA_CLICKACTIVE, true},
+              {"activated from the keyboard", WA_ACTIVE, false},
+              {"deactivated", WA_INACTIVE, false}};
+  for (const auto& row : rows) {
+    SetFocus(input);
+    SendMessageA(window_, WM_ACTIVATE, WA_CLICKACTIVE, 0);  // armed first, then the activation of the row
+    if (row.activation != WA_CLICKACTIVE) SendMessageA(window_, WM_ACTIVATE, row.activation, 0);
+    SetFocus(input);
+    clickDisplay();
+    EXPECT_EQ(inInput(), row.focusBack) << row.what;
+    EXPECT_EQ(GetFocus() == display, !row.focusBack) << row.what;
+    clickDisplay();  // the flag is one-shot
+    EXPECT_EQ(GetFocus(), display) << row.what;
+  }
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/app_record.h"
 #include "core/display.h"
@@ -17,6 +18,7 @@
 #include "core/display_rtf.h"
 #include "core/display_styles.h"
 #include "core/status_line.h"
+#include "net/connection_slots.h"
 #include "platform/ask.h"
 #include "ui/app_messages.h"
 #include "ui/win32/display_picture.h"
@@ -32,7 +34,9 @@ constexpr UINT_PTR kSubclassId = 0xC7D1;
 // a fifth of the time); on the first tick without new lines it paints at once.
 constexpr UINT_PTR kTickTimer = 0xC7D1;
 constexpr UINT kTickMs = 20, kFloodMinMs = 33, kFloodMaxMs = 250;
-constexpr size_t kMaxQueuedBytes = 16384;
+// A writer waits for the insertion once this much has gathered, which also
+// bounds what is still to go in when a stream stops (about 40 chat lines).
+constexpr size_t kMaxQueuedBytes = 4096;
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
@@ -68,25 +72,6 @@ DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LON
   *done = static_cast<LONG>(n);
   if (state->pump) PumpMessages(state->pump);  // keeps the window responsive while a long file streams in
   return 0;
-}
-
-// Whether the control's RTF reader keeps the protected mark (Windows' does,
-// Wine's drops it): one protected character streamed in and read back.
-bool RtfKeepsProtection(HWND control) {
-  StreamState state;
-  state.data = "{\\rtf1\\ansi{\\protect x}}";
-  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
-  SendMessageA(control, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-  SendMessageA(control, EM_SETSEL, 0, 1);
-  CHARFORMAT2A cf{};
-  cf.cbSize = sizeof cf;
-  SendMessageA(control, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-  SetWindowTextA(control, "");
-  CHARFORMAT2A plain{};
-  plain.cbSize = sizeof plain;
-  plain.dwMask = CFM_PROTECTED;
-  SendMessageA(control, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&plain));
-  return (cf.dwMask & CFM_PROTECTED) && (cf.dwEffects & CFE_PROTECTED);
 }
 
 class ControlDisplay : public Display {
@@ -137,13 +122,15 @@ class ControlDisplay : public Display {
 
   // ---- The control's side (user-interface thread) ----
   HWND Control() const { return control_; }
-  void SetRtfKeepsProtection(bool keeps) { rtfKeepsProtection_ = keeps; }
   DisplayKind Kind() const { return kind_; }
   // The lines that arrived go in; the display paints when the stream went
-  // quiet or the flood interval has passed since the last repaint.
-  void OnTick(bool quietPaints = true) {
-    bool arrived = Flush();
-    if (dirty_ && ((quietPaints && !arrived) || GetTickCount() - lastPaint_ >= FloodInterval())) Paint();
+  // quiet (no line went in since the last timer tick, by whatever path) or the
+  // flood interval has passed since the last repaint. A worker's drain
+  // (`timer` false) never counts as quiet.
+  void OnTick(bool timer = true) {
+    Flush();
+    bool arrived = timer ? std::exchange(insertedSinceTick_, false) : true;
+    if (dirty_ && (!arrived || GetTickCount() - lastPaint_ >= FloodInterval())) Paint();
     if (!dirty_ && !arrived) {
       KillTimer(control_, kTickTimer);
       ticking_ = false;
@@ -161,6 +148,7 @@ class ControlDisplay : public Display {
   bool OnChar(WPARAM key);
   bool OnSetCursor();
   void OnClick(LPARAM position);
+  void SetInputLine(HWND input) { inputLine_ = input; }
   void OnUserScroll();
   void ScrollEnd();
   bool Following() const {
@@ -183,7 +171,6 @@ class ControlDisplay : public Display {
   void MoveCaretToEnd();
   void InsertText(const DisplayRun& run);
   void InsertRich(const std::vector<DisplayRun>& runs);
-  void MarkLinks(const std::vector<CHARRANGE>& ranges);
   void InsertPicture(int index);
   // Inserts the queued lines and trims; false when nothing was queued.
   bool Flush();
@@ -218,11 +205,12 @@ class ControlDisplay : public Display {
     lineCount_ = 0;
   }
   bool LinkUnder(POINT point, LinkRange* link) const;
+  // Sends the parent the link notification when a link lies under `position`.
+  void NotifyLinkClick(LPARAM position);
 
   std::atomic<HWND> control_;
   DisplayKind kind_;
   int id_;
-  bool rtfKeepsProtection_ = true;  // the control's RTF reader keeps "\protect"
   std::deque<LONG> lineEnds_;  // end of each chat line, minus base_
   LONG base_ = 0;              // characters trimmed from the top so far
   std::atomic<int> lineCount_{0};
@@ -236,12 +224,14 @@ class ControlDisplay : public Display {
   bool wakePosted_ = false;         // a wake-up is on its way to the control's thread
   // The control's thread only.
   bool dirty_ = false;     // changed since the last repaint
+  bool insertedSinceTick_ = false;  // lines went in since the last timer tick
   bool batching_ = false;  // painting is off
   bool ticking_ = false;
   DWORD lastPaint_ = 0;
   double paintMs_ = 0;  // what the last repaint cost
   bool scrollingOurselves_ = false;
   int pauseCount_ = 0;
+  HWND inputLine_ = nullptr;  // where the focus-back flag sends the focus
 };
 
 LONG ControlDisplay::TextLength() const {
@@ -302,7 +292,10 @@ unsigned DisplayCodePage() { return AppRecordExists() && App().codePage ? App().
 // A rich display takes a whole line as one piece of RTF that we write
 // ourselves (every byte of the text escaped): one insertion however many
 // formats the line has, since each insertion is what costs. The ends of the
-// chat lines are counted from the text.
+// chat lines are counted from the text. A link's protected mark travels in
+// the RTF and stays where the control's reader keeps it (Windows'; Wine's drops
+// it); nothing reads it back: the link under the mouse is found from the text,
+// so the mark is never set link by link.
 void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
   MoveCaretToEnd();
   LONG at = TextLength();
@@ -313,10 +306,8 @@ void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
   LONG lineBreak = kind_ == DisplayKind::RichEdit1 ? 2 : 1;
   UINT codePage = DisplayCodePage();
   size_t recorded = lineEnds_.size();
-  std::vector<CHARRANGE> protectedRanges;
   for (const DisplayRun& run : runs) {
     const std::string& text = run.text;
-    LONG runStart = at;
     size_t start = 0;
     while (start < text.size()) {
       size_t lf = text.find('\n', start);
@@ -330,9 +321,7 @@ void ControlDisplay::InsertRich(const std::vector<DisplayRun>& runs) {
       lineEnds_.push_back(at + base_);
       start = lf + 1;
     }
-    if (run.format.protect) protectedRanges.push_back(CHARRANGE{runStart, at});
   }
-  if (!rtfKeepsProtection_) MarkLinks(protectedRanges);
   // Should the control have counted otherwise, the text's own end wins.
   if (lineEnds_.size() > recorded && !runs.empty() && !runs.back().text.empty() && runs.back().text.back() == '\n')
     lineEnds_.back() = TextLength() + base_;
@@ -350,22 +339,6 @@ void ControlDisplay::InsertPicture(int index) {
                  reinterpret_cast<LPARAM>(bitmap));
   else
     InsertDisplayPicture(control_, bitmap);
-}
-
-// For a control whose RTF reader drops "\protect" (Wine's): each link gets
-// the mark by a selection of its own, with the selection hidden meanwhile.
-void ControlDisplay::MarkLinks(const std::vector<CHARRANGE>& ranges) {
-  if (ranges.empty()) return;
-  SendMessageA(control_, EM_HIDESELECTION, TRUE, 0);
-  for (const CHARRANGE& range : ranges) {
-    SendMessageA(control_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    CHARFORMAT2A cf{};
-    cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
-    cf.dwMask = CFM_PROTECTED;
-    cf.dwEffects = CFE_PROTECTED;
-    SendMessageA(control_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-  }
-  SendMessageA(control_, EM_HIDESELECTION, FALSE, 0);
 }
 
 void ControlDisplay::InsertText(const DisplayRun& run) {
@@ -447,6 +420,7 @@ bool ControlDisplay::Flush() {
   }
   if (queued.empty() && queuedRemove == 0) return false;
   dirty_ = true;
+  insertedSinceTick_ = true;
   CHARRANGE selection{};
   SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   LONG before = TextLength();
@@ -572,10 +546,18 @@ bool ControlDisplay::OnSetCursor() {
   return true;
 }
 
+// A click on a link tells the parent; then a pending focus-back flag is taken
+// and, unless the user was selecting text, sends the focus to the input line.
 void ControlDisplay::OnClick(LPARAM position) {
   CHARRANGE selection{};
   SendMessageA(control_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-  if (selection.cpMax - selection.cpMin >= 4) return;  // the user is selecting text
+  bool selecting = selection.cpMax - selection.cpMin >= 4;
+  if (!selecting) NotifyLinkClick(position);
+  bool focusBack = ExchangeWindowSlot(GetParent(control_), kSlotFocusBack, 0).value_or(0) != 0;
+  if (focusBack && !selecting && inputLine_ && IsWindow(inputLine_)) SetFocus(inputLine_);
+}
+
+void ControlDisplay::NotifyLinkClick(LPARAM position) {
   POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   LinkRange link;
   if (!LinkUnder(point, &link)) return;
@@ -739,7 +721,6 @@ HWND CreateDisplayOfKind(HWND parent, int id, DWORD extendedStyle, COLORREF back
   } else {
     SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
     SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);  // a read-only display keeps no undo history
-    display->SetRtfKeepsProtection(kind != DisplayKind::RichEdit1 && RtfKeepsProtection(control));
     if (styles->textWrap == 0) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
     if (id == kMainDisplayId && AppRecordExists() && App().options.Zoom != kZoomDenominator)
       SendMessageA(control, EM_SETZOOM, static_cast<WPARAM>(App().options.Zoom), kZoomDenominator);
@@ -786,6 +767,10 @@ void FlushDisplay(HWND control) {
 
 void ClearDisplay(HWND control) {
   if (ControlDisplay* display = DisplayOf(control)) display->Clear();
+}
+
+void SetDisplayInputLine(HWND control, HWND input) {
+  if (ControlDisplay* display = DisplayOf(control)) display->SetInputLine(input);
 }
 
 void PumpMessages(HWND window) {

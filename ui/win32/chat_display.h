@@ -39,6 +39,11 @@ void ResumeDisplay(HWND control);
 void FlushDisplay(HWND control);
 // Empties the display ("&Clear Screen").
 void ClearDisplay(HWND control);
+// Names the input line of the window that holds the display. The one-shot
+// focus-back flag (slot 13 of that window's connection slot record) is taken
+// by the next left click in the display; when the click selected nothing the
+// keyboard focus then goes to `input`.
+void SetDisplayInputLine(HWND control, HWND input);
 
 // Takes and dispatches every waiting message of one window without blocking.
 void PumpMessages(HWND window);

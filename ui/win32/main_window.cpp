@@ -215,6 +215,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
     return FALSE;
   }
   if (App().options.Zoom != 64) SendMessageA(s.display, EM_SETZOOM, App().options.Zoom, 64);
+  SetDisplayInputLine(s.display, GetDlgItem(window, IDC_INPUT_LINE));
 
   s.menu = BuildMainMenu();
   ApplyTopMenu(s);
@@ -501,6 +502,12 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       s.commands.Run(id);
       return TRUE;
     }
+    case WM_ACTIVATE:
+      // The click that brings the window back is not meant to leave the typing
+      // stranded in the display: the display's next plain click returns the
+      // focus to the input line.
+      WriteWindowSlot(window, kSlotFocusBack, LOWORD(wParam) == WA_CLICKACTIVE ? 1 : 0);
+      return FALSE;  // the dialog restores the focus it had
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != kSysCmdShowMenu) return FALSE;
       App().options.TopMenu = 1;

@@ -23,6 +23,7 @@
 #include "core/display_styles.h"
 #include "core/display_transcript.h"
 #include "core/settings.h"
+#include "net/connection_slots.h"
 #include "platform/files.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
@@ -128,7 +129,7 @@ TEST_F(ChatDisplay, LinesReadBackWithTheirCharacterFormats) {
     const char* face;
     LONG height;
     COLORREF colour;
-    DWORD effects;  // of bold, italic, underline, protected, superscript
+    DWORD effects;  // of bold, italic, underline, superscript
   } rows[] = {
       {"alice", name.face, name.height, name.colour, 0},
       {"plain", chat.face, chat.height, chat.colour, 0},
@@ -137,10 +138,10 @@ TEST_F(ChatDisplay, LinesReadBackWithTheirCharacterFormats) {
       {"both", chat.face, chat.height, chat.colour, CFE_ITALIC | CFE_UNDERLINE},
       {"courier", "Courier New", 280, chat.colour, 0},
       {"sup", chat.face, chat.height, chat.colour, CFE_SUPERSCRIPT},
-      {"www.link", "Arial", 180, 0xFF0000, CFE_UNDERLINE | CFE_PROTECTED},
+      {"www.link", "Arial", 180, 0xFF0000, CFE_UNDERLINE},
       {"end", chat.face, chat.height, chat.colour, 0},
   };
-  const DWORD kEffects = CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_PROTECTED | CFE_SUPERSCRIPT;
+  const DWORD kEffects = CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_SUPERSCRIPT;
   for (const auto& row : rows) {
     LONG at = Find(control, row.at);
     ASSERT_GE(at, 0) << row.at;
@@ -150,6 +151,16 @@ TEST_F(ChatDisplay, LinesReadBackWithTheirCharacterFormats) {
     EXPECT_EQ(cf.crTextColor, row.colour) << row.at;
     EXPECT_EQ(cf.dwEffects & kEffects, row.effects) << row.at;
   }
+  // The link in its own look is found from the text under the mouse, and a
+  // click on it reaches the parent with its range.
+  LONG link = Find(control, "link.org");
+  POINTL point{};
+  SendMessageA(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), link);
+  SendMessageA(control, EM_SETSEL, link, link);
+  SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(point.x + 2, point.y + 4));
+  ASSERT_EQ(g_links.size(), 1u);
+  EXPECT_EQ(g_links[0].cpMin, Find(control, "www.link"));
+  EXPECT_EQ(g_links[0].cpMax, Find(control, " end"));
 }
 
 TEST_F(ChatDisplay, EveryKindOfTheFallbackChainShowsTheLines) {
@@ -235,6 +246,36 @@ TEST_F(ChatDisplay, TrimmingCuts1001LinesTo900ChatLines) {
   EXPECT_EQ(FindDisplay(host_)->LineCount(), 1100);
 }
 
+// A worker's stream ends trimmed on the display's own ticks: the lines due to
+// go from the top leave after the repaint that shows the newest one.
+TEST_F(ChatDisplay, AStreamThatStopsEndsTrimmedOnItsOwn) {
+  HWND control = Make(DisplayKind::RichEdit3);
+  App().options.MaxLines = 100;
+  std::atomic<bool> done{false};
+  std::thread worker([&done, this] {
+    for (int i = 0; i < 1001; ++i) ChatPrint(host_, LineStyle::Chat, "line " + std::to_string(i) + "\r\n");
+    done = true;
+  });
+  auto lines = [control] {
+    std::string text = Text(control);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 10000 && !(done && lines() == FindDisplay(host_)->LineCount())) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT | QS_SENDMESSAGE);
+  }
+  worker.join();
+  int count = FindDisplay(host_)->LineCount();
+  EXPECT_LE(count, 100);
+  EXPECT_GE(count, 90);
+  EXPECT_EQ(lines(), count);
+  std::string text = Text(control);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "line " + std::to_string(1001 - count));
+  EXPECT_NE(text.find("line 1000\r\n"), std::string::npos);
+}
+
 TEST_F(ChatDisplay, APausedDisplayKeepsTheSelectionAndThePlace) {
   HWND control = Make(DisplayKind::RichEdit3);
   for (int i = 0; i < 200; ++i) ChatPrint(host_, LineStyle::Chat, "early " + std::to_string(i) + "\r\n");
@@ -275,6 +316,45 @@ TEST_F(ChatDisplay, AClickOnALinkNotifiesTheParentWithItsRange) {
   SetCurrentStyles(styles);
   SendMessageA(control, WM_LBUTTONUP, 0, where);
   EXPECT_EQ(g_links.size(), 1u);
+}
+
+// The one-shot focus-back flag of the window holding the display: its next
+// plain click sends the focus to the input line, once; a click that selects
+// text keeps the focus (and still uses the flag up).
+TEST_F(ChatDisplay, TheFocusBackFlagReturnsTheFocusToTheInputLineOnce) {
+  AttachConnectionSlots(host_);
+  HWND control = Make(DisplayKind::RichEdit3);
+  MoveWindow(control, 0, 0, 600, 300, TRUE);
+  HWND input = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 320, 200, 20, host_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  SetDisplayInputLine(control, input);
+  for (int i = 0; i < 5; ++i) ChatPrint(host_, LineStyle::Chat, "some words to click on\r\n");
+  FlushDisplay(control);
+  POINTL point{};
+  SendMessageA(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), Find(control, "words"));
+  LPARAM where = MAKELPARAM(point.x + 2, point.y + 4);
+  auto click = [&](LONG selectFrom, LONG selectTo) {
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageA(control, EM_SETSEL, selectFrom, selectTo);  // what the drag selected
+    SendMessageA(control, WM_LBUTTONUP, 0, where);
+  };
+  const struct {
+    const char* what;
+    bool flag;
+    LONG selectTo;  // the selection is 5..selectTo
+    bool focusBack;
+  } rows[] = {{"a plain click with the flag", true, 5, true},
+              {"the next click, the flag used up", false, 5, false},
+              {"a selecting click with the flag", true, 12, false},
+              {"a plain click after the selecting one", false, 5, false}};
+  for (const auto& row : rows) {
+    SetFocus(input);
+    if (row.flag) WriteWindowSlot(host_, kSlotFocusBack, 1);
+    click(5, row.selectTo);
+    EXPECT_EQ(GetFocus(), row.focusBack ? input : control) << row.what;
+    EXPECT_EQ(ReadWindowSlot(host_, kSlotFocusBack), 0) << row.what;
+  }
+  DetachConnectionSlots(host_);
 }
 
 TEST_F(ChatDisplay, LinesFromWorkersArriveWhole) {
