@@ -8,9 +8,11 @@ const std::string kSeparator = std::string(32, '_') + "\r\n";
 
 std::string Bold(std::string_view text) { return "\x1B[1m" + std::string(text) + "\x1B[x1m"; }
 
+// Built by appending: GCC 12 at -O3 takes a prefix put before a string for an
+// overlapping copy and fails the build under -Werror=restrict.
 std::string Availability(std::string_view what, bool available) {
-  if (available) return Bold("<" + std::string(what) + "> is available.") + "\r\n";
-  return "[" + Bold(std::string(what) + " is not available in this room") + "]\r\n";
+  if (available) return Bold(std::string("<").append(what).append("> is available.")).append("\r\n");
+  return std::string("[").append(Bold(std::string(what).append(" is not available in this room"))).append("]\r\n");
 }
 }  // namespace
 
