@@ -7,31 +7,70 @@
 
 #include "core/app_record.h"
 #include "core/display.h"
+#include "core/display_styles.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "core/sound_events.h"
 #include "core/status_line.h"
+#include "core/text_format.h"
 #include "platform/clock.h"
+#include "protocol/window_events.h"
+#include "session/event_macros.h"
+#include "session/filter_commands.h"
+#include "session/filter_notice_queue.h"
+#include "session/room_macro_sources.h"
 #include "session/spam_settings.h"
 #include "session/win32/ignore_dialog.h"
 #include "session/win32/user_list_control.h"
+#include "session/win32/why_window.h"
+#include "ui/room_line.h"
+#include "ui/typed_line.h"
 #include "ui/win32/main_window_state.h"
+#include "ui/win32/resource.h"
 
 namespace {
 
 // What the filters tell the user: notices into the display, flashes on the
-// status ticker, beeps and sounds. Called from the chat session thread too.
-class WindowFilterNotices : public FilterNotices {
+// status ticker, beeps and sounds. Called from the chat session thread too:
+// what the window must change waits in the queue for kMsgFilterNotices.
+class WindowFilterNotices : public FilterNoticeQueue {
  public:
-  explicit WindowFilterNotices(HWND window) : window_(window) {}
+  explicit WindowFilterNotices(HWND window)
+      : FilterNoticeQueue([window] { return platform::PostToWindow(window, kMsgFilterNotices, 0, 0); }),
+        window_(window) {}
   void SystemLine(const std::string& text) override { ChatPrint(window_, LineStyle::Error, text + "\r\n"); }
   void Marquee(const std::string& text) override { ShowStatus(text); }
   void Beep() override { MessageBeep(MB_OK); }
   void Sound(int event) override { RaiseSoundEvent(event); }
+  bool AutoIgnoreShown() override { return StyleShown(LineStyle::Ignore); }
 
  private:
   HWND window_;
 };
+
+// The room's macro values, with the last manual ignore's for "%IDAY%" and "%IUSR%".
+class WindowMacroSources : public RoomMacroSources {
+ public:
+  WindowMacroSources(HWND window, ChatRoomModel& model, ChatFilters& filters, const FilterNoticeQueue& notices)
+      : RoomMacroSources(window, model, filters), notices_(notices) {}
+  std::string LastIgnoreDays() const override { return notices_.LastIgnoreDays(); }
+  std::string LastIgnoredUser() const override { return notices_.LastIgnoredUser(); }
+
+ private:
+  const FilterNoticeQueue& notices_;
+};
+
+// An event macro's line: commands cannot run yet, so they are only shown;
+// any other line goes to the room as it is.
+void SendMacroLine(MainWindowState& s, const std::string& line) {
+  if (IsCommandLine(line)) {
+    ChatPrint(s.window, LineStyle::Error, CommandsNotAvailableLine(line) + "\r\n");
+    return;
+  }
+  OnWindowConnection(s.window, [&](ChatConnection& connection) {
+    SendRoomLine(connection, LineKind::Speak, CurrentRoom(), ChatName(), line);
+  });
+}
 
 }  // namespace
 
@@ -40,9 +79,13 @@ void CreateChatFilters(MainWindowState& s) {
   s.filters = new ChatFilters(*s.ignoreStorage);
   s.filterNotices = new WindowFilterNotices(s.window);
   s.filters->SetSettings(LoadSpamSettings(IniFile(IniPath())));
-  s.filters->LoadIgnores(platform::UnixNow());
   s.filters->SetNotices(s.filterNotices);
+  s.filters->LoadIgnores(platform::UnixNow());
   s.filters->SetOwnName(ChatName());
+}
+
+RoomMacroSources* CreateMacroSources(MainWindowState& s) {
+  return new WindowMacroSources(s.window, *s.model, *s.filters, *s.filterNotices);
 }
 
 void AttachChatFilters(MainWindowState& s) {
@@ -68,8 +111,31 @@ void SaveChatFilters(MainWindowState& s) {
   if (s.filters) s.filters->SaveIgnores();
 }
 
+void OnFilterNotices(MainWindowState& s) {
+  if (!s.filterNotices) return;
+  FilterNoticeQueue::Pending pending = s.filterNotices->TakePending();
+  if (pending.ignoreCount)
+    SetDlgItemTextA(s.window, IDC_IGNORE, FormatString("Ignore (%d)", static_cast<int>(*pending.ignoreCount)).c_str());
+  if (!s.replacements || !s.macroSources) return;
+  for (const std::string& name : pending.macroNames) {
+    (void)name;  // the macro names the user through %IUSR%
+    const bool anonymous = s.surroundings && s.surroundings->AnonymousMode();
+    SendEventMacro(MacroEvent::Ignore, anonymous, *s.replacements, *s.macroSources,
+                   [&s](const std::string& line) { SendMacroLine(s, line); });
+  }
+}
+
 void OpenIgnoreDialog(MainWindowState& s) {
   const std::string selected = s.userList ? SelectedUserName(s.userList) : std::string();
   const int days = RunIgnoreDialog(s.window, *s.filters, selected, App().options.ExpireIgnore);
   App().options.ExpireIgnore = days;
+}
+
+bool RunFilterCommand(MainWindowState& s, const std::string& line) {
+  switch (FilterCommandOf(line)) {
+    case FilterCommand::Why: ShowWhyWindow(s.window, *s.filters); return true;
+    case FilterCommand::Oops: s.filters->Oops(); return true;
+    case FilterCommand::None: break;
+  }
+  return false;
 }
