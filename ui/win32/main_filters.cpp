@@ -19,8 +19,12 @@
 #include "session/filter_commands.h"
 #include "session/filter_notice_queue.h"
 #include "session/room_macro_sources.h"
+#include "session/group_ignore_settings.h"
 #include "session/spam_settings.h"
+#include "net/workers.h"
+#include "session/win32/group_ignore_dialog.h"
 #include "session/win32/ignore_dialog.h"
+#include "session/win32/spam_dialog.h"
 #include "session/win32/user_list_control.h"
 #include "session/win32/why_window.h"
 #include "ui/room_line.h"
@@ -72,6 +76,15 @@ void SendMacroLine(MainWindowState& s, const std::string& line) {
   });
 }
 
+// The group lists loaded at start-up, on a worker: the steps go to the
+// status ticker, failures of an HTTP exchange to the display.
+void LoadGroupIgnoreWorker(void* argument) {
+  auto* s = static_cast<MainWindowState*>(argument);
+  const GroupIgnoreSettings settings = CurrentGroupIgnoreSettings();
+  s->filters->ReloadGroupIgnores(s->window, settings.sources, settings.days,
+                                 [](const std::string& status) { ShowStatus(status); });
+}
+
 }  // namespace
 
 void CreateChatFilters(MainWindowState& s) {
@@ -96,6 +109,7 @@ void AttachChatFilters(MainWindowState& s) {
   // filter only looks at newcomers.
   s.roomEntrySubscription = s.client->roomEntries().Subscribe(
       [&s](const RoomEntryEvent&) { s.filters->NoteRoomJoined(static_cast<uint32_t>(platform::TickMs())); });
+  if (LoadsGroupIgnoreAtStart(CurrentGroupIgnoreSettings())) StartWorker(LoadGroupIgnoreWorker, &s);
 }
 
 void DetachChatFilters(MainWindowState& s) {
@@ -130,6 +144,10 @@ void OpenIgnoreDialog(MainWindowState& s) {
   const int days = RunIgnoreDialog(s.window, *s.filters, selected, App().options.ExpireIgnore);
   App().options.ExpireIgnore = days;
 }
+
+void OpenSpamDialog(MainWindowState& s) { RunSpamDialog(s.window, *s.filters, MainIni()); }
+
+void OpenGroupIgnoreDialog(MainWindowState& s) { RunGroupIgnoreDialog(s.window, *s.filters, MainIni(), s.window); }
 
 bool RunFilterCommand(MainWindowState& s, const std::string& line) {
   switch (FilterCommandOf(line)) {

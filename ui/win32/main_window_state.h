@@ -123,7 +123,8 @@ void ChatNameChanged(MainWindowState& state);
 void DestroyListWindows(MainWindowState& state);
 
 // The ignore lists and the spam filter: made from the settings before the
-// client, attached to the room model and the client after both exist,
+// client, attached to the room model and the client after both exist (the
+// group lists then start loading when they are to be loaded at start-up),
 // detached before the client goes, and saved at close.
 void CreateChatFilters(MainWindowState& state);
 void AttachChatFilters(MainWindowState& state);
@@ -138,6 +139,9 @@ void OnFilterNotices(MainWindowState& state);
 bool RunFilterCommand(MainWindowState& state, const std::string& line);
 // "&Ignore...": the ignore dialog for the selected user.
 void OpenIgnoreDialog(MainWindowState& state);
+// "&Spam Filters..." and "&Group Ignore...".
+void OpenSpamDialog(MainWindowState& state);
+void OpenGroupIgnoreDialog(MainWindowState& state);
 // Opens the transcript named on the command line in the viewer, with the main
 // window hidden; false when it could not be shown.
 bool OpenCommandLineTranscript(MainWindowState& state);
