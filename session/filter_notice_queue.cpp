@@ -37,8 +37,9 @@ void FilterNoticeQueue::IgnoreMacro(const std::string& name) {
   bool wake;
   {
     std::lock_guard<std::mutex> lock(lock_);
-    if (pending_.macroNames.size() >= kMaxWaitingIgnoreMacros) return;
-    pending_.macroNames.push_back(name);
+    if (pending_.macros.size() >= kMaxWaitingIgnoreMacros) return;
+    // ManualIgnore told this ignore's duration just before.
+    pending_.macros.push_back({name, name == lastUser_ ? lastDays_ : std::string()});
     wake = MarkWaiting();
   }
   if (wake) Wake();

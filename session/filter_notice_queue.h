@@ -31,10 +31,17 @@ class FilterNoticeQueue : public FilterNotices {
   void ManualIgnore(const std::string& name, const std::string& duration) override;
   void IgnoreMacro(const std::string& name) override;
 
+  // An "ignore" macro to send: the user and the duration text of that
+  // ignore (what "%IUSR%" and "%IDAY%" stand for while it is expanded).
+  struct IgnoreMacroRequest {
+    std::string name;
+    std::string duration;
+    bool operator==(const IgnoreMacroRequest&) const = default;
+  };
   // What waits for the user-interface thread, taken away.
   struct Pending {
     std::optional<size_t> ignoreCount;  // the latest count, when it was told
-    std::vector<std::string> macroNames;  // users to send the "ignore" macro for, oldest first
+    std::vector<IgnoreMacroRequest> macros;  // oldest first
   };
   Pending TakePending();
 

@@ -3,6 +3,8 @@
 // told of each room entry, and saved at close.
 #include <windows.h>
 
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/app_record.h"
@@ -52,16 +54,36 @@ class WindowFilterNotices : public FilterNoticeQueue {
   HWND window_;
 };
 
-// The room's macro values, with the last manual ignore's for "%IDAY%" and "%IUSR%".
+// The room's macro values, with the last manual ignore's for "%IDAY%" and
+// "%IUSR%" (those of the ignore whose macro is being sent, while one is).
 class WindowMacroSources : public RoomMacroSources {
  public:
   WindowMacroSources(HWND window, ChatRoomModel& model, ChatFilters& filters, const FilterNoticeQueue& notices)
       : RoomMacroSources(window, model, filters), notices_(notices) {}
-  std::string LastIgnoreDays() const override { return notices_.LastIgnoreDays(); }
-  std::string LastIgnoredUser() const override { return notices_.LastIgnoredUser(); }
+  std::string LastIgnoreDays() const override {
+    std::lock_guard<std::mutex> lock(lock_);
+    return sending_ ? sending_->duration : notices_.LastIgnoreDays();
+  }
+  std::string LastIgnoredUser() const override {
+    std::lock_guard<std::mutex> lock(lock_);
+    return sending_ ? sending_->name : notices_.LastIgnoredUser();
+  }
+  // Sends the "ignore" macro of `request` through `interpret`.
+  void SendIgnoreMacro(const FilterNoticeQueue::IgnoreMacroRequest& request, bool anonymous,
+                       const ReplacementList& list, const CommandInterpreter& interpret) {
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      sending_ = request;
+    }
+    SendEventMacro(MacroEvent::Ignore, anonymous, list, *this, interpret);
+    std::lock_guard<std::mutex> lock(lock_);
+    sending_.reset();
+  }
 
  private:
   const FilterNoticeQueue& notices_;
+  mutable std::mutex lock_;
+  std::optional<FilterNoticeQueue::IgnoreMacroRequest> sending_;
 };
 
 // An event macro's line: commands cannot run yet, so they are only shown;
@@ -131,11 +153,11 @@ void OnFilterNotices(MainWindowState& s) {
   if (pending.ignoreCount)
     SetDlgItemTextA(s.window, IDC_IGNORE, FormatString("Ignore (%d)", static_cast<int>(*pending.ignoreCount)).c_str());
   if (!s.replacements || !s.macroSources) return;
-  for (const std::string& name : pending.macroNames) {
-    (void)name;  // the macro names the user through %IUSR%
+  auto* sources = static_cast<WindowMacroSources*>(s.macroSources);  // made by CreateMacroSources
+  for (const FilterNoticeQueue::IgnoreMacroRequest& request : pending.macros) {
     const bool anonymous = s.surroundings && s.surroundings->AnonymousMode();
-    SendEventMacro(MacroEvent::Ignore, anonymous, *s.replacements, *s.macroSources,
-                   [&s](const std::string& line) { SendMacroLine(s, line); });
+    sources->SendIgnoreMacro(request, anonymous, *s.replacements,
+                             [&s](const std::string& line) { SendMacroLine(s, line); });
   }
 }
 

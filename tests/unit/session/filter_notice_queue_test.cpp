@@ -11,8 +11,6 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
-
 TEST(FilterNoticeQueueTest, KeepsWhatTheWindowMustShowAndWakesOncePerTake) {
   int wakes = 0;
   FilterNoticeQueue queue([&] {
@@ -22,23 +20,26 @@ TEST(FilterNoticeQueueTest, KeepsWhatTheWindowMustShowAndWakesOncePerTake) {
   EXPECT_FALSE(queue.TakePending().ignoreCount) << "nothing waits at first";
 
   queue.IgnoreCount(3);
+  queue.ManualIgnore("spammer", "7 days.");
   queue.IgnoreMacro("spammer");
   queue.IgnoreCount(4);
   queue.CountDropped(10);
   queue.CountDropped(5);
-  queue.ManualIgnore("spammer", "7 days.");
+  queue.ManualIgnore("later", "1 day.");
   EXPECT_EQ(wakes, 1) << "one wake until the window took what waits";
   FilterNoticeQueue::Pending pending = queue.TakePending();
   EXPECT_EQ(pending.ignoreCount, 4u) << "the latest count only";
-  EXPECT_EQ(pending.macroNames, Names{"spammer"});
+  ASSERT_EQ(pending.macros.size(), 1u);
+  EXPECT_EQ(pending.macros[0].name, "spammer");
+  EXPECT_EQ(pending.macros[0].duration, "7 days.") << "the macro keeps its own ignore's values";
   EXPECT_EQ(queue.DroppedLines(), 2u);
   EXPECT_EQ(queue.DroppedBytes(), 15u);
-  EXPECT_EQ(queue.LastIgnoredUser(), "spammer");
-  EXPECT_EQ(queue.LastIgnoreDays(), "7 days.");
+  EXPECT_EQ(queue.LastIgnoredUser(), "later");
+  EXPECT_EQ(queue.LastIgnoreDays(), "1 day.");
 
   pending = queue.TakePending();
   EXPECT_FALSE(pending.ignoreCount) << "taken once";
-  EXPECT_TRUE(pending.macroNames.empty());
+  EXPECT_TRUE(pending.macros.empty());
   queue.CountDropped(1);
   queue.ManualIgnore("other", "this session only.");
   EXPECT_EQ(wakes, 1) << "statistics and macro values need no wake";
@@ -63,11 +64,13 @@ TEST(FilterNoticeQueueTest, AFailedWakeIsAskedAgainByTheNextNotice) {
 TEST(FilterNoticeQueueTest, WaitingMacrosAreBounded) {
   FilterNoticeQueue queue([] { return true; });
   for (size_t i = 0; i < kMaxWaitingIgnoreMacros + 5; ++i) queue.IgnoreMacro("user" + std::to_string(i));
-  Names names = queue.TakePending().macroNames;
-  ASSERT_EQ(names.size(), kMaxWaitingIgnoreMacros);
-  EXPECT_EQ(names.front(), "user0") << "the oldest are kept";
+  std::vector<FilterNoticeQueue::IgnoreMacroRequest> macros = queue.TakePending().macros;
+  ASSERT_EQ(macros.size(), kMaxWaitingIgnoreMacros);
+  EXPECT_EQ(macros.front().name, "user0") << "the oldest are kept";
   queue.IgnoreMacro("later");
-  EXPECT_EQ(queue.TakePending().macroNames, Names{"later"}) << "room again after a take";
+  macros = queue.TakePending().macros;
+  ASSERT_EQ(macros.size(), 1u) << "room again after a take";
+  EXPECT_EQ(macros[0].name, "later");
 }
 
 // Session threads notify while the user-interface thread takes on each wake:
@@ -91,7 +94,7 @@ TEST(FilterNoticeQueueTest, NoticesFromManyThreadsReachTheWindow) {
       }
       ++taken;
       FilterNoticeQueue::Pending pending = queue.TakePending();
-      macros += pending.macroNames.size();
+      macros += pending.macros.size();
       (void)queue.LastIgnoredUser();
     }
   });
