@@ -14,6 +14,7 @@
 #include "session/win32/why_window.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/tcp_test_server.h"
+#include "tests/unit/session/win32/window_test_support.h"
 #include "ui/app_messages.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
@@ -26,33 +27,11 @@ std::string ItemText(HWND window, int id) {
   return text;
 }
 
-// Runs `drive` on the next modal dialog of this thread, from a timer.
-std::function<void(HWND)> g_drive;
-void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = GetActiveWindow();
-  char cls[16] = {};
-  GetClassNameA(dialog, cls, sizeof cls);
-  if (std::string(cls) != "#32770") return;
-  KillTimer(nullptr, id);
-  g_drive(dialog);
-}
-void DriveNextDialog(std::function<void(HWND)> drive) {
-  g_drive = std::move(drive);
-  SetTimer(nullptr, 0, 20, DriveTimer);
-}
-
 class FilterWindowTest : public MainWindowTest {
  protected:
   MainWindowState& State() { return *MainState(); }
   bool CaptionIs(const std::string& caption) {
     return PumpUntil([&] { return ItemText(window_, IDC_IGNORE) == caption; }, 3000);
-  }
-  void Type(const std::string& text) {
-    HWND input = Item(IDC_INPUT_LINE);
-    SetFocus(input);
-    SetWindowTextA(input, text.c_str());
-    SendMessageA(window_, WM_COMMAND, IDOK, 0);
-    Pump(20);
   }
   // What `work` does on a thread of its own, as the chat session thread would.
   static void OnSessionThread(const std::function<void()>& work) { std::thread(work).join(); }
