@@ -90,4 +90,18 @@ TEST_F(FilterWindowTest, AManualIgnoreSendsTheIgnoreMacro) {
   EXPECT_EQ(sent.find("absent"), std::string::npos) << sent;
 }
 
+// With "Autoload at startup" the group list is loaded when the window
+// starts, on a worker, and its users are hidden from then on.
+TEST_F(FilterWindowTest, TheGroupListLoadsAtStartWhenAutoloadIsOn) {
+  const std::string list = dir_.Write("lame.txt", "robot,0x" + std::string("7fffffff") + ",spams\r\n");
+  ASSERT_NO_FATAL_FAILURE(Open("GrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
+  Pump(300);
+  EXPECT_FALSE(State().filters->IsGroupIgnored("robot")) << "not without autoload";
+  ASSERT_NO_FATAL_FAILURE(Open("GrpIgnAuto=1\r\nGrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
+  EXPECT_TRUE(PumpUntil([&] { return State().filters->IsGroupIgnored("robot"); }, 5000));
+  State().model->users.EnterRoom({{"robot"}, {"human"}});
+  EXPECT_FALSE(State().model->users.Contains("robot"));
+  EXPECT_TRUE(State().model->users.Contains("human"));
+}
+
 }  // namespace

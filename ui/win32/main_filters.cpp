@@ -98,13 +98,13 @@ void SendMacroLine(MainWindowState& s, const std::string& line) {
   });
 }
 
-// The group lists loaded at start-up, on a worker: the steps go to the
-// status ticker, failures of an HTTP exchange to the display.
+// The group lists loaded at start-up, on a worker, without a status line
+// (the steps are shown only in the group ignore dialog); failures of an HTTP
+// exchange are reported in the display.
 void LoadGroupIgnoreWorker(void* argument) {
   auto* s = static_cast<MainWindowState*>(argument);
   const GroupIgnoreSettings settings = CurrentGroupIgnoreSettings();
-  s->filters->ReloadGroupIgnores(s->window, settings.sources, settings.days,
-                                 [](const std::string& status) { ShowStatus(status); });
+  s->filters->ReloadGroupIgnores(s->window, settings.sources, settings.days, [](const std::string&) {});
 }
 
 }  // namespace
@@ -131,6 +131,9 @@ void AttachChatFilters(MainWindowState& s) {
   // filter only looks at newcomers.
   s.roomEntrySubscription = s.client->roomEntries().Subscribe(
       [&s](const RoomEntryEvent&) { s.filters->NoteRoomJoined(static_cast<uint32_t>(platform::TickMs())); });
+}
+
+void StartGroupIgnoreAutoload(MainWindowState& s) {
   if (LoadsGroupIgnoreAtStart(CurrentGroupIgnoreSettings())) StartWorker(LoadGroupIgnoreWorker, &s);
 }
 

@@ -200,6 +200,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ReadColourButtons(window);
 
   std::string welcome = ReadStartupSettings();
+  StartGroupIgnoreAutoload(s);
   ResolveLaySeqSetting();
   App().options.LineSpace = LineSpaceSetting(App().options.LineSpace);
   if (!CreateUserListPane(s)) {

@@ -123,13 +123,15 @@ void ChatNameChanged(MainWindowState& state);
 void DestroyListWindows(MainWindowState& state);
 
 // The ignore lists and the spam filter: made from the settings before the
-// client, attached to the room model and the client after both exist (the
-// group lists then start loading when they are to be loaded at start-up),
+// client, attached to the room model and the client after both exist,
 // detached before the client goes, and saved at close.
 void CreateChatFilters(MainWindowState& state);
 void AttachChatFilters(MainWindowState& state);
 void DetachChatFilters(MainWindowState& state);
 void SaveChatFilters(MainWindowState& state);
+// Starts loading the group lists on a worker when they are to be loaded at
+// start-up (after the start-up settings are read).
+void StartGroupIgnoreAutoload(MainWindowState& state);
 // The window's macro sources: the room's, with the last manual ignore's
 // values; made after the filters and the model.
 RoomMacroSources* CreateMacroSources(MainWindowState& state);
