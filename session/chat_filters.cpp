@@ -248,11 +248,35 @@ void ChatFilters::RemoveAllIgnores() {
 }
 
 void ChatFilters::LoadIgnores(int64_t now) {
-  LoadIgnoreList(storage_, ignores_, Seconds32(now));
+  IgnoreLoad loaded = LoadIgnoreList(storage_, ignores_, Seconds32(now));
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    saveRefused_ = loaded == IgnoreLoad::ExternalUnreadable;
+    refusalTold_ = false;
+  }
   Notices().IgnoreCount(ignores_.Size());
 }
 
+bool ChatFilters::RefusesSaving() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return saveRefused_;
+}
+
 bool ChatFilters::SaveIgnores() {
+  bool refused = false;
+  bool tell = false;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    refused = saveRefused_;
+    if (refused && ignores_.Changed()) {
+      tell = !refusalTold_;
+      refusalTold_ = true;
+    }
+  }
+  if (refused) {
+    if (tell) platform::Ask(kIgnoreFileKept + storage_.ExternalName(), "Error");
+    return !ignores_.Changed();
+  }
   if (SaveIgnoreList(storage_, ignores_) != IgnoreSave::Failed) return true;
   platform::Ask("File open failed", "Error");
   return false;

@@ -39,6 +39,12 @@ inline constexpr size_t kMaxSmileysInLine = 9;
 inline constexpr size_t kMaxLineBreaks = 32;
 inline constexpr char kNoAutoIgnoreYet[] = "No one has been auto-ignored yet.";
 inline constexpr char kOwnSpamRules[] = "According to your own spam rules\nyou would now be auto ignored.";
+// Told once when a save is refused because the ignore file could not be read
+// at start-up (the file's name follows).
+inline constexpr char kIgnoreFileKept[] =
+    "The ignore list was not saved: its file could not be read when Corvelle started,\n"
+    "and saving would have replaced the ignores it holds. Repair or remove the file\n"
+    "and restart Corvelle:\n";
 
 // What the filters tell the rest of the program. Every method has a quiet
 // default; the program overrides them to reach its windows.
@@ -150,10 +156,15 @@ class ChatFilters : public UserScreen {
   GroupIgnoreList& GroupIgnores() { return group_; }
 
   // Loads the ignore list at start-up (entries expired by `now` are dropped).
+  // When its external file could not be read, saving is refused for the run
+  // so that the file's ignores are not replaced.
   void LoadIgnores(int64_t now);
   // Saves the ignore list when it changed ("File open failed" when it could
-  // not be written); true when nothing is left unsaved.
+  // not be written; kIgnoreFileKept, once, while saving is refused); true
+  // when nothing is left unsaved.
   bool SaveIgnores();
+  // Saving is refused for this run (LoadIgnores).
+  bool RefusesSaving() const;
   // Reloads the group list; its kept names leave the room's user list.
   bool ReloadGroupIgnores(platform::Window window, const GroupIgnoreSources& sources, int days,
                           const GroupStatus& status);
@@ -197,4 +208,6 @@ class ChatFilters : public UserScreen {
   bool raw_ = false;
   std::string why_;
   RepeatDetector repeats_;
+  bool saveRefused_ = false;  // the external file could not be read at load
+  bool refusalTold_ = false;
 };

@@ -9,18 +9,19 @@ namespace {
 
 constexpr std::string_view kFileHeader = "[Ignore]";
 
-// The expiry text after the comma: optional blanks, an optional "0x", then
-// hexadecimal digits up to the first other byte.
+// The expiry text after the comma, read as stored numbers are (ParseHex).
+// ParseHex keeps the low 32 bits of a longer number; such an expiry lies
+// beyond every 32-bit time and reads as the largest.
 uint32_t ParseExpiry(std::string_view text) {
-  size_t at = 0;
-  while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
-  if (text.substr(at, 2) == "0x" || text.substr(at, 2) == "0X") at += 2;
-  uint64_t value = 0;
-  for (; at < text.size() && IsHexDigit(static_cast<unsigned char>(text[at])); ++at) {
-    value = value * 16 + static_cast<uint64_t>(HexDigitValue(static_cast<unsigned char>(text[at])));
-    if (value > UINT32_MAX) return UINT32_MAX;
-  }
-  return static_cast<uint32_t>(value);
+  const std::string expiry(text);
+  size_t digits = expiry.find_first_not_of(" \t\r\n");
+  if (digits == std::string::npos) return 0;
+  if (expiry.compare(digits, 2, "0x") == 0 || expiry.compare(digits, 2, "0X") == 0) digits += 2;
+  digits = expiry.find_first_not_of('0', digits);
+  size_t end = digits;
+  while (end < expiry.size() && IsHexDigit(static_cast<unsigned char>(expiry[end]))) ++end;
+  if (end - digits > 8) return UINT32_MAX;
+  return ParseHex(expiry.c_str());
 }
 
 // The next line of `text` from `at` (ending at CR LF, LF or CR); moves `at` past it.
@@ -49,6 +50,11 @@ std::string FormatIgnoreEntry(const IgnoreEntry& entry) {
   return FormatString("%s,0x%08x", entry.name.c_str(), static_cast<unsigned>(entry.expiry));
 }
 
+bool HasIgnoreFileHeader(std::string_view content) {
+  size_t at = 0;
+  return NextLine(content, at) == kFileHeader;
+}
+
 std::vector<IgnoreEntry> ParseIgnoreFile(std::string_view content, uint32_t now) {
   std::vector<IgnoreEntry> entries;
   size_t at = 0;
@@ -56,7 +62,7 @@ std::vector<IgnoreEntry> ParseIgnoreFile(std::string_view content, uint32_t now)
   while (at < content.size() && entries.size() < kMaxIgnoreEntries) {
     std::string_view line = NextLine(content, at);
     size_t equals = line.find('=');
-    if (equals == std::string_view::npos || equals + 1 >= line.size()) break;
+    if (equals == std::string_view::npos || equals + 1 >= line.size()) continue;
     if (std::optional<IgnoreEntry> entry = ParseIgnoreEntry(line.substr(equals + 1), now)) entries.push_back(*entry);
   }
   return entries;

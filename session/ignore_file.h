@@ -21,10 +21,12 @@ std::optional<IgnoreEntry> ParseIgnoreEntry(std::string_view text, uint32_t now)
 // "name,0x%08x".
 std::string FormatIgnoreEntry(const IgnoreEntry& entry);
 
-// The external file: the first line must be "[Ignore]"; each following line
-// must hold "=" followed by text, else reading stops; the text is an entry
-// (ParseIgnoreEntry: junk and expired entries are skipped). Lines end at CR
-// LF, LF or CR. A file that does not begin with the header gives nothing.
+// The external file: the first line must be "[Ignore]"; in each following
+// line the text after the first "=" is an entry (ParseIgnoreEntry: junk and
+// expired entries are skipped); lines without "=" and text after it are junk
+// and skipped too. Lines end at CR LF, LF or CR. A file that does not begin
+// with the header gives nothing.
+bool HasIgnoreFileHeader(std::string_view content);
 std::vector<IgnoreEntry> ParseIgnoreFile(std::string_view content, uint32_t now);
 std::string FormatIgnoreFile(const std::vector<IgnoreEntry>& entries);
 

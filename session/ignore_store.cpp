@@ -47,17 +47,24 @@ bool SettingsIgnoreStorage::WriteKey(const std::string& key, const char* value) 
 }
 
 std::optional<std::string> SettingsIgnoreStorage::ReadExternal() {
-  return platform::ReadFileHead(externalPath_, kIgnoreFileLimit);
+  return platform::ReadFileHead(externalPath_, kIgnoreFileLimit + 1);
 }
+
+bool SettingsIgnoreStorage::ExternalExists() { return platform::FileExists(externalPath_); }
 
 bool SettingsIgnoreStorage::WriteExternal(std::string_view content) {
   return platform::WriteFileAtomic(externalPath_, content);
 }
 
-void LoadIgnoreList(IgnoreStorage& storage, IgnoreList& list, uint32_t now) {
+IgnoreLoad LoadIgnoreList(IgnoreStorage& storage, IgnoreList& list, uint32_t now) {
   std::vector<IgnoreEntry> entries;
+  IgnoreLoad result = IgnoreLoad::Loaded;
   if (ReadExternalFlag(storage)) {
-    if (std::optional<std::string> content = storage.ReadExternal()) entries = ParseIgnoreFile(*content, now);
+    std::optional<std::string> content = storage.ReadExternal();
+    if (content && content->size() <= kIgnoreFileLimit && HasIgnoreFileHeader(*content))
+      entries = ParseIgnoreFile(*content, now);
+    else if (content || storage.ExternalExists())
+      result = IgnoreLoad::ExternalUnreadable;
   } else {
     for (size_t key = 0; entries.size() < kMaxIgnoreEntries; ++key) {
       std::optional<std::string> value = storage.ReadKey(std::to_string(key));
@@ -66,6 +73,7 @@ void LoadIgnoreList(IgnoreStorage& storage, IgnoreList& list, uint32_t now) {
     }
   }
   list.Replace(std::move(entries));
+  return result;
 }
 
 IgnoreSave SaveIgnoreList(IgnoreStorage& storage, IgnoreList& list) {

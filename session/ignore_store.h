@@ -35,8 +35,12 @@ class IgnoreStorage {
   virtual std::optional<std::string> ReadKey(const std::string& key) = 0;
   // Sets [Ignore] key; nullptr deletes it. False when the file could not be written.
   virtual bool WriteKey(const std::string& key, const char* value) = 0;
-  // The external file's content, or nothing when it cannot be read.
+  // The external file's content (at most kIgnoreFileLimit + 1 bytes, so that
+  // a longer file shows), or nothing when it cannot be read.
   virtual std::optional<std::string> ReadExternal() = 0;
+  virtual bool ExternalExists() = 0;
+  // The external file's name, for messages.
+  virtual std::string ExternalName() const = 0;
   // Replaces the external file as a whole (temporary file and rename).
   virtual bool WriteExternal(std::string_view content) = 0;
 };
@@ -49,6 +53,8 @@ class SettingsIgnoreStorage : public IgnoreStorage {
   std::optional<std::string> ReadKey(const std::string& key) override;
   bool WriteKey(const std::string& key, const char* value) override;
   std::optional<std::string> ReadExternal() override;
+  bool ExternalExists() override;
+  std::string ExternalName() const override { return externalPath_; }
   bool WriteExternal(std::string_view content) override;
   const std::string& ExternalPath() const { return externalPath_; }
 
@@ -57,9 +63,16 @@ class SettingsIgnoreStorage : public IgnoreStorage {
   std::string externalPath_;
 };
 
-// Loads the list from wherever the settings say it is (a missing or
-// unreadable external file gives an empty list) and clears its changed-flag.
-void LoadIgnoreList(IgnoreStorage& storage, IgnoreList& list, uint32_t now);
+enum class IgnoreLoad {
+  Loaded,
+  // The external file exists but could not be read whole (unreadable, not
+  // an ignore file, or longer than kIgnoreFileLimit): the list is empty or
+  // partial, and saving it would destroy the file's entries.
+  ExternalUnreadable,
+};
+// Loads the list from wherever the settings say it is (a missing external
+// file gives an empty list) and clears its changed-flag.
+IgnoreLoad LoadIgnoreList(IgnoreStorage& storage, IgnoreList& list, uint32_t now);
 
 enum class IgnoreSave { Unchanged, Saved, Failed };
 // Saves the list when it changed, in the form its size and [Ignore] external

@@ -1,7 +1,5 @@
 #include "session/win32/ignore_dialog.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "session/ignore_import.h"
 #include "session/user_record.h"
 #include "session/win32/dialog_template.h"
+#include "session/win32/file_picker.h"
 
 namespace {
 
@@ -138,22 +137,9 @@ void SkipKnown(HWND dialog, ChatFilters& filters) {
     SetDlgItemTextA(dialog, kIgnoreNameId, "");
 }
 
-// The file dialog of comdlg32, loaded when the browse button is first used.
 void Browse(HWND dialog) {
-  using OpenFileName = BOOL(WINAPI*)(LPOPENFILENAMEA);
-  HMODULE library = LoadLibraryA("comdlg32.dll");
-  auto open = library ? reinterpret_cast<OpenFileName>(reinterpret_cast<void*>(GetProcAddress(library, "GetOpenFileNameA")))
-                      : nullptr;
-  if (!open) return;
-  char file[MAX_PATH + 1] = {};
-  OPENFILENAMEA choice = {};
-  choice.lStructSize = sizeof choice;
-  choice.hwndOwner = dialog;
-  choice.lpstrFilter = "All Files(*.*)\0*.*\0";
-  choice.lpstrFile = file;
-  choice.nMaxFile = sizeof file;
-  choice.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (open(&choice)) SetDlgItemTextA(dialog, kIgnoreFileId, file);
+  if (std::optional<FileChoice> choice = ChooseFile(dialog, false, "All Files(*.*)\0*.*\0"))
+    SetDlgItemTextA(dialog, kIgnoreFileId, choice->name.c_str());
 }
 
 INT_PTR CALLBACK IgnoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

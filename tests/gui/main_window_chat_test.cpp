@@ -51,15 +51,6 @@ class ChatWindowTest : public MainWindowTest {
     return PumpUntil([&] { return ListTexts(Rows()) == names; }, 3000);
   }
 
-  // Types `text` into the input line and presses Enter there.
-  void Type(const std::string& text) {
-    HWND input = Item(IDC_INPUT_LINE);
-    SetFocus(input);
-    SetWindowTextA(input, text.c_str());
-    SendMessageA(window_, WM_COMMAND, IDOK, 0);
-    Pump(20);
-  }
-
   // Connects the window to `server` as the session thread would, with the
   // login completed (the window joins its room).
   void Connect(TestTcpServer& server, Protocol protocol) {

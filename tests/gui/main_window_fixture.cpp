@@ -73,6 +73,14 @@ bool MainWindowTest::Feed(MSG msg) {
   return false;
 }
 
+void MainWindowTest::Type(const std::string& text) {
+  HWND input = Item(IDC_INPUT_LINE);
+  SetFocus(input);
+  SetWindowTextA(input, text.c_str());
+  SendMessageA(window_, WM_COMMAND, IDOK, 0);
+  Pump(20);
+}
+
 void MainWindowTest::Pump(DWORD ms) {
   PumpUntil([] { return false; }, ms);
 }

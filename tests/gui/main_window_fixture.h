@@ -33,6 +33,9 @@ class MainWindowTest : public ::testing::Test {
   // Runs one message through the loop's path (accelerators first).
   bool Feed(MSG msg);
 
+  // Types `text` into the input line and presses Enter there.
+  void Type(const std::string& text);
+
   HWND Item(int id) const { return GetDlgItem(window_, id); }
   // A control's rectangle in the main window's client coordinates.
   RECT ClientRectOf(HWND control) const;

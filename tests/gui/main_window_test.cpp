@@ -109,7 +109,9 @@ TEST_F(MainWindowTest, MenusComeFromTheTableAndGreyWhatIsNotThere) {
   HMENU options = OpenedPopup(window_, 6);
   EXPECT_EQ(MenuText(options, 0, MF_BYPOSITION), "&Connection...");
   EXPECT_FALSE(GetMenuState(options, kCmdConnection, MF_BYCOMMAND) & MF_GRAYED);
-  EXPECT_TRUE(GetMenuState(options, kCmdSpamFilters, MF_BYCOMMAND) & MF_GRAYED) << "its feature is not built";
+  EXPECT_FALSE(GetMenuState(options, kCmdSpamFilters, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(options, kCmdGroupIgnore, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_TRUE(GetMenuState(options, kCmdTextToSpeech, MF_BYCOMMAND) & MF_GRAYED) << "its feature is not built";
   HMENU windowMenu = OpenedPopup(window_, 7);
   EXPECT_EQ(MenuText(windowMenu, kCmdClearScreen, MF_BYCOMMAND), "&Clear Screen\tCtrl+L");
   EXPECT_EQ(MenuText(windowMenu, kCmdFullScreen, MF_BYCOMMAND), "&FullScreen\tAlt+L");

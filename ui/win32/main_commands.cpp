@@ -167,6 +167,9 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdAbout, [&s] { ShowAbout(s); });
   c.Set(kCmdBuddies, [&s] { OpenBuddies(s); });
   c.Set(kCmdIgnore, [&s] { OpenIgnoreDialog(s); });
+  c.Set(kCmdIgnoreButton, [&s] { OpenIgnoreDialog(s); });
+  c.Set(kCmdSpamFilters, [&s] { OpenSpamDialog(s); });
+  c.Set(kCmdGroupIgnore, [&s] { OpenGroupIgnoreDialog(s); });
   c.Set(kCmdReplacements, [&s] { ShowReplacements(s.window, *s.replacements, MainIni()); });
   c.Set(kCmdBlender, [&s] { ShowBlender(s.window, *s.blend, MainIni(), ChatName()); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });

@@ -73,6 +73,10 @@ bool SendComposed(MainWindowState& s, LineKind kind, const std::string& line) {
 
 bool SubmitTypedLine(MainWindowState& s, const std::string& text) {
   if (text.empty()) return false;
+  if (RunFilterCommand(s, text)) {
+    AddToHistory(s, text);
+    return true;
+  }
   if (IsCommandLine(text)) {
     ChatPrint(s.window, LineStyle::Error, CommandsNotAvailableLine(text) + "\r\n");
     AddToHistory(s, text);

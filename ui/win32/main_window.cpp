@@ -190,7 +190,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   s.blend = new UserBlend();
   s.blend->Load(MainIni());
   s.blend->SetRules({true, true, App().options.UseCodePage != 0});
-  s.macroSources = new RoomMacroSources(window, *s.model, *s.filters);
+  s.macroSources = CreateMacroSources(s);
   SetWindowChatEvents(window, s.client);
   s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
@@ -200,6 +200,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ReadColourButtons(window);
 
   std::string welcome = ReadStartupSettings();
+  StartGroupIgnoreAutoload(s);
   ResolveLaySeqSetting();
   App().options.LineSpace = LineSpaceSetting(App().options.LineSpace);
   if (!CreateUserListPane(s)) {
@@ -554,6 +555,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return TRUE;
       }
       return FALSE;
+    case kMsgFilterNotices:
+      OnFilterNotices(s);
+      return TRUE;
     case kMsgStatusChanged: {
       std::string text;
       {

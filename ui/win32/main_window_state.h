@@ -14,6 +14,7 @@
 #include "session/buddy_list.h"
 #include "session/chat_client.h"
 #include "session/chat_filters.h"
+#include "session/filter_notice_queue.h"
 #include "session/blend_set.h"
 #include "session/ignore_store.h"
 #include "session/replacement_list.h"
@@ -38,7 +39,7 @@ struct MainWindowState {
   // asks them through its surroundings.
   IgnoreStorage* ignoreStorage = nullptr;
   ChatFilters* filters = nullptr;
-  FilterNotices* filterNotices = nullptr;
+  FilterNoticeQueue* filterNotices = nullptr;
   Publisher<const RoomEntryEvent&>::Subscription roomEntrySubscription;
   // What the composer expands and blends with: the replacement list, the
   // rainbow's blend set and the live values of the macro variables. Owned.
@@ -69,6 +70,8 @@ struct MainWindowState {
 
 // Private messages of the main window (outside the application message table).
 inline constexpr UINT kMsgStatusChanged = WM_USER + 100;
+// The filters have notices waiting for the window (OnFilterNotices).
+inline constexpr UINT kMsgFilterNotices = WM_USER + 101;
 // The system-menu command that brings the hidden menu bar back.
 inline constexpr UINT kSysCmdShowMenu = 0x0110;
 
@@ -126,8 +129,21 @@ void CreateChatFilters(MainWindowState& state);
 void AttachChatFilters(MainWindowState& state);
 void DetachChatFilters(MainWindowState& state);
 void SaveChatFilters(MainWindowState& state);
+// Starts loading the group lists on a worker when they are to be loaded at
+// start-up (after the start-up settings are read).
+void StartGroupIgnoreAutoload(MainWindowState& state);
+// The window's macro sources: the room's, with the last manual ignore's
+// values; made after the filters and the model.
+RoomMacroSources* CreateMacroSources(MainWindowState& state);
+// kMsgFilterNotices: the "Ignore (%d)" caption and the "ignore" event macros.
+void OnFilterNotices(MainWindowState& state);
+// "/why" and "/oops" typed in the input line; false for any other line.
+bool RunFilterCommand(MainWindowState& state, const std::string& line);
 // "&Ignore...": the ignore dialog for the selected user.
 void OpenIgnoreDialog(MainWindowState& state);
+// "&Spam Filters..." and "&Group Ignore...".
+void OpenSpamDialog(MainWindowState& state);
+void OpenGroupIgnoreDialog(MainWindowState& state);
 // Opens the transcript named on the command line in the viewer, with the main
 // window hidden; false when it could not be shown.
 bool OpenCommandLineTranscript(MainWindowState& state);

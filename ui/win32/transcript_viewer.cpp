@@ -1,6 +1,5 @@
 #include "ui/win32/transcript_viewer.h"
 
-#include <commdlg.h>
 #include <richedit.h>
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "core/settings.h"
 #include "core/win32/placement_win32.h"
 #include "platform/ask.h"
+#include "session/win32/file_picker.h"
 #include "ui/win32/chat_display.h"
 #include "ui/win32/display_ids.h"
 
@@ -37,20 +37,10 @@ std::string AskFileName(HWND owner, bool save, TranscriptType* type) {
   static const char kOpenFilter[] =
       "Corvelle Chat Transcript(*.cvt)\0*.cvt\0Rich Text(*.rtf)\0*.rtf\0Plain Text(*.txt;*.log)\0*.txt;*.log\0"
       "All Files(*.*)\0*.*\0";
-  char name[MAX_PATH] = {};
-  lstrcpynA(name, LastTranscript().c_str(), MAX_PATH);
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = save ? kFilter : kOpenFilter;
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = name;
-  ofn.nMaxFile = MAX_PATH;
-  ofn.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-  if (!ok) return {};
-  if (type) *type = static_cast<TranscriptType>(ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= 3 ? ofn.nFilterIndex - 1 : 0);
-  return name;
+  std::optional<FileChoice> choice = ChooseFile(owner, save, save ? kFilter : kOpenFilter, LastTranscript());
+  if (!choice) return {};
+  if (type) *type = static_cast<TranscriptType>(choice->filterIndex >= 1 && choice->filterIndex <= 3 ? choice->filterIndex - 1 : 0);
+  return choice->name;
 }
 
 void LayOut(HWND window) {

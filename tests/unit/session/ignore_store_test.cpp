@@ -100,19 +100,20 @@ TEST_F(IgnoreStoreTest, TheHundredAndFirstMovesTheListOut) {
 TEST_F(IgnoreStoreTest, LoadingDropsExpiredAndJunkEntries) {
   WriteIni("[Ignore]\r\n0=gone,0x6553f100\r\n1=kept,0x6553f101\r\n2=nocomma\r\n3=,0xffffffff\r\n"
            "4=a,b,0xffffffff\r\n5=" + std::string(33, 'x') + ",0xffffffff\r\n6=bad\x01name,0xffffffff\r\n"
-           "7=huge,0x1ffffffff\r\n9=after_gap,0xffffffff\r\n");
+           "7=huge,0x1ffffffff\r\n8=padded, 0X000000006553f101\r\n10=after_gap,0xffffffff\r\n");
   IgnoreList list;
   FailingStorage storage;
   LoadIgnoreList(storage, list, 0x6553f100);
   std::vector<IgnoreEntry> entries = list.Entries();
-  ASSERT_EQ(entries.size(), 4u);
+  ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0], (IgnoreEntry{"kept", 0x6553f101}));
   EXPECT_EQ(entries[1], (IgnoreEntry{"nocomma", 0x6553f100 + 2592000}));
   EXPECT_EQ(entries[2], (IgnoreEntry{"a,b", 0xffffffff}));
-  EXPECT_EQ(entries[3], (IgnoreEntry{"huge", 0xffffffff}));
+  EXPECT_EQ(entries[3], (IgnoreEntry{"huge", 0xffffffff})) << "a number beyond 32 bits never wraps into the past";
+  EXPECT_EQ(entries[4], (IgnoreEntry{"padded", 0x6553f101})) << "leading zeros are not digits too many";
 }
 
-TEST_F(IgnoreStoreTest, ExternalFileReaderStopsAtJunkAndSurvivesCuts) {
+TEST_F(IgnoreStoreTest, ExternalFileReaderSkipsJunkAndSurvivesCuts) {
   struct Case {
     const char* what;
     std::string content;
@@ -124,7 +125,9 @@ TEST_F(IgnoreStoreTest, ExternalFileReaderStopsAtJunkAndSurvivesCuts) {
       {"cut in the expiry", "[Ignore]\r\n0=a,0xffffffff\r\n1=b,0x00", {"a"}},
       {"cut after the name", "[Ignore]\r\n0=a,0xffffffff\r\n1=bo", {"a", "bo"}},
       {"cut after the equals sign", "[Ignore]\r\n0=a,0xffffffff\r\n1=", {"a"}},
-      {"line without equals stops", "[Ignore]\r\n0=a,0xffffffff\r\njunk\r\n2=c,0xffffffff\r\n", {"a"}},
+      {"line without equals is skipped", "[Ignore]\r\n0=a,0xffffffff\r\njunk\r\n2=c,0xffffffff\r\n", {"a", "c"}},
+      {"empty lines and bare equals are skipped", "[Ignore]\r\n\r\n1=\r\n=\r\n\n2=c,0xffffffff\r\n", {"c"}},
+      {"junk bytes between entries", "[Ignore]\n\x01\xff\x7f\n0=a,0x00000000ffffffff\n\xfe=b,0x1ffffffff\n", {"a", "b"}},
       {"no header", "0=a,0xffffffff\r\n", {}},
       {"wrong header", "[Buddy]\r\n0=a,0xffffffff\r\n", {}},
       {"empty", "", {}},
@@ -143,6 +146,35 @@ TEST_F(IgnoreStoreTest, MissingExternalFileGivesAnEmptyListAndIsWrittenAgain) {
   Store({{"back", kNow + 10}});
   EXPECT_TRUE(platform::FileExists(ExternalFile()));
   EXPECT_EQ(Loaded(), std::vector<std::string>{"back"});
+}
+
+// An external file that is there but cannot be read whole is reported, so
+// that the list read from it is never saved over it.
+TEST_F(IgnoreStoreTest, AnExternalFileThatCannotBeReadIsReported) {
+  struct Case {
+    const char* what;
+    std::string content;
+    IgnoreLoad load;
+  };
+  const Case cases[] = {
+      {"good", "[Ignore]\r\n0=a,0xffffffff\r\n\r\n", IgnoreLoad::Loaded},
+      {"no header", "0=a,0xffffffff\r\n", IgnoreLoad::ExternalUnreadable},
+      {"cut to nothing", "", IgnoreLoad::ExternalUnreadable},
+      {"longer than the reader takes", "[Ignore]\r\n" + std::string(kIgnoreFileLimit, 'x'),
+       IgnoreLoad::ExternalUnreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteIni("[Ignore]\r\nexternal=1\r\n");
+    ASSERT_TRUE(platform::WriteFileAtomic(ExternalFile(), c.content));
+    IgnoreList list;
+    FailingStorage storage;
+    EXPECT_EQ(LoadIgnoreList(storage, list, kNow), c.load);
+  }
+  platform::RemoveFile(ExternalFile());
+  IgnoreList list;
+  FailingStorage storage;
+  EXPECT_EQ(LoadIgnoreList(storage, list, kNow), IgnoreLoad::Loaded) << "a missing file is an empty list";
 }
 
 TEST_F(IgnoreStoreTest, UnchangedListsAreNotWritten) {

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "session/ignore_import.h"
 #include "tests/unit/session/filters_fixture.h"
 
@@ -100,6 +101,39 @@ TEST_F(FiltersTest, IgnoresSurviveARestartUntilTheyExpire) {
   ChatFilters weekLater(*storage_);
   weekLater.LoadIgnores(clock_.unixSeconds + 7 * 86400);
   EXPECT_EQ(weekLater.Ignores().Size(), 0u);
+}
+
+// An external file that could not be read at start-up is never replaced:
+// saving is refused, said once, and the file keeps its ignores.
+TEST_F(FiltersTest, AnUnreadableIgnoreFileIsNotSavedOver) {
+  Configure(nullptr);
+  WriteIni("[Ignore]\r\nexternal=1\r\n");
+  const std::string damaged = "0=kept,0xffffffff\r\n1=also,0xffffffff\r\n";  // its header was lost
+  ASSERT_TRUE(platform::WriteFileAtomic(storage_->ExternalPath(), damaged));
+  filters_->LoadIgnores(clock_.unixSeconds);
+  EXPECT_TRUE(filters_->RefusesSaving());
+  EXPECT_TRUE(filters_->SaveIgnores()) << "nothing changed, nothing to say";
+  EXPECT_TRUE(answers_.Questions().empty());
+  filters_->IgnoreUser("newcomer", 3, kIgnoreReport);
+  EXPECT_FALSE(filters_->SaveIgnores());
+  EXPECT_FALSE(filters_->SaveIgnores());
+  filters_->RemoveAllIgnores();
+  ASSERT_EQ(answers_.Questions().size(), 1u) << "told once";
+  EXPECT_EQ(answers_.Questions()[0].text, kIgnoreFileKept + storage_->ExternalPath());
+  EXPECT_EQ(platform::ReadWholeFile(storage_->ExternalPath()), damaged);
+  EXPECT_TRUE(filters_->Ignores().Changed()) << "the change is still wanted";
+
+  // Once the file is readable again, a restart loads and saves as usual.
+  ASSERT_TRUE(platform::WriteFileAtomic(storage_->ExternalPath(), "[Ignore]\r\n" + damaged));
+  ChatFilters restarted(*storage_);
+  restarted.LoadIgnores(clock_.unixSeconds);
+  EXPECT_FALSE(restarted.RefusesSaving());
+  EXPECT_EQ(restarted.Ignores().Size(), 2u);
+  restarted.IgnoreUser("newcomer", 3, kIgnoreQuiet);
+  EXPECT_TRUE(restarted.SaveIgnores());
+  ChatFilters again(*storage_);
+  again.LoadIgnores(clock_.unixSeconds);
+  EXPECT_EQ(again.Ignores().Size(), 3u);
 }
 
 TEST_F(FiltersTest, RemoveAllEmptiesBothListsAndSaves) {

@@ -1,0 +1,107 @@
+// The real main window with its filters: notices from the session thread
+// reach the ignore button's caption and the display, the "ignore" event
+// macro goes to the room, and /why and /oops work from the input line.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "net/connect.h"
+#include "platform/clock.h"
+#include "net/connection_slots.h"
+#include "protocol/chat_session.h"
+#include "session/win32/why_window.h"
+#include "tests/gui/main_window_fixture.h"
+#include "tests/support/tcp_test_server.h"
+#include "tests/unit/session/win32/window_test_support.h"
+#include "ui/app_messages.h"
+#include "ui/win32/main_window_state.h"
+#include "ui/win32/resource.h"
+
+namespace {
+
+std::string ItemText(HWND window, int id) {
+  char text[512] = {};
+  GetDlgItemTextA(window, id, text, sizeof text);
+  return text;
+}
+
+class FilterWindowTest : public MainWindowTest {
+ protected:
+  MainWindowState& State() { return *MainState(); }
+  bool CaptionIs(const std::string& caption) {
+    return PumpUntil([&] { return ItemText(window_, IDC_IGNORE) == caption; }, 3000);
+  }
+  // What `work` does on a thread of its own, as the chat session thread would.
+  static void OnSessionThread(const std::function<void()>& work) { std::thread(work).join(); }
+};
+
+TEST_F(FilterWindowTest, AutoIgnoresFromTheSessionThreadReachTheWindowAndCanBeTakenBack) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_TRUE(CaptionIs("Ignore (0)")) << ItemText(window_, IDC_IGNORE);
+  EXPECT_TRUE(IsWindowEnabled(Item(IDC_IGNORE)));
+  State().model->users.EnterRoom({{"regular"}});
+  State().filters->NoteRoomJoined(static_cast<uint32_t>(platform::TickMs()) - 5000);
+  State().model->users.AddUser("lurer", kArriveTimeKnown);
+  OnSessionThread([&] { State().filters->FilterLine("lurer", "click my pics"); });
+  EXPECT_TRUE(CaptionIs("Ignore (1)")) << ItemText(window_, IDC_IGNORE);
+  EXPECT_TRUE(DisplayShows("lurer is auto ignored for 1 day. ( try /why and /oops )")) << DisplayText();
+
+  std::string why;
+  DriveNextDialog([&](HWND dialog) {
+    why = ItemText(dialog, kWhyTextId);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  });
+  Type("/why");
+  EXPECT_EQ(why, "lurer was ignored for saying: click my pics");
+  Type("/oops");
+  EXPECT_TRUE(DisplayShows("lurer was yanked back from iggyland.")) << DisplayText();
+  EXPECT_TRUE(CaptionIs("Ignore (0)")) << ItemText(window_, IDC_IGNORE);
+  EXPECT_EQ(DisplayText().find("Commands are not available"), std::string::npos) << "/why and /oops are run";
+}
+
+// A manual ignore of a user in the room sends the user's "ignore" event
+// macro with the ignore's name and duration.
+TEST_F(FilterWindowTest, AManualIgnoreSendsTheIgnoreMacro) {
+  ASSERT_NO_FATAL_FAILURE(Open("Port=0x13BA\r\n"));
+  TestTcpServer server([](TestTcpServer::Peer& peer) { peer.ReadUntilClosed(); });
+  ASSERT_TRUE(server.Listening());
+  platform::Socket socket = PlainConnect(window_, "127.0.0.1", server.Port(), "Chat", true);
+  ASSERT_NE(socket, platform::kNoSocket);
+  ASSERT_EQ(SetWindowSocket(window_, socket), 1);
+  ProgramChatSession().FixProtocol(Protocol::Ymsg, false);
+  PostMessageA(window_, AppMessageNumber(kAppLoginSucceeded), 0, 0);
+  Pump(20);
+  State().replacements->Set("<ignore!>", "so long %IUSR%, see you in %IDAY%");
+  State().model->users.EnterRoom({{"pest"}, {"nice"}});
+
+  OnSessionThread([&] {
+    State().filters->IgnoreUser("pest", 2, kIgnoreReport | kIgnoreMacro);
+    State().filters->IgnoreUser("absent", 2, kIgnoreReport | kIgnoreMacro);  // not in the room: no macro
+  });
+  EXPECT_TRUE(CaptionIs("Ignore (2)")) << ItemText(window_, IDC_IGNORE);
+  EXPECT_TRUE(DisplayShows("pest will be ignored for 2 days.")) << DisplayText();
+  Pump(200);
+  CloseAndWait();
+  ASSERT_TRUE(server.WaitServed(1));
+  const std::string sent = server.Transcripts().empty() ? std::string() : server.Transcripts().front();
+  EXPECT_NE(sent.find("so long pest, see you in 2 days."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("absent"), std::string::npos) << sent;
+}
+
+// With "Autoload at startup" the group list is loaded when the window
+// starts, on a worker, and its users are hidden from then on.
+TEST_F(FilterWindowTest, TheGroupListLoadsAtStartWhenAutoloadIsOn) {
+  const std::string list = dir_.Write("lame.txt", "robot,0x" + std::string("7fffffff") + ",spams\r\n");
+  ASSERT_NO_FATAL_FAILURE(Open("GrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
+  Pump(300);
+  EXPECT_FALSE(State().filters->IsGroupIgnored("robot")) << "not without autoload";
+  ASSERT_NO_FATAL_FAILURE(Open("GrpIgnAuto=1\r\nGrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
+  EXPECT_TRUE(PumpUntil([&] { return State().filters->IsGroupIgnored("robot"); }, 5000));
+  State().model->users.EnterRoom({{"robot"}, {"human"}});
+  EXPECT_FALSE(State().model->users.Contains("robot"));
+  EXPECT_TRUE(State().model->users.Contains("human"));
+}
+
+}  // namespace
