@@ -1,9 +1,12 @@
 // The incoming chat pipeline: a recorded stream of 100 000 room-text packets
-// read, dispatched and shown by the chat client in a memory display, in YCHT
-// and in YMSG, next to a
-// plain read of the same bytes (the transport copying them out in 2 KB
-// pieces; setting up the transport is not timed) and to the reader alone. Each figure is packets per second; the
-// summary states each one as a multiple of the plain read's cost.
+// read, dispatched through the real handlers, run through the markup pipeline
+// and shown by the chat client in a memory display, in YCHT and in YMSG, next
+// to a plain read of the same bytes (the transport copying them out in 2 KB
+// pieces; setting up the transport is not timed) and to the reader alone. The
+// lines carry the markup of the clients people use: colour and bold escapes,
+// font tags, hexadecimal colours, fades, links and smileys. Each figure is
+// packets per second; the summary states each one as a multiple of the plain
+// read's cost.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -23,7 +26,23 @@ namespace {
 
 constexpr int kPackets = 100000;
 
-// The recorded stream: room text from a dozen users, lines of 10 to 150 bytes.
+// A line's text in the markup of the sender's kind of client.
+std::string Styled(int i, const std::string& words) {
+  const std::string esc = "\x1B[";
+  switch (i % 8) {
+    case 0: return esc + "3" + std::to_string(i % 9) + "m" + esc + "1m" + words + esc + "x1m :)";
+    case 1: return "<font face=\"Comic Sans MS\" size=\"14\">" + words;
+    case 2: return esc + "#c080ffm" + words;
+    case 3: return words + " www.example.org/page " + esc + "0m";
+    case 4: return "<fade #ff0000,#0000ff>" + words + "</fade>";
+    case 5: return "<b>" + words + "</b> ;)";
+    case 6: return words + "<font CRVL ~w1~>";
+    default: return words;
+  }
+}
+
+// The recorded stream: room text from a dozen users, lines of 10 to 150 bytes
+// plus their markup.
 std::string RecordedStream(Protocol protocol) {
   static const char* const kUsers[] = {"sunny_dee", "captain_nemo2001", "rosebud_77", "techno_tom", "webcam_wendy",
                                        "lizzy_lou", "nightowl", "klaus_de", "penguin_pete", "bytebard",
@@ -31,7 +50,7 @@ std::string RecordedStream(Protocol protocol) {
   std::string stream;
   for (int i = 0; i < kPackets; ++i) {
     std::string user = kUsers[i % 12];
-    std::string text = "line " + std::to_string(i) + " " + std::string(10 + (i * 37) % 140, 'a' + i % 26);
+    std::string text = Styled(i, "line " + std::to_string(i) + " " + std::string(10 + (i * 37) % 140, 'a' + i % 26));
     if (protocol == Protocol::Ycht) {
       stream += ServerYcht(0x41, 0, YchtFields({"Chat Central:1", user, text}));
     } else {

@@ -5,7 +5,9 @@
 // its message loop (styled and unstyled). It reports lines per second, the
 // repaints per second, and how long after the last line the display showed it.
 //   source scripts/wine-env; crv_wine_start xvfb
-//   wine build/win/bench/display_wine_bench.exe [LINES [--quick|TAIL]]; crv_wine_stop
+//   wine build/win/bench/display_wine_bench.exe [LINES [--quick|--bare|TAIL]]; crv_wine_stop
+// "--bare" measures the bare control with painting off alone (bench/room-flood
+// compares Corvelle with it).
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -199,7 +201,8 @@ DisplayResult CorvelleDisplay(bool styled, bool worker) {
 int main(int argc, char** argv) {
   if (argc > 1) kLines = std::max(100, std::atoi(argv[1]));
   setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc > 2 && std::string(argv[2]) != "--quick") g_tail = argv[2];
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (!mode.empty() && mode != "--quick" && mode != "--bare") g_tail = mode;
   HeapStartup();
   CreateAppRecord();
   App().options.MaxLines = 1000;
@@ -215,9 +218,14 @@ int main(int argc, char** argv) {
   Pump();
   double off = BarePaintingOff();
   std::fprintf(stderr, "bare, painting off: %.0f lines/s\n", off);
+  if (mode == "--bare") {
+    std::printf("bare rich edit, painting off: %.0f lines/s\n", off);
+    DestroyWindow(g_host);
+    return 0;
+  }
   // The repaint-per-line case only shows why the display must not paint per
   // line; "--quick" leaves it out.
-  double every = argc > 2 && std::string(argv[2]) == "--quick" ? 0 : BareRepaintEveryLine();
+  double every = mode == "--quick" ? 0 : BareRepaintEveryLine();
   std::fprintf(stderr, "bare, repainted: %.0f lines/s\n", every);
   DisplayResult plain = CorvelleDisplay(false, true);
   std::fprintf(stderr, "display, unstyled: %.0f lines/s\n", plain.rate);
