@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/rate_reporter.h"
 #include "core/app_record.h"
@@ -76,7 +77,10 @@ void UseProtocol(Protocol protocol, ChatSession& session) {
 // What a connection of the pipeline needs besides its transport: the session
 // speaking `protocol`, and the chat client writing into a memory display.
 struct Pipeline {
-  explicit Pipeline(Protocol protocol) { UseProtocol(protocol, session); }
+  explicit Pipeline(Protocol protocol) {
+    UseProtocol(protocol, session);
+    display.KeepWritten(false);  // the display holds what a real one holds
+  }
   ChatConnection Over(MemoryTransport& transport) { return {display.Window(), transport, session, client}; }
   MemoryDisplay display;
   ChatSession session;
@@ -135,9 +139,16 @@ void ReadAndDispatch(benchmark::State& state, Protocol protocol) {
     ChatConnection connection = pipeline.Over(transport);
     state.ResumeTiming();
     RunReceiveLoop(connection, table);
+    // The display keeps the newest lines (trimmed by MaxLines, as in the
+    // program); the stream's last line must be among them.
     state.PauseTiming();
-    if (display.LineCount() != kPackets) state.SkipWithError("not every line reached the display");
+    const std::vector<std::string> lines = display.Lines();
     state.ResumeTiming();
+    const std::string last = "line " + std::to_string(kPackets - 1) + " ";
+    if (lines.empty() || lines.back().find(last) == std::string::npos) {
+      state.SkipWithError("the last line did not reach the display");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kPackets);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Stream(protocol).size()));
