@@ -17,7 +17,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 from harness import BUILD, wine_env  # noqa: E402
-import test_room  # noqa: E402
+# The end-to-end tests' steps into a room (in chat_room.py once the room steps
+# are shared by several test files, in test_room.py before).
+try:
+    from chat_room import MAIN, PROTOCOLS, ChatRoomTest as RoomSteps  # noqa: E402
+except ImportError:
+    from test_room import MAIN, PROTOCOLS, RoomTest as RoomSteps  # noqa: E402
 
 PROBE = os.path.join(BUILD, "bench", "room_flood_probe.exe")
 DISPLAY_BENCH = os.path.join(BUILD, "bench", "display_wine_bench.exe")
@@ -41,13 +46,13 @@ def bare_rate(count):
 
 def flood(label, count, rounds):
     """Corvelle in the room over `label`; the probe's output."""
-    room = test_room.RoomTest("test_the_room_is_shown_in_ycht")
+    room = RoomSteps()
     room.setUp()
     try:
         corvelle, _ = room.join_room(label)
         code, out = run("wine", PROBE, str(room.service.ports["control"]), str(count), "sunny_dee", str(rounds),
                         timeout=600)
-        corvelle.close(test_room.MAIN)
+        corvelle.close(MAIN)
         if code != 0:
             raise SystemExit("room-flood: the probe failed:\n" + out)
         return out
@@ -60,7 +65,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lines", type=int, default=10000)
     parser.add_argument("--rounds", type=int, default=2, help="floods one after the other (default 2)")
-    parser.add_argument("protocols", nargs="*", default=["YCHT", "YMSG10"], choices=sorted(test_room.PROTOCOLS))
+    parser.add_argument("protocols", nargs="*", default=["YCHT", "YMSG10"], choices=sorted(PROTOCOLS))
     args = parser.parse_args()
     bare = bare_rate(args.lines)
     print("bare rich edit, painting off: %.0f lines/s (goal for Corvelle: %.0f)" % (bare, bare / 2))
