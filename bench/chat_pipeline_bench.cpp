@@ -1,12 +1,16 @@
 // The incoming chat pipeline: a recorded stream of 100 000 room-text packets
-// read, dispatched and shown by the chat client in a memory display, in YCHT
-// and in YMSG, next to a
-// plain read of the same bytes (the transport copying them out in 2 KB
-// pieces; setting up the transport is not timed) and to the reader alone. Each figure is packets per second; the
-// summary states each one as a multiple of the plain read's cost.
+// read, dispatched through the real handlers, run through the markup pipeline
+// and shown by the chat client in a memory display, in YCHT and in YMSG, next
+// to a plain read of the same bytes (the transport copying them out in 2 KB
+// pieces; setting up the transport is not timed) and to the reader alone. The
+// lines carry the markup of the clients people use: colour and bold escapes,
+// font tags, hexadecimal colours, fades, links and smileys. Each figure is
+// packets per second; the summary states each one as a multiple of the plain
+// read's cost.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/rate_reporter.h"
 #include "core/app_record.h"
@@ -23,7 +27,23 @@ namespace {
 
 constexpr int kPackets = 100000;
 
-// The recorded stream: room text from a dozen users, lines of 10 to 150 bytes.
+// A line's text in the markup of the sender's kind of client.
+std::string Styled(int i, const std::string& words) {
+  const std::string esc = "\x1B[";
+  switch (i % 8) {
+    case 0: return esc + "3" + std::to_string(i % 9) + "m" + esc + "1m" + words + esc + "x1m :)";
+    case 1: return "<font face=\"Comic Sans MS\" size=\"14\">" + words;
+    case 2: return esc + "#c080ffm" + words;
+    case 3: return words + " www.example.org/page " + esc + "0m";
+    case 4: return "<fade #ff0000,#0000ff>" + words + "</fade>";
+    case 5: return "<b>" + words + "</b> ;)";
+    case 6: return words + "<font CRVL ~w1~>";
+    default: return words;
+  }
+}
+
+// The recorded stream: room text from a dozen users, lines of 10 to 150 bytes
+// plus their markup.
 std::string RecordedStream(Protocol protocol) {
   static const char* const kUsers[] = {"sunny_dee", "captain_nemo2001", "rosebud_77", "techno_tom", "webcam_wendy",
                                        "lizzy_lou", "nightowl", "klaus_de", "penguin_pete", "bytebard",
@@ -31,7 +51,7 @@ std::string RecordedStream(Protocol protocol) {
   std::string stream;
   for (int i = 0; i < kPackets; ++i) {
     std::string user = kUsers[i % 12];
-    std::string text = "line " + std::to_string(i) + " " + std::string(10 + (i * 37) % 140, 'a' + i % 26);
+    std::string text = Styled(i, "line " + std::to_string(i) + " " + std::string(10 + (i * 37) % 140, 'a' + i % 26));
     if (protocol == Protocol::Ycht) {
       stream += ServerYcht(0x41, 0, YchtFields({"Chat Central:1", user, text}));
     } else {
@@ -57,7 +77,10 @@ void UseProtocol(Protocol protocol, ChatSession& session) {
 // What a connection of the pipeline needs besides its transport: the session
 // speaking `protocol`, and the chat client writing into a memory display.
 struct Pipeline {
-  explicit Pipeline(Protocol protocol) { UseProtocol(protocol, session); }
+  explicit Pipeline(Protocol protocol) {
+    UseProtocol(protocol, session);
+    display.KeepWritten(false);  // the display holds what a real one holds
+  }
   ChatConnection Over(MemoryTransport& transport) { return {display.Window(), transport, session, client}; }
   MemoryDisplay display;
   ChatSession session;
@@ -116,9 +139,16 @@ void ReadAndDispatch(benchmark::State& state, Protocol protocol) {
     ChatConnection connection = pipeline.Over(transport);
     state.ResumeTiming();
     RunReceiveLoop(connection, table);
+    // The display keeps the newest lines (trimmed by MaxLines, as in the
+    // program); the stream's last line must be among them.
     state.PauseTiming();
-    if (display.LineCount() != kPackets) state.SkipWithError("not every line reached the display");
+    const std::vector<std::string> lines = display.Lines();
     state.ResumeTiming();
+    const std::string last = "line " + std::to_string(kPackets - 1) + " ";
+    if (lines.empty() || lines.back().find(last) == std::string::npos) {
+      state.SkipWithError("the last line did not reach the display");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kPackets);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Stream(protocol).size()));

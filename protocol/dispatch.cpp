@@ -2,6 +2,7 @@
 
 #include "core/app_record.h"
 #include "core/debug_log.h"
+#include "core/display.h"
 #include "platform/fault_guard.h"
 #include "platform/threads.h"
 #include "protocol/crash_dump.h"
@@ -44,6 +45,7 @@ void HandlePacket(ChatConnection& connection, const DispatchTable& table, ChatPa
   if (IsErrorStatus(table.protocol, packet.status)) connection.session.counters.errorPackets.fetch_add(1);
   if (ShouldLog(connection, packet, Category(entry.category))) LogPacket(packet);
   HandlerCall call{&entry, &connection, &packet};
+  DisplayBatch batch(connection.window);  // what the handler writes goes in at once
   if (!platform::RunGuarded(CallHandler, &call)) OfferCrashDump(packet);
 }
 

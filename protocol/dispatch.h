@@ -31,7 +31,8 @@ const DispatchEntry& FindDispatchEntry(const DispatchTable& table, uint32_t type
 
 // Handles one packet now: counts it as an error packet when its status says
 // so (YCHT: non-zero; YMSG: negative), logs it by the debug flags, then runs
-// the entry's handler under the fault guard. After a fault (or a C++
+// the entry's handler under the fault guard, inside the batch bracket of the
+// connection window's display (closed however the handler ends). After a fault (or a C++
 // exception leaving the handler) the user is offered the crash dump; the
 // caller goes on with the next packet.
 void HandlePacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet);

@@ -5,10 +5,15 @@
 // its message loop (styled and unstyled). It reports lines per second, the
 // repaints per second, and how long after the last line the display showed it.
 //   source scripts/wine-env; crv_wine_start xvfb
-//   wine build/win/bench/display_wine_bench.exe [LINES [--quick|TAIL]]; crv_wine_stop
+//   wine build/win/bench/display_wine_bench.exe [LINES [--quick|--bare|--memory|TAIL]]; crv_wine_stop
+// "--bare" measures the bare control with painting off alone (bench/room-flood
+// compares Corvelle with it); "--memory" floods the bare control and then
+// Corvelle's display three times each, printing the program's private bytes
+// after each flood (what stays once the display has trimmed).
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -194,12 +199,32 @@ DisplayResult CorvelleDisplay(bool styled, bool worker) {
   return result;
 }
 
+double PrivateMb() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<double>(counters.PagefileUsage) / (1024.0 * 1024.0);
+}
+
+void MemoryAfterFloods() {
+  std::printf("private bytes at the start: %.2f MB\n", PrivateMb());
+  for (int round = 1; round <= 3; ++round) {
+    BarePaintingOff();
+    std::printf("bare rich edit, flood %d: %.2f MB\n", round, PrivateMb());
+  }
+  for (int round = 1; round <= 3; ++round) {
+    CorvelleDisplay(true, true);
+    std::printf("Corvelle display (styled, worker), flood %d: %.2f MB\n", round, PrivateMb());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) kLines = std::max(100, std::atoi(argv[1]));
   setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc > 2 && std::string(argv[2]) != "--quick") g_tail = argv[2];
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (!mode.empty() && mode != "--quick" && mode != "--bare" && mode != "--memory") g_tail = mode;
   HeapStartup();
   CreateAppRecord();
   App().options.MaxLines = 1000;
@@ -213,11 +238,21 @@ int main(int argc, char** argv) {
   g_host = CreateWindowExA(0, "DisplayBenchHost", "display bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 820, 640,
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   Pump();
+  if (mode == "--memory") {
+    MemoryAfterFloods();
+    DestroyWindow(g_host);
+    return 0;
+  }
   double off = BarePaintingOff();
   std::fprintf(stderr, "bare, painting off: %.0f lines/s\n", off);
+  if (mode == "--bare") {
+    std::printf("bare rich edit, painting off: %.0f lines/s\n", off);
+    DestroyWindow(g_host);
+    return 0;
+  }
   // The repaint-per-line case only shows why the display must not paint per
   // line; "--quick" leaves it out.
-  double every = argc > 2 && std::string(argv[2]) == "--quick" ? 0 : BareRepaintEveryLine();
+  double every = mode == "--quick" ? 0 : BareRepaintEveryLine();
   std::fprintf(stderr, "bare, repainted: %.0f lines/s\n", every);
   DisplayResult plain = CorvelleDisplay(false, true);
   std::fprintf(stderr, "display, unstyled: %.0f lines/s\n", plain.rate);

@@ -1,9 +1,10 @@
 """scripts/demo: Corvelle logs in to the local chat service over HTTP, connects
-to its chat server and joins the start room, without a display (the script
+to its chat server and joins the start room, and the room comes alive (styled
+lines, an arrival, an away notice, a departure), without a display (the script
 answers the question itself and leaves a screenshot) and with one (a person
-answers and closes the window; here the test does). Each run gets a Wine
-prefix of its own, so the script's own start and stop of Wine touch nothing
-else."""
+answers and closes the window; here the test does); in YCHT and, with
+--ymsg, in YMSG on the service's YMSG port. Each run gets a Wine prefix of its
+own, so the script's own start and stop of Wine touch nothing else."""
 import json
 import os
 import shutil
@@ -31,12 +32,25 @@ def http_login(r):
     return r.get("kind") == "request" and r.get("path") == "/config/login"
 
 
-def chat_login(r):
-    return r.get("dir") == "event" and r.get("kind") == "login" and r.get("proto") == "ycht"
+# The packet numbers of the records the demo must leave, by protocol.
+SERVICES = {
+    "ycht": dict(join=0x11, leave=0x12, away=0x21, text=0x41),
+    "ymsg": dict(join=152, leave=155, away=3, text=168),
+}
 
 
-def join(r):
-    return r.get("dir") == "in" and r.get("proto") == "ycht" and r.get("service") == 0x11
+def chat_login(r, proto="ycht"):
+    return r.get("dir") == "event" and r.get("kind") == "login" and r.get("proto") == proto
+
+
+def join(r, proto="ycht"):
+    return r.get("dir") == "in" and r.get("proto") == proto and r.get("service") == SERVICES[proto]["join"]
+
+
+def sent(r, proto, what, text):
+    """An outgoing packet of the kind `what` whose bytes hold `text`."""
+    return (r.get("dir") == "out" and r.get("proto") == proto and r.get("service") == SERVICES[proto][what]
+            and text.encode().hex() in r.get("hex", ""))
 
 
 class DemoTest(unittest.TestCase):
@@ -55,24 +69,42 @@ class DemoTest(unittest.TestCase):
             env["DISPLAY"] = display
         return env
 
-    def check_record(self):
+    def check_record(self, proto="ycht", living=True):
         got = records()
         self.assertTrue(any(http_login(r) for r in got), "no HTTP login in the record")
-        self.assertTrue(any(chat_login(r) for r in got), "no chat login in the record")
-        joins = [r for r in got if join(r)]
+        self.assertTrue(any(chat_login(r, proto) for r in got), "no chat login in the record")
+        joins = [r for r in got if join(r, proto)]
         self.assertTrue(joins, "no join in the record")
-        self.assertEqual(joins[0]["fields"][-1], "Chat Central")
-        order = [next(i for i, r in enumerate(got) if test(r)) for test in (http_login, chat_login, join)]
+        if proto == "ycht":
+            self.assertEqual(joins[0]["fields"][-1], "Chat Central")
+        else:
+            self.assertIn(["104", "Chat Central"], joins[0]["fields"])
+            self.assertEqual(joins[0]["version"], 9)
+        order = [next(i for i, r in enumerate(got) if test(r, *extra))
+                 for test, extra in ((http_login, ()), (chat_login, (proto,)), (join, (proto,)))]
         self.assertEqual(order, sorted(order), "login, chat login and join out of order")
         self.assertEqual(got[-1].get("kind"), "stopped", "the service did not stop")
+        if living:
+            after = got[order[-1]:]
+            for what, text in (("text", "good morning"), ("text", "ahoy from the deep"), ("join", "penguin_pete"),
+                               ("away", "webcam_wendy"), ("leave", "spam_o_matic")):
+                self.assertTrue(any(sent(r, proto, what, text) for r in after),
+                                "no %s with %r reached Corvelle" % (what, text))
 
-    def test_without_a_display(self):
-        done = subprocess.run([DEMO], env=self.env(None), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    def check_without_a_display(self, *options, proto):
+        done = subprocess.run([DEMO, *options], env=self.env(None), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               timeout=150, text=True, errors="replace")
         self.assertEqual(done.returncode, 0, done.stdout)
         self.assertIn("join: recorded", done.stdout)
+        self.assertIn("room events: sent", done.stdout)
         self.assertTrue(os.path.getsize(os.path.join(OUT, "corvelle.png")) > 1000)
-        self.check_record()
+        self.check_record(proto)
+
+    def test_without_a_display(self):
+        self.check_without_a_display(proto="ycht")
+
+    def test_ymsg_without_a_display(self):
+        self.check_without_a_display("--ymsg", proto="ymsg")
 
     def test_with_a_display(self):
         display = os.environ.get("DISPLAY")
@@ -104,7 +136,8 @@ class DemoTest(unittest.TestCase):
                 demo.kill()
                 demo.communicate()
         self.assertEqual(demo.returncode, 0, output)
-        self.check_record()
+        # The room's events are sent in the background; the test may close the window before them.
+        self.check_record(living=False)
 
 
 if __name__ == "__main__":

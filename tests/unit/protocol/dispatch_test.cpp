@@ -245,4 +245,39 @@ TEST_F(Dispatch, AnExceptionLeavingAHandlerEndsOnlyThatPacket) {
   EXPECT_EQ(g_handled, 1);
 }
 
+// A display that notes how deep its batch bracket is open.
+class BracketDisplay : public MemoryDisplay {
+ public:
+  void BeginBatch() override { ++depth; }
+  void EndBatch() override { --depth; }
+  int depth = 0;
+};
+
+BracketDisplay* g_bracket = nullptr;
+std::vector<int> g_depths;
+
+int DepthNotingHandler(ChatConnection&, ChatPacket&, const PacketCategory&) {
+  g_depths.push_back(g_bracket->depth);
+  return 0;
+}
+
+TEST_F(Dispatch, EveryHandlerRunsInsideTheDisplaysBatchBracket) {
+  static const DispatchEntry kEntries[] = {
+      {0x41, kCategoryText, DepthNotingHandler},
+      {0x42, kCategoryThought, ThrowingHandler},
+      {0, kCategoryUnknown, DepthNotingHandler},
+  };
+  const DispatchTable table{Protocol::Ycht, kEntries};
+  BracketDisplay display;
+  g_bracket = &display;
+  g_depths.clear();
+  ScriptedAnswers answers({platform::Answer::No});
+  ChatConnection connection{display.Window(), transport_, session_, events_};
+  transport_.SetIncoming(ServerYcht(0x41, 0, "one") + ServerYcht(0x42, 0, "boom") + ServerYcht(0x69, 0, "two"));
+  RunReceiveLoop(connection, table);
+  EXPECT_EQ(g_depths, (std::vector<int>{1, 1}));
+  EXPECT_EQ(display.depth, 0) << "the bracket is closed after each handler, a failing one too";
+  g_bracket = nullptr;
+}
+
 }  // namespace

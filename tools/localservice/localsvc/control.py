@@ -331,7 +331,7 @@ class ControlServer(object):
 
     # -- simulated users --------------------------------------------------------
     def c_sim(self, args):
-        self.need(args, 1, "sim pace|quiet|step|say|emote|think|enter-say|chorus|join|leave|"
+        self.need(args, 1, "sim pace|quiet|step|say|emote|think|enter-say|chorus|flood|join|leave|"
                            "away|back|pm|invite|typing|notice|logon|logoff ...")
         sim = self.service.simulation
         verb, rest = args[0], args[1:]
@@ -371,6 +371,16 @@ class ControlServer(object):
             for member in members:
                 sim.say(member, decode_arg(rest[0]))
             return None
+        if verb == "flood":
+            self.need(rest, 2, "sim flood USER COUNT [TEXT]")
+            member = self.sim_member(rest[0])
+            if member.place is None:
+                raise ControlError("%s is in no room" % member.name)
+            count = _int(rest[1], "count")
+            if count < 1:
+                raise ControlError("count must be at least 1")
+            text = b" ".join(decode_arg(a) for a in rest[2:]) or b"flood line"
+            return sim.flood(member, count, text)
         if verb == "join":
             self.need(rest, 2, "sim join USER ROOM")
             result = self.world.join(self.sim_member(rest[0]), decode_text(rest[1]))

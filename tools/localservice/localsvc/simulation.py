@@ -196,6 +196,15 @@ class Simulation(object):
         self.say(member, text, kind)
         return None
 
+    def flood(self, member, count, text):
+        """COUNT room lines "TEXT N/COUNT" from MEMBER at once; returns the
+        last line's text, the one to wait for."""
+        line = b""
+        for number in range(1, count + 1):
+            line = b"%s %d/%d" % (text, number, count)
+            self.world.say(member, line)
+        return line.decode("utf-8", "replace")
+
     def set_away(self, member, code, message=""):
         data = message.encode("utf-8") if isinstance(message, str) else message
         self.world.set_away(member, code, data)

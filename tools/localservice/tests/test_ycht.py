@@ -83,6 +83,21 @@ class Ycht(ServiceTestCase):
                 line = client.expect(ptype, lambda p: p.fields[1] == b"sunny_dee")
                 self.assertEqual(line.fields, [ROOM.encode(), b"sunny_dee", verb.encode() + b" test"])
 
+    def test_a_flood_of_numbered_lines_arrives_whole_and_in_order(self):
+        client = self.connect()
+        self.enter(client)
+        last = self.ctl.command("sim flood sunny_dee 300 burst%20of%20text")
+        self.assertEqual(last, 'burst of text 300/300')
+        for number in range(1, 301):
+            line = client.expect(0x41, lambda p: p.fields[1] == b"sunny_dee")
+            self.assertEqual(line.fields, [ROOM.encode(), b"sunny_dee", b"burst of text %d/300" % number])
+        self.assertEqual(self.ctl.command("sim flood sunny_dee 1"), 'flood line 1/1')
+        self.assertEqual(client.expect(0x41).fields[2], b"flood line 1/1")
+        for bad in ("sim flood sunny_dee 0", "sim flood sunny_dee", "sim flood nobody_here 5"):
+            with self.subTest(command=bad):
+                with self.assertRaises(Exception):
+                    self.ctl.command(bad)
+
     def test_away_and_back(self):
         client = self.connect()
         self.enter(client)
