@@ -113,7 +113,7 @@ TEST_F(SessionConnect, ConnectionStateFollowsTheSession) {
   EXPECT_EQ(session_.connectionState.load(), kConnectionIdle);
   RunSession();
   EXPECT_TRUE(WaitUntil([&] { return session_.connectionState.load() == kConnectionConnected; }));
-  EXPECT_EQ(chat.Accepted(), 1);
+  EXPECT_TRUE(WaitUntil([&] { return chat.Accepted() == 1; })) << "the server counts the connection after the client";
   release = true;  // the server closes: the session ends
   EXPECT_TRUE(WaitUntil([&] { return finished_.load(); }, 10000));
   thread_.join();

@@ -55,7 +55,7 @@ TEST_F(RoomStateTest, EntriesUseTheExpectedChangesAndMoveTheRooms) {
 // threads (or an entry and another store of the current room) never both
 // leave the same room, and none loses the room it left.
 TEST_F(RoomStateTest, EntriesFromTwoThreadsLeaveEachRoomOnce) {
-  constexpr int kEntries = 4000;
+  constexpr int kEntries = 20000;
   session_.expectedRoomChanges = 2 * kEntries + 1;
   ASSERT_TRUE(Enter("Start").accepted);
   std::vector<std::string> left[2];
