@@ -40,6 +40,13 @@ void SetCurrentRoom(std::string_view room) {
   App().currentRoom = room;
 }
 
+std::string ExchangeCurrentRoom(std::string_view room) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  std::string old = App().currentRoom.str();
+  App().currentRoom = room;
+  return old;
+}
+
 std::string LoginCookie() {
   std::lock_guard<std::mutex> lock(g_settingsLock);
   return App().cookie.str();

@@ -22,6 +22,9 @@ void SetChatName(std::string_view name);
 // The current room ([Options] LastRoom), cut to 64 characters on store.
 std::string CurrentRoom();
 void SetCurrentRoom(std::string_view room);
+// Stores `room` as the current room and returns the one it replaced, in one
+// locked step (no other store can fall between the read and the write).
+std::string ExchangeCurrentRoom(std::string_view room);
 
 // The login cookie (at most 512 characters): replaced whole, so a reader never
 // sees a cookie in the making.

@@ -67,14 +67,29 @@ void ChatSession::consumeRoomChange() {
 std::string ChatSession::wantedRoom() const {
   {
     platform::ReleasedOnFault<std::mutex> lock(lock_);
-    if (!wantedRoom_.view().empty()) return wantedRoom_.str();
+    if (!wantedRoom_.empty()) return wantedRoom_;
   }
   return CurrentRoom();
 }
 
 void ChatSession::setWantedRoom(std::string_view room) {
   platform::ReleasedOnFault<std::mutex> lock(lock_);
-  wantedRoom_ = room;
+  wantedRoom_.assign(room.substr(0, kMaxJoinText));
+}
+
+void ChatSession::scheduleEntryRetry(std::string_view room, uint32_t dueMs) {
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
+  retryRoom_ = std::string(room);
+  retryDueMs_ = dueMs;
+}
+
+std::optional<std::string> ChatSession::takeDueEntryRetry(uint32_t nowMs) {
+  platform::ReleasedOnFault<std::mutex> lock(lock_);
+  // The tick count wraps: the time has come when it is no longer ahead.
+  if (!retryRoom_ || static_cast<int32_t>(nowMs - retryDueMs_) < 0) return std::nullopt;
+  std::optional<std::string> room = std::move(retryRoom_);
+  retryRoom_.reset();
+  return room;
 }
 
 bool ChatSession::repeatedPresence(std::string_view payload, uint64_t arrivalTicks) {
@@ -98,6 +113,7 @@ void ChatSession::resetRoomState() {
   platform::ReleasedOnFault<std::mutex> lock(lock_);
   lastPresence_.clear();
   lastPresenceTicks_ = 0;
+  retryRoom_.reset();
 }
 
 ChatSession& ProgramChatSession() {

@@ -10,11 +10,18 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/fixed_text.h"
 #include "protocol/protocol_mode.h"
+
+// The longest room text a join carries and the session keeps as the wanted
+// room: a room name of 64 characters, "::" and a space identifier of up to 32.
+inline constexpr size_t kMaxJoinRoomName = 64;
+inline constexpr size_t kMaxJoinSpace = 32;
+inline constexpr size_t kMaxJoinText = kMaxJoinRoomName + 2 + kMaxJoinSpace;
 
 // Counters of one chat session (the status report shows them).
 struct ChatCounters {
@@ -31,6 +38,17 @@ enum WebcamPresence : int32_t {
   kWebcamStopped = 1,   // the uploader announced it stopped
   kWebcamStarted = 2,   // the uploader announced it started
   kWebcamRunning = 0x82,  // found running
+};
+
+// The connection state that the tool bar shows and the commands read. The
+// session thread moves it through connecting and connected back to idle; the
+// main window sets logged in when the chat login succeeded; the protocol sets
+// the states above it.
+enum ConnectionState : int32_t {
+  kConnectionIdle = 0,
+  kConnectionConnecting = 1,  // the session thread is connecting to a chat server
+  kConnectionConnected = 3,   // a chat server took the connection; the login is under way
+  kConnectionLoggedIn = 4,    // the chat login succeeded
 };
 
 class ChatSession {
@@ -64,8 +82,8 @@ class ChatSession {
   void consumeRoomChange();
 
   // The room the user asked for last: the room text of the last join request
-  // (JoinRoom stores it), or the application record's current room before
-  // the first join.
+  // (JoinRoom stores it, at most kMaxJoinText characters), or the application
+  // record's current room before the first join.
   std::string wantedRoom() const;
   void setWantedRoom(std::string_view room);
 
@@ -80,11 +98,20 @@ class ChatSession {
   // remembered one (its first 512 bytes, with its arrival time).
   bool repeatedPresence(std::string_view payload, uint64_t arrivalTicks);
 
+  // The join of a room that was not ready, to be sent again at `dueMs`
+  // (platform::TickMs) by the session thread between two reads; it replaces
+  // one still pending.
+  void scheduleEntryRetry(std::string_view room, uint32_t dueMs);
+  // The room of the pending retry once `nowMs` has reached its time; the
+  // retry is no longer pending then. Nothing before (or when none is pending).
+  std::optional<std::string> takeDueEntryRetry(uint32_t nowMs);
+
   // Clears the room state of a new receive: the expected room changes, the
-  // rejoin flags, the room authorisation, the entry retries and the
-  // remembered presence notice.
+  // rejoin flags, the room authorisation, the entry retries (a pending one
+  // too) and the remembered presence notice.
   void resetRoomState();
 
+  std::atomic<int32_t> connectionState{kConnectionIdle};
   std::atomic<bool> sessionBegun{false};  // YMSG: the receive loop has begun a session
   std::atomic<int32_t> expectedRoomChanges{0};
   std::atomic<int32_t> webcamPresence{kWebcamUnknown};
@@ -102,7 +129,9 @@ class ChatSession {
   mutable std::mutex lock_;
   FixedText<33> accountLogin_;
   FixedText<33> roomCategory_;
-  FixedText<65> wantedRoom_;
+  std::string wantedRoom_;  // at most kMaxJoinText characters
+  std::optional<std::string> retryRoom_;
+  uint32_t retryDueMs_ = 0;
   std::atomic<int32_t> rejoinFlags_{0};
   std::string lastPresence_;
   uint64_t lastPresenceTicks_ = 0;

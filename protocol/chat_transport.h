@@ -4,6 +4,7 @@
 // (memory_transport.h, for tests, fuzzing and benchmarks).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class ChatTransport {
  public:
@@ -14,8 +15,10 @@ class ChatTransport {
   virtual bool HasSocket() = 0;
 
   // Blocks until at least one byte can be read, leaving it unread. False when
-  // the connection is closed or failed.
-  virtual bool WaitForData() = 0;
+  // the connection is closed or failed. `whileIdle` (the session's timed
+  // work) runs on the calling thread before the wait and then about every
+  // 250 ms while no data comes.
+  virtual bool WaitForData(const std::function<void()>& whileIdle = {}) = 0;
 
   // Reads until `length` bytes have arrived. Returns `length`; fewer (possibly
   // 0) when the peer closed early; or -1 after an error, which the transport

@@ -59,6 +59,16 @@ int FieldNumber(const char* text, int fallback) {
   return static_cast<int>(*text == '-' ? -value : value);
 }
 
+uint32_t UnsignedFieldNumber(const char* text, uint32_t fallback) {
+  if (!text || *text < '0' || *text > '9') return fallback;
+  uint64_t value = 0;
+  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + static_cast<unsigned>(*p - '0');
+    if (value > 0xFFFFFFFFu) return fallback;
+  }
+  return static_cast<uint32_t>(value);
+}
+
 std::vector<YmsgPair> ReadYmsgPairs(ChatConnection& connection, ChatPacket& packet) {
   std::vector<YmsgPair> pairs;
   YmsgPair pair;

@@ -47,6 +47,10 @@ bool IsChatId(std::string_view name);
 // The number a field holds: decimal digits after an optional sign; `fallback`
 // when the text is missing or does not begin with a digit (after the sign).
 int FieldNumber(const char* text, int fallback);
+// The unsigned number a field holds (bit masks such as the capabilities):
+// decimal digits, no sign, up to 4294967295; `fallback` when the text is
+// missing, does not begin with a digit or holds a larger number.
+uint32_t UnsignedFieldNumber(const char* text, uint32_t fallback);
 
 // True when the packet's status is `status`; otherwise the packet is reported
 // as a known packet in a form not handled (debug only). Call it before the

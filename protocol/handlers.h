@@ -73,3 +73,9 @@ CRV_HANDLER(HandleYmsgGameLogout);
 CRV_HANDLER(HandleYmsgUnknown);
 
 #undef CRV_HANDLER
+
+// The session's timed work of the room entries, run by the reader between two
+// reads (ChatTransport::WaitForData): the join of a room that was not ready
+// (YMSG -15) is sent again once its pause is over, unless the user asked for
+// another room meanwhile or the program is closing.
+void RunDueEntryRetry(ChatConnection& connection);

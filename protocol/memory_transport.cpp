@@ -9,7 +9,10 @@ void MemoryTransport::SetIncoming(std::string incoming) {
   position_ = 0;
 }
 
-bool MemoryTransport::WaitForData() { return open_ && position_ < incoming_.size() && position_ < failAt_; }
+bool MemoryTransport::WaitForData(const std::function<void()>& whileIdle) {
+  if (whileIdle) whileIdle();
+  return open_ && position_ < incoming_.size() && position_ < failAt_;
+}
 
 int MemoryTransport::Receive(uint8_t* buffer, size_t length, const char* label) {
   if (recordReceives_) {

@@ -42,7 +42,8 @@ class MemoryTransport : public ChatTransport {
   size_t Remaining() const { return incoming_.size() - position_; }
 
   bool HasSocket() override { return open_; }
-  bool WaitForData() override;
+  // Runs `whileIdle` once, then answers at once.
+  bool WaitForData(const std::function<void()>& whileIdle = {}) override;
   int Receive(uint8_t* buffer, size_t length, const char* label) override;
   int SendAll(const uint8_t* data, size_t length, const char* label) override;
   bool DispatchHeld() override { return held_; }

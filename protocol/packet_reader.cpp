@@ -7,6 +7,7 @@
 #include "core/app_record.h"
 #include "core/calibration.h"
 #include "core/text_format.h"
+#include "protocol/handlers.h"
 #include "protocol/packet_log.h"
 #include "protocol/packet_header.h"
 #include "protocol/system_lines.h"
@@ -80,7 +81,9 @@ bool DrainHugePacket(ChatConnection& connection, uint32_t length) {
 }  // namespace
 
 int ReadPacket(ChatConnection& connection, ChatPacket& packet) {
-  if (!connection.transport.HasSocket() || !connection.transport.WaitForData()) return 0;
+  if (!connection.transport.HasSocket() ||
+      !connection.transport.WaitForData([&connection] { RunDueEntryRetry(connection); }))
+    return 0;
   const Protocol protocol = connection.protocol();
   const size_t size = HeaderSize(protocol);
   std::memset(&packet, 0, sizeof packet);

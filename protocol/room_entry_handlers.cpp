@@ -2,12 +2,13 @@
 // goto refusal. The handlers take the room-change counter off for a refusal
 // and bound the retries of a room that is not ready; the room change itself,
 // the user list and the forced-move check belong to the session.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/text_format.h"
-#include "platform/threads.h"
+#include "platform/clock.h"
 #include "core/app_record.h"
 #include "protocol/handler_support.h"
 #include "protocol/handlers.h"
@@ -152,15 +153,13 @@ void RefuseYmsgEntry(ChatConnection& connection, const EventOrigin& origin, int 
   }
   ++session.entryRetries;
   ServiceLine(connection, origin, ServiceNoticeEvent::Kind::EntryRetry, "Retrying room join");
-  platform::SleepMs(kRetryPauseMs);
-  // A join the user made during the pause, or the program closing, wins.
-  if (App().closing.load() || session.wantedRoom() != wanted) return;
-  JoinRoom(connection, wanted);
+  // The reader goes on reading meanwhile; it sends the join when the pause is over.
+  session.scheduleEntryRetry(wanted, platform::TickMs() + kRetryPauseMs);
 }
 
 // The flags of a user by its capabilities (key 113).
 int CapabilityFlags(const char* value) {
-  const unsigned capabilities = static_cast<unsigned>(FieldNumber(value, 0));
+  const uint32_t capabilities = UnsignedFieldNumber(value, 0);
   int flags = 0;
   if ((capabilities & kVoiceCapabilities) == kVoiceCapabilities) flags |= kVoiceFlag;
   if ((capabilities & kWebcamCapabilities) == kWebcamCapabilities) flags |= kWebcamFlag;
@@ -207,6 +206,14 @@ bool ReadYmsgEntry(const std::vector<YmsgPair>& pairs, YmsgEntry& entry) {
 
 std::string_view Or(const char* value) { return value ? std::string_view(value) : std::string_view(); }
 }  // namespace
+
+void RunDueEntryRetry(ChatConnection& connection) {
+  ChatSession& session = connection.session;
+  std::optional<std::string> room = session.takeDueEntryRetry(platform::TickMs());
+  // A join the user made during the pause, or the program closing, wins.
+  if (!room || App().closing.load() || session.wantedRoom() != *room) return;
+  JoinRoom(connection, *room);
+}
 
 int HandleYchtRoomEntry(ChatConnection& connection, ChatPacket& packet, const PacketCategory& category) {
   ChatSession& session = connection.session;

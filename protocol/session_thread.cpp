@@ -169,6 +169,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
   bool firstAttempt = true;
   int reconnects = 0;
   do {
+    session.connectionState = kConnectionConnecting;
     platform::Socket socket = ConnectToChat(setup);
     if (socket == platform::kNoSocket) {
       reconnects = 0;
@@ -178,6 +179,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
       reconnects = 0;
       break;
     }
+    session.connectionState = kConnectionConnected;
     session.FixProtocol(ProtocolOfPort(), App().ymsgVersion10.load() != 0);
     RememberNameCase(chatId);
     std::string cookie(ChatLoginCookie(LoginCookie()));
@@ -210,6 +212,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
     RaiseSoundEvent(kSoundChatEnd);
   }
   CloseWindowConnection(window);
+  session.connectionState = kConnectionIdle;
   events.SessionMoment(SessionEvent::Ended);
   SayVerbose(events, window, "Disconnected");
   mutex.Release();

@@ -12,10 +12,11 @@ constexpr int kIdleStepMs = 250;
 
 bool SocketTransport::HasSocket() { return WindowSocket(window_) != platform::kNoSocket; }
 
-bool SocketTransport::WaitForData() {
+bool SocketTransport::WaitForData(const std::function<void()>& whileIdle) {
   ConnectionUse use(window_);
   platform::Socket socket = use.Socket();
   for (;;) {
+    if (whileIdle) whileIdle();
     if (use.Taken()) return false;
     int ready = platform::WaitSocketReadable(socket, kIdleStepMs);
     if (ready < 0) return false;

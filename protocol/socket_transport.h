@@ -11,7 +11,7 @@ class SocketTransport : public ChatTransport {
   explicit SocketTransport(platform::Window window) : window_(window) {}
 
   bool HasSocket() override;
-  bool WaitForData() override;
+  bool WaitForData(const std::function<void()>& whileIdle = {}) override;
   int Receive(uint8_t* buffer, size_t length, const char* label) override;
   int SendAll(const uint8_t* data, size_t length, const char* label) override;
   bool DispatchHeld() override;

@@ -16,19 +16,13 @@ bool RoomState::SameRoom(std::string_view room, std::string_view wanted) {
 }
 
 void RoomState::Want(std::string_view room) {
+  session_.setWantedRoom(room);
   std::lock_guard<std::mutex> guard(lock_);
-  wanted_ = std::string(room.substr(0, kMaxRoomName + 1));
   rejoinsSpent_ = 0;
   mayAsk_ = true;
 }
 
-std::string RoomState::Wanted() const {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (!wanted_.empty()) return wanted_;
-  }
-  return CurrentRoom();
-}
+std::string RoomState::Wanted() const { return session_.wantedRoom(); }
 
 std::string RoomState::Previous() const {
   std::lock_guard<std::mutex> guard(lock_);
@@ -58,11 +52,15 @@ RoomEntryResult RoomState::Enter(std::string_view room, const RoomDetails& detai
   result.bogus = result.expected < 1;
   session_.consumeRoomChange();
   session_.setRoomCategory(details.category);
-  const std::string old = CurrentRoom();
-  SetCurrentRoom(room);
+  // The room left and the room entered change in one step: two entries, or
+  // an entry and a store of the current room elsewhere, cannot both take the
+  // same room as the one they left.
   std::lock_guard<std::mutex> guard(lock_);
-  if (inRoom_ && !old.empty()) previous_ = old;
-  if (wanted_.empty()) wanted_ = std::string(room);
+  const std::string old = ExchangeCurrentRoom(room);
+  if (inRoom_ && !old.empty()) {
+    previous_ = old;
+    result.left = old;
+  }
   details_ = details;
   enteredAt_ = platform::TickMs();
   inRoom_ = true;

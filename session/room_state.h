@@ -41,6 +41,7 @@ struct RoomEntryResult {
   bool accepted = false;  // false: an empty or over-long room name, nothing changed
   bool bogus = false;     // no room change was expected
   int expected = 0;       // the expected room changes before this entry
+  std::string left;       // the room this entry left ("" when the user was in none)
 };
 
 class RoomState {
@@ -51,11 +52,13 @@ class RoomState {
 
   // ---- The user's side --------------------------------------------------------
 
-  // The user asked for `room` (a join, a room creation): it becomes the wanted
-  // room, the rejoin budget is renewed and its entry may ask the user the
+  // The user asked for `room` (a join, a room creation): it becomes the
+  // session's wanted room (the join request stores it there too), the rejoin
+  // budget is renewed and its entry may ask the user the
   // missing-authorisation question once.
   void Want(std::string_view room);
-  // The wanted room, or the current room when the user asked for none yet.
+  // The session's wanted room, or the current room when the user asked for
+  // none yet.
   std::string Wanted() const;
   std::string Previous() const;
   // True from an entry to the end of the session.
@@ -68,9 +71,10 @@ class RoomState {
   // A room entry: an empty room name, or one over kMaxRoomName, changes
   // nothing. Otherwise an expected change is taken off (bogus when none was
   // expected), the details are replaced, the previous room becomes the old
-  // current one, the current room `room`, and the wanted room `room` when it
-  // was empty; the entry time is taken, the rejoin budget renewed and the room
-  // marked authorised.
+  // current one and the current room `room` (so the wanted room follows it
+  // when the user asked for none); the entry time is taken, the rejoin budget
+  // renewed and the room marked authorised. Leaving and entering is one
+  // locked step.
   RoomEntryResult Enter(std::string_view room, const RoomDetails& details);
   // The rejoin flags for the next entry's mode are read and cleared.
   int TakeRejoinFlags();
@@ -103,7 +107,6 @@ class RoomState {
  private:
   ChatSession& session_;
   mutable std::mutex lock_;
-  std::string wanted_;
   std::string previous_;
   RoomDetails details_;
   uint32_t enteredAt_ = 0;

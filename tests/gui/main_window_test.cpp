@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -274,6 +275,29 @@ TEST_F(MainWindowTest, PrivateTextIsShownAndItsBlockFreed) {
   // A post to a window that is gone fails; the sender frees the block.
   EXPECT_FALSE(PostPrivateText(window_, nullptr, "bob", "too late", ""));
   EXPECT_EQ(inUse(), pending - 1);
+}
+
+// Another process may post message 1 with a pointer of its choosing: the
+// window neither shows it nor frees it.
+TEST_F(MainWindowTest, AMadeUpPrivateTextBlockIsDropped) {
+  Open();
+  auto inUse = [] { return SmallPoolState().blocksInUse + MediumPoolState().blocksInUse; };
+  void* madeUp = MemAlloc(32);
+  ASSERT_NE(madeUp, nullptr);
+  std::memcpy(madeUp, "mallory\0fake\0\0", 15);
+  Pump(20);
+  const int before = inUse();
+  ASSERT_TRUE(PostMessageA(window_, AppMessageNumber(kAppPrivateText), 0, reinterpret_cast<LPARAM>(madeUp)));
+  ASSERT_TRUE(PostPrivateText(window_, nullptr, "bob", "after it", ""));
+  EXPECT_TRUE(DisplayShows("bob : after it"));
+  EXPECT_FALSE(DisplayShows("mallory : fake", 0)) << "posted before ours, so handled by now";
+  EXPECT_EQ(inUse(), before) << "the made-up block stays allocated, ours is freed";
+  // Posted but never taken: the drain at close leaves it alone too.
+  ASSERT_TRUE(PostMessageA(window_, AppMessageNumber(kAppPrivateText), 0, reinterpret_cast<LPARAM>(madeUp)));
+  DestroyWindow(window_);
+  EXPECT_EQ(inUse(), before);
+  EXPECT_EQ(std::memcmp(madeUp, "mallory", 7), 0);
+  MemFree(madeUp);
 }
 
 // Drives the Connection dialog from a second thread, as a user would.

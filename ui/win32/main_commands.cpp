@@ -181,7 +181,7 @@ void InstallMainCommands(MainWindowState& s) {
 }
 
 void OnChatLoginCompleted(MainWindowState& s) {
-  s.connectionState = 4;
+  ProgramChatSession().connectionState = kConnectionLoggedIn;
   ChatNameChanged(s);
   OnChatLoginComplete(s.window);
 }

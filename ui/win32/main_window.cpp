@@ -391,15 +391,19 @@ void RejoinForWebcam(MainWindowState& s) {
   });
 }
 
+bool IsOwnWindow(HWND window) {
+  DWORD process = 0;
+  return window && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
+}
+
 // True when the message was an application message of the table.
 bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message < WM_APP || message > WM_APP + kAppManagerCount) return false;
   switch (static_cast<AppMessage>(message - WM_APP)) {
     case kAppPrivateText: {
-      void* block = reinterpret_cast<void*>(lParam);
-      PrivateText text = ReadPrivateTextBlock(block);
-      FreeMessageBlock(block);
-      ChatPrint(s.window, LineStyle::Private, text.sender + " : " + text.text + "\r\n");
+      // Only a block the program posted is read; a made-up one is dropped.
+      if (std::optional<PrivateText> text = TakePrivateTextBlock(reinterpret_cast<void*>(lParam)))
+        ChatPrint(s.window, LineStyle::Private, text->sender + " : " + text->text + "\r\n");
       return true;
     }
     case kAppUserListSelect:
@@ -432,7 +436,10 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       if (IsRelayoutRequest(wParam)) LayOutPanes(s);
       return true;
     case kAppInsertPicture:
-      InsertDisplayPicture(reinterpret_cast<HWND>(wParam), reinterpret_cast<HBITMAP>(lParam));
+      // The sender keeps the bitmap; only a display of this program and a
+      // real bitmap are used (another process may send anything).
+      if (IsOwnWindow(reinterpret_cast<HWND>(wParam)) && GetObjectType(reinterpret_cast<HGDIOBJ>(lParam)) == OBJ_BITMAP)
+        InsertDisplayPicture(reinterpret_cast<HWND>(wParam), reinterpret_cast<HBITMAP>(lParam));
       return true;
     case kAppWebcamState:
       if (auto presence = WebcamPresence(wParam, lParam)) {

@@ -57,7 +57,6 @@ struct MainWindowState {
   ActivityIndicator receive{kReceiveMinLitMs};
   ActivityIndicator send{kSendMinLitMs};
   UINT externalTextId = 0;     // "WM_Corvelle"
-  int connectionState = 0;     // 0 idle, 1 connecting, 3 connected, 4 logged in
   int commandCode = 0;         // the notification code of the command being run
   bool draggingSplitter = false;
   int splitterGrabOffset = 0;  // where in the grip the drag began

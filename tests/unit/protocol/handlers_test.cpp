@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "core/app_record.h"
+#include "platform/clock.h"
 #include "protocol/dispatch.h"
+#include "protocol/handler_support.h"
+#include "protocol/handlers.h"
 #include "protocol/dispatch_tables.h"
 #include "protocol/packet_reader.h"
 #include "protocol/requests.h"
@@ -153,6 +156,45 @@ TEST_F(Handlers, YchtUsersMessagesAndServerTexts) {
   });
 }
 
+TEST(UnsignedFieldNumber, ReadsTheWholeUnsignedRange) {
+  const struct {
+    const char* text;
+    uint32_t value;
+  } rows[] = {
+      {"0", 0},
+      {"1104", 1104},
+      {"2147483647", 0x7FFFFFFF},
+      {"2147483648", 0x80000000},
+      {"2147484736", 0x80000440},
+      {"4294967295", 0xFFFFFFFF},
+      {"4294967296", 7},              // past 32 bits: the fallback
+      {"99999999999999999999999", 7},
+      {"1104abc", 1104},              // digits up to the first other character
+      {"-1", 7},                      // no sign
+      {"+5", 7},
+      {"", 7},
+      {"x12", 7},
+      {nullptr, 7},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text ? row.text : "(missing)");
+    EXPECT_EQ(UnsignedFieldNumber(row.text, 7), row.value);
+  }
+}
+
+// Capabilities (key 113) are a bit mask: a value with the top bit set keeps its
+// voice and webcam bits.
+TEST_F(Handlers, CapabilitiesFromTheTopOfTheRangeKeepTheirBits) {
+  Check(false, {
+      {"voice, top bit set", 152, 1, Y({{"104", "Linux:1"}, {"109", "pete"}, {"113", "2147484736"}}),
+       {"Arrival(yahooenters) Linux:1|pete|33"}},
+      {"webcam, every bit set", 152, 1, Y({{"104", "Linux:1"}, {"109", "cam"}, {"113", "4294967295"}}),
+       {"Arrival(yahooenters) Linux:1|cam|49"}},
+      {"past 32 bits", 152, 1, Y({{"104", "Linux:1"}, {"109", "odd"}, {"113", "4294967296"}}),
+       {"Arrival(yahooenters) Linux:1|odd|1"}},
+  });
+}
+
 TEST_F(Handlers, YmsgRoomEntriesArrivalsDeparturesAndRefusals) {
   Check(false, {
       {"entry", 152, 1,
@@ -295,8 +337,12 @@ TEST_F(Handlers, YmsgPresenceRepeatedWithinFiveSecondsIsShownOnce) {
   EXPECT_EQ(events_.Take(), (std::vector<std::string>{"AwayStatus(yahooaway) bob|1|", "AwayStatus(yahooaway) bob|1|"}));
 }
 
+// The reader never sleeps for the pause: it goes on reading and sends the join
+// again once a second has passed on the clock, between two reads.
 TEST_F(Handlers, RoomNotReadyIsRetriedBoundedThenGivenUp) {
   UseYmsg();
+  platform::TestClock clock{500000, 0};
+  platform::SetTestClock(&clock);
   JoinRoom(connection_, "Linux::1600000004");
   TakeSent();
   const std::string notReady = Y({{"114", "-15"}});
@@ -308,21 +354,63 @@ TEST_F(Handlers, RoomNotReadyIsRetriedBoundedThenGivenUp) {
     Feed(false, 152, -1, notReady);
     EXPECT_EQ(events_.Take(),
               (std::vector<std::string>{refusal + "retry", "ServiceNotice(yahooenters) 8|Retrying room join|"}));
+    EXPECT_TRUE(TakeSent().empty()) << "not before the pause is over";
+    clock.tickMs += 999;
+    Feed(false, 1, 0, "");  // any later packet: the reader reads on
+    events_.Take();
+    EXPECT_TRUE(TakeSent().empty());
+    clock.tickMs += 1;
+    transport_.SetIncoming("");
+    RunReceiveLoop(connection_, YmsgDispatchTable());  // the reader waiting for data
     const std::vector<std::string> sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(std::string("104\xC0\x80Linux\xC0\x80" "129\xC0\x80" "1600000004")), std::string::npos);
     EXPECT_EQ(session_.expectedRoomChanges.load(), 1);  // one refusal taken, one retry asked
+    clock.tickMs += 5000;
+    RunDueEntryRetry(connection_);
+    EXPECT_TRUE(TakeSent().empty()) << "one join a refusal";
   }
-  EXPECT_EQ(recorder_.Sleeps(), std::vector<unsigned>(kMaxEntryRetries, 1000));
+  EXPECT_TRUE(recorder_.Sleeps().empty()) << "the session thread does not sleep";
   Feed(false, 152, -1, notReady);
   EXPECT_EQ(events_.Take(),
             (std::vector<std::string>{refusal, "ServiceNotice(yahooenters) 8|*** Stopped retrying 'Linux::1600000004': "
                                                "the room was still not ready after 3 tries.|"}));
+  clock.tickMs += 1000;
+  RunDueEntryRetry(connection_);
   EXPECT_TRUE(TakeSent().empty());
   EXPECT_EQ(session_.expectedRoomChanges.load(), 0);
   // An entry starts the count afresh.
   Feed(false, 152, 1, Y({{"104", "Linux:1"}, {"128", "1"}, {"129", "2"}, {"109", "Tester"}}));
   EXPECT_EQ(session_.entryRetries.load(), 0);
+  platform::SetTestClock(nullptr);
+}
+
+// A retry waiting out its pause is dropped when the user joins another room or
+// the program closes meanwhile, and when the session ends.
+TEST_F(Handlers, PendingRoomRetryYieldsToTheUsersJoinAndToClosing) {
+  UseYmsg();
+  platform::TestClock clock{500000, 0};
+  platform::SetTestClock(&clock);
+  enum Meanwhile { kNothing, kOtherJoin, kClosing, kSessionEnds };
+  for (Meanwhile meanwhile : {kNothing, kOtherJoin, kClosing, kSessionEnds}) {
+    SCOPED_TRACE(meanwhile);
+    JoinRoom(connection_, "Linux::1600000004");
+    Feed(false, 152, -1, Y({{"114", "-15"}}));
+    events_.Take();
+    TakeSent();
+    if (meanwhile == kOtherJoin) {
+      JoinRoom(connection_, "Python");
+      TakeSent();
+    }
+    if (meanwhile == kClosing) App().closing = true;
+    if (meanwhile == kSessionEnds) session_.resetRoomState();
+    clock.tickMs += 1000;
+    RunDueEntryRetry(connection_);
+    EXPECT_EQ(TakeSent().size(), meanwhile == kNothing ? 1u : 0u);
+    App().closing = false;
+    session_.resetRoomState();
+  }
+  platform::SetTestClock(nullptr);
 }
 
 TEST_F(Handlers, RefusalsTakeTheExpectedRoomChangeOffNeverBelowZero) {

@@ -186,3 +186,28 @@ TEST_F(Requests, BuildExactPacketsInEveryProtocol) {
 }
 
 }  // namespace
+
+namespace {
+
+// A join of a room name of 64 characters and a space of 32 goes out whole and
+// stays whole as the wanted room (the retries, the refusal lines and the
+// return after a forced move use it); a longer space is refused.
+TEST_F(Requests, ALongRoomAndSpaceJoinReachesTheWireWhole) {
+  UseYcht();
+  const std::string name(kMaxJoinRoomName, 'r');
+  const std::string space(kMaxJoinSpace, '7');
+  const std::string join = name + "::" + space;
+  ASSERT_EQ(join.size(), kMaxJoinText);
+  EXPECT_EQ(JoinRoom(connection_, join), 1);
+  std::vector<std::string> sent = transport_.SentPackets();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(16), join);
+  EXPECT_EQ(session_.wantedRoom(), join);
+
+  transport_.ClearSent();
+  EXPECT_EQ(JoinRoom(connection_, join + "7"), 0);
+  EXPECT_TRUE(transport_.SentPackets().empty());
+  EXPECT_EQ(session_.wantedRoom(), join) << "a refused join leaves the wanted room";
+}
+
+}  // namespace

@@ -83,8 +83,10 @@ TEST_F(SessionConnect, DisconnectWhileTheProxyIsAsked) {
   RunSession();
   ASSERT_TRUE(WaitUntil([&] { return proxy.Accepted() == 1; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(session_.connectionState.load(), kConnectionConnecting);
   ClosePendingChatSocket();
   ExpectEndedQuietly();
+  EXPECT_EQ(session_.connectionState.load(), kConnectionIdle);
   EXPECT_EQ(proxy.Accepted(), 1);
   EXPECT_EQ(CouldNotLines(), 0);
   EXPECT_TRUE(Sleeps().empty());
@@ -97,4 +99,23 @@ TEST_F(SessionConnect, DisconnectDuringTheRetryPause) {
   ExpectEndedQuietly();
   EXPECT_EQ(CouldNotLines(), 1);  // the first attempt's failure, before the disconnect
   EXPECT_EQ(Sleeps(), (std::vector<unsigned>{100}));
+}
+
+// The connection state moves from connecting to connected when a chat server
+// takes the connection, and back to idle when the session ends.
+TEST_F(SessionConnect, ConnectionStateFollowsTheSession) {
+  std::atomic<bool> release{false};
+  TestTcpServer chat([&](TestTcpServer::Peer& peer) {
+    peer.Read(4);  // the start of the chat login
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  App().options.Port = chat.Port();
+  EXPECT_EQ(session_.connectionState.load(), kConnectionIdle);
+  RunSession();
+  EXPECT_TRUE(WaitUntil([&] { return session_.connectionState.load() == kConnectionConnected; }));
+  EXPECT_TRUE(WaitUntil([&] { return chat.Accepted() == 1; })) << "the server counts the connection after the client";
+  release = true;  // the server closes: the session ends
+  EXPECT_TRUE(WaitUntil([&] { return finished_.load(); }, 10000));
+  thread_.join();
+  EXPECT_EQ(session_.connectionState.load(), kConnectionIdle);
 }

@@ -2,7 +2,10 @@
 // current, previous and wanted rooms, the rejoin budget and the one question.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/shared_settings.h"
 #include "protocol/chat_session.h"
@@ -46,6 +49,29 @@ TEST_F(RoomStateTest, EntriesUseTheExpectedChangesAndMoveTheRooms) {
     EXPECT_EQ(session_.expectedRoomChanges.load(), row.expectedAfter);
     EXPECT_EQ(CurrentRoom(), row.accepted ? row.room : "Before");
   }
+}
+
+// The room an entry leaves is read and replaced in one step: entries from two
+// threads (or an entry and another store of the current room) never both
+// leave the same room, and none loses the room it left.
+TEST_F(RoomStateTest, EntriesFromTwoThreadsLeaveEachRoomOnce) {
+  constexpr int kEntries = 20000;
+  session_.expectedRoomChanges = 2 * kEntries + 1;
+  ASSERT_TRUE(Enter("Start").accepted);
+  std::vector<std::string> left[2];
+  auto enterAll = [&](int side) {
+    for (int i = 0; i < kEntries; ++i) left[side].push_back(Enter((side ? "b" : "a") + std::to_string(i)).left);
+  };
+  std::thread other(enterAll, 1);
+  enterAll(0);
+  other.join();
+  std::multiset<std::string> all(left[0].begin(), left[0].end());
+  all.insert(left[1].begin(), left[1].end());
+  all.insert(CurrentRoom());  // the last room entered, left by nobody
+  std::set<std::string> distinct(all.begin(), all.end());
+  EXPECT_EQ(distinct.size(), all.size()) << "two entries left the same room";
+  EXPECT_EQ(all.count("Start"), 1u);
+  EXPECT_EQ(all.count(""), 0u);
 }
 
 TEST_F(RoomStateTest, KeepsPreviousAndWantedRoomsAndTheDetails) {

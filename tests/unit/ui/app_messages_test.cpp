@@ -43,13 +43,37 @@ TEST_F(PrivateTextPost, TheReceiverGetsTheThreeTextsAndOwnsTheBlock) {
   void* block = reinterpret_cast<void*>(posts[0].lParam);
   const char expected[] = "bob\0hello there\0x\0";  // and the terminating zero of the literal
   EXPECT_EQ(std::memcmp(block, expected, sizeof expected), 0);
-  PrivateText text = ReadPrivateTextBlock(block);
-  EXPECT_EQ(text.sender, "bob");
-  EXPECT_EQ(text.text, "hello there");
-  EXPECT_EQ(text.extra, "x");
-  EXPECT_EQ(BlocksInUse(), before + 1) << "the block stays until the receiver frees it";
+  EXPECT_EQ(BlocksInUse(), before + 1) << "the block stays until the receiver takes it";
+  std::optional<PrivateText> text = TakePrivateTextBlock(block);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->sender, "bob");
+  EXPECT_EQ(text->text, "hello there");
+  EXPECT_EQ(text->extra, "x");
+  EXPECT_EQ(BlocksInUse(), before) << "taking the block frees it";
+  // The same pointer again (a second message, or another process replaying
+  // it) is no block of ours any more.
+  EXPECT_FALSE(TakePrivateTextBlock(block));
   FreeMessageBlock(block);
   EXPECT_EQ(BlocksInUse(), before);
+}
+
+// Another process can post message 1 with any number as the block: neither a
+// heap block the program did not post nor a pointer outside the heap is read
+// or freed (AddressSanitizer reports a wrong free natively; the pool count
+// shows it in both builds).
+TEST_F(PrivateTextPost, AMadeUpBlockIsNeitherReadNorFreed) {
+  void* foreign = MemAlloc(32);
+  ASSERT_NE(foreign, nullptr);
+  std::memcpy(foreign, "mallory\0fake\0\0", 15);
+  char onStack[16] = "eve\0lies\0\0";
+  const int before = BlocksInUse();
+  for (void* madeUp : {foreign, static_cast<void*>(onStack), static_cast<void*>(onStack + 3), static_cast<void*>(nullptr)}) {
+    EXPECT_FALSE(TakePrivateTextBlock(madeUp));
+    FreeMessageBlock(madeUp);
+    EXPECT_EQ(BlocksInUse(), before);
+  }
+  EXPECT_EQ(std::memcmp(foreign, "mallory", 7), 0) << "the block is still whole";
+  MemFree(foreign);
 }
 
 TEST_F(PrivateTextPost, AFailedPostFreesTheBlockAtTheSender) {
