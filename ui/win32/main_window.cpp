@@ -186,7 +186,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   s.client = new ChatClient(window, *s.surroundings, *s.model);
   AttachChatFilters(s);
   s.replacements = new ReplacementList();
-  s.replacements->Load(MainIni());
+  const bool replacementsWhole = s.replacements->Load(MainIni());
   s.blend = new UserBlend();
   s.blend->Load(MainIni());
   s.blend->SetRules({true, true, App().options.UseCodePage != 0});
@@ -237,6 +237,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
     ShowWindow(window, PlaceWindow(window, params.showState));
     LayOutPanes(s);
     ChatPrint(window, LineStyle::Text, welcome + "\r\n");
+    if (!replacementsWhole) ChatPrint(window, LineStyle::Error, ReplacementsTooManyText() + "\r\n");
     SetFocus(GetDlgItem(window, IDC_INPUT_LINE));
     ScrollDisplayToEnd(s.display);
     RunStartupLogin(window, GetKeyState(VK_CONTROL) < 0);
