@@ -26,6 +26,7 @@
 #include "ui/app_messages.h"
 #include "ui/chat_control.h"
 #include "ui/commands.h"
+#include "ui/event_macro_line.h"
 #include "ui/keyboard_state.h"
 #include "ui/layout_settings.h"
 #include "ui/main_timers.h"
@@ -157,8 +158,15 @@ void SaveKeysAtClose(MainWindowState& s) {
   WriteIniInt("Options", "FullScreen", o.FullScreen);
 }
 
+bool SendMainEventMacro(MainWindowState& s, MacroEvent event) {
+  return SendWindowEventMacro(s.window, event, s.surroundings->AnonymousMode(), *s.replacements, *s.macroSources);
+}
+
 std::unique_ptr<CloseSequence> MakeCloseSequence(MainWindowState& s) {
   CloseActions actions;
+  actions.quitting = [&s] {
+    if (s.model->room.InRoom()) SendMainEventMacro(s, MacroEvent::Quit);
+  };
   actions.stopChat = [&s] { return StopChat(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }); };
   actions.firstPass = [&s] {
     SaveKeysAtClose(s);
@@ -191,6 +199,8 @@ BOOL OnInit(HWND window, const InitParams& params) {
   s.blend->Load(MainIni());
   s.blend->SetRules({true, true, App().options.UseCodePage != 0});
   s.macroSources = new RoomMacroSources(window, *s.model, *s.filters);
+  s.joinSubscription = s.client->joinsCompleted().Subscribe(
+      [&s](const std::string&) { SendMainEventMacro(s, MacroEvent::Enter); });
   SetWindowChatEvents(window, s.client);
   s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
@@ -303,6 +313,7 @@ void OnDestroy(HWND window) {
     // its object stays (the process ends soon) rather than be freed under it.
     if (!g_workersOutlived) {
       DetachChatFilters(*s);
+      s->joinSubscription = {};
       delete s->macroSources;
       delete s->blend;
       delete s->replacements;
