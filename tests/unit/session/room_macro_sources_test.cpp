@@ -14,6 +14,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/scripted_answers.h"
+#include "tests/support/tcp_test_server.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class RoomMacroSourcesTest : public AppTest {
     return text;
   }
 
+  SocketLibraryForTest sockets_;  // name lookups need the socket library on Windows
   MemoryDisplay display_;
   ChatRoomModel model_;
   SettingsIgnoreStorage storage_;
