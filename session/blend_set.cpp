@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/chars.h"
+#include "core/numbers.h"
 #include "core/settings.h"
 
 namespace {
@@ -85,8 +86,7 @@ BlendSet ParseBlendSet(std::string_view text) {
     size_t start = at;
     uint64_t value = 0;
     while (at < text.size() && IsHexDigit(static_cast<unsigned char>(text[at])) && at - start < 8) {
-      char c = text[at++];
-      value = value << 4 | uint64_t(IsDigit(static_cast<unsigned char>(c)) ? c - '0' : (ToLower(c) - 'a' + 10));
+      value = value << 4 | uint64_t(HexDigitValue(static_cast<unsigned char>(text[at++])));
     }
     while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
     if (at == start || at >= text.size() || text[at] != ',') break;

@@ -74,6 +74,10 @@ class ChatClient : public ChatEvents, private ListNotices {
   // Room entries and buddy presence, for the room state, the user list and the
   // buddy list.
   Publisher<const RoomEntryEvent&>& roomEntries() { return roomEntries_; }
+  // A join completed: an expected entry with the room's properties that is
+  // not a rejoin, a refresh or a return after a forced move. The room's name,
+  // on the chat session thread (the enter macro follows it).
+  Publisher<const std::string&>& joinsCompleted() { return joinsCompleted_; }
   Publisher<const BuddyStatusEvent&>& buddyPresence() { return buddyPresence_; }
 
   // ChatEvents
@@ -154,5 +158,6 @@ class ChatClient : public ChatEvents, private ListNotices {
   std::optional<PendingQuestion> question_;
   Publisher<SessionEvent> moments_;
   Publisher<const RoomEntryEvent&> roomEntries_;
+  Publisher<const std::string&> joinsCompleted_;
   Publisher<const BuddyStatusEvent&> buddyPresence_;
 };

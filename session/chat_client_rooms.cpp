@@ -86,6 +86,7 @@ void ChatClient::EnterRoom(const RoomEntryEvent& event, int mode) {
     banner.showTitle = surroundings_.ShowRoomTitle();
   }
   ChatPrintLine(window_, RoomBannerLine(banner));
+  if (mode == 0 && !entry.bogus) joinsCompleted_.Publish(banner.room);
 }
 
 void ChatClient::RoomEntered(const EventOrigin&, const RoomEntryEvent& event) {

@@ -107,11 +107,21 @@ bool ReplacementList::Set(std::string_view name, std::string_view value) {
   if (found != entries_.end()) {
     if (found->value == text) return false;
     entries_.erase(found);
-  } else if (text.empty()) {
+  } else if (text.empty() || entries_.size() >= kMaxReplacements) {
     return false;
   }
   if (!text.empty()) entries_.push_back({std::move(key), std::move(text)});
   return true;
+}
+
+bool ReplacementList::Full() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return entries_.size() >= kMaxReplacements;
+}
+
+std::string ReplacementsTooManyText() {
+  return "*** The replacement list holds at most " + std::to_string(kMaxReplacements) +
+         " entries; the saved replacements beyond them were not loaded and are dropped when the list is saved.";
 }
 
 void ReplacementList::Reset() {
@@ -120,19 +130,26 @@ void ReplacementList::Reset() {
   entries_ = std::move(fresh);
 }
 
-void ReplacementList::Load(const IniFile& ini) {
+bool ReplacementList::Load(const IniFile& ini) {
   if (ini.ReadInt(kSection, "Virgin", 1) != 0) {
     Reset();
-    return;
+    return true;
   }
   std::vector<Replacement> entries;
   auto present = [&](std::string_view name) {
     return std::any_of(entries.begin(), entries.end(), [&](const Replacement& e) { return e.name == name; });
   };
   for (const TagEscape& tag : OutgoingTagTable()) entries.push_back({std::string(tag.tag), std::string(tag.escape)});
+  // Room is kept for the defaults a file lacks, so that every one is there.
+  const size_t room = kMaxReplacements - DefaultReplacements().size();
+  bool whole = true;
   for (int i = 0;; ++i) {
     std::string nameKey = "Nam" + std::to_string(i), valueKey = "Val" + std::to_string(i);
     if (!ini.HasKey(kSection, nameKey.c_str()) || !ini.HasKey(kSection, valueKey.c_str())) break;
+    if (entries.size() >= room) {
+      whole = false;
+      break;
+    }
     std::string name = ini.ReadEscaped(kSection, nameKey.c_str(), "", kReplacementNameLimit + 1);
     std::string value = ini.ReadEscaped(kSection, valueKey.c_str(), "", kReplacementValueLimit + 2);
     if (name.empty() || value.empty()) break;
@@ -144,6 +161,7 @@ void ReplacementList::Load(const IniFile& ini) {
   }
   std::lock_guard<std::mutex> lock(lock_);
   entries_ = std::move(entries);
+  return whole;
 }
 
 bool ReplacementList::Save(const IniFile& ini) {

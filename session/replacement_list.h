@@ -16,6 +16,14 @@ class IniFile;
 
 inline constexpr size_t kReplacementNameLimit = 64;    // characters of a pattern
 inline constexpr size_t kReplacementValueLimit = 511;  // characters of a replacement
+// The most entries the list holds, tags and defaults included: far beyond
+// what a user writes, a bound on what a damaged or hostile file can load.
+inline constexpr size_t kMaxReplacements = 1000;
+// Shown when a settings file holds more pairs than the list takes.
+std::string ReplacementsTooManyText();
+// Shown when an entry cannot be added to a full list.
+inline constexpr std::string_view kReplacementsFullText =
+    "The replacement list is full. Delete a replacement before adding another.";
 // A value that begins with this byte matches only as a whole word; the byte is
 // not part of the inserted text.
 inline constexpr char kWholeWordMark = '\x01';
@@ -54,8 +62,11 @@ class ReplacementList {
   // The replace command. Ignores an empty name, a value equal to the name and a
   // write-protected name; an empty value does not delete a default. Otherwise
   // removes any entry of that name and, with a non-empty value, appends the new
-  // entry (names and values cut to their limits). True when the list changed.
+  // entry (names and values cut to their limits). A new name is refused while
+  // the list holds kMaxReplacements entries (Full). True when the list changed.
   bool Set(std::string_view name, std::string_view value);
+  // The list holds kMaxReplacements entries: no new name can be added.
+  bool Full() const;
 
   // Replaces the whole list by the tags and the defaults ("Reset All to
   // Default").
@@ -64,10 +75,12 @@ class ReplacementList {
   // Reads [Replacement]: while `Virgin` is missing or 1, the tags and the
   // defaults; otherwise the tags, then the saved pairs (a pair whose name
   // equals its value is skipped, a name already present keeps its entry),
-  // then the defaults whose names are not there yet.
-  void Load(const IniFile& ini);
-  // Clears [Replacement], writes `Virgin`=0 and every entry but the tags as
-  // "Nam%d"/"Val%d" from 0 (values escaped), then loads the list again.
+  // then the defaults whose names are not there yet. Reading stops when the
+  // list is full; false then (ReplacementsTooManyText says so), true when
+  // every saved pair was read.
+  bool Load(const IniFile& ini);
+  // Writes `Virgin`=0 and every entry but the tags as "Nam%d"/"Val%d" from 0
+  // (values escaped), then removes the stored pairs beyond them.
   bool Save(const IniFile& ini);
 
  private:

@@ -1,7 +1,11 @@
 #include "session/room_macro_sources.h"
 
 #include "core/display.h"
+#include "core/settings.h"
 #include "core/shared_settings.h"
+#include "net/addresses.h"
+#include "net/local_address.h"
+#include "net/resolve.h"
 
 std::string RoomMacroSources::Room() const { return CurrentRoom(); }
 
@@ -21,6 +25,17 @@ std::vector<MacroRoomUser> RoomMacroSources::RoomUsers() const {
     users.push_back({row.name, model_.buddies.IsBuddy(row.name) || (row.record.markFlags & kMarkHighlight) != 0,
                      (row.record.markFlags & kMarkStrikeout) != 0});
   return users;
+}
+
+std::string RoomMacroSources::AddressText() const { return LocalAddress().text; }
+
+std::string RoomMacroSources::HostPatterns() const { return ReadIniString("Options", "ResolveIP", ""); }
+
+std::optional<std::string> RoomMacroSources::ResolveHost(std::string_view host) {
+  if (auto dotted = MacroSources::ResolveHost(host)) return dotted;
+  uint32_t address = 0;
+  if (::ResolveHost(window_, address, std::string(host).c_str(), nullptr, false) == 0) return std::nullopt;
+  return DottedAddress(address);
 }
 
 void RoomMacroSources::Notice(std::string_view text) {

@@ -6,6 +6,10 @@ CloseDecision CloseSequence::Pass() {
   CloseDecision decision;
   if (counter_ == 0) {
     if (actions_.keepOpenForTransfers && actions_.keepOpenForTransfers()) return decision;
+    if (!quitAnnounced_) {
+      quitAnnounced_ = true;
+      if (actions_.quitting) actions_.quitting();
+    }
     if (disconnectFirst_) {
       disconnectFirst_ = false;
       if (actions_.stopChat && actions_.stopChat()) {

@@ -18,6 +18,9 @@ struct CloseParticipant {
 struct CloseActions {
   // True when file transfers are open and the user chose to stay open.
   std::function<bool()> keepOpenForTransfers;
+  // The user quits: runs once, before the connection is first ended (the
+  // quit macro goes to the room while it still can).
+  std::function<void()> quitting;
   // Ends the chat connection (StopChat); true when one existed.
   std::function<bool()> stopChat;
   // The first pass: save the keys kept at close, mark the program as closing,
@@ -58,5 +61,6 @@ class CloseSequence {
  private:
   CloseActions actions_;
   bool disconnectFirst_ = false;
+  bool quitAnnounced_ = false;
   unsigned counter_ = 0;  // 0 before the first pass
 };

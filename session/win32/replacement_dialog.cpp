@@ -54,7 +54,12 @@ void StoreEntry(HWND dialog, ReplaceState& state) {
   if (!value.empty() && IsDlgButtonChecked(dialog, kReplaceWholeWordId) == BST_CHECKED) {
     value.insert(0, 1, kWholeWordMark);
   }
-  if (state.list->Set(state.shown, value)) FillPatterns(dialog, *state.list);
+  const bool adding = !value.empty() && !state.list->Find(state.shown);
+  if (state.list->Set(state.shown, value)) {
+    FillPatterns(dialog, *state.list);
+  } else if (adding && state.list->Full()) {
+    platform::Ask(std::string(kReplacementsFullText), "Replacements", platform::kAskOk | platform::kAskIconWarning);
+  }
 }
 
 void Close(HWND dialog, ReplaceState& state, INT_PTR result) {

@@ -29,6 +29,7 @@
 #include "session/win32/spam_dialog.h"
 #include "session/win32/user_list_control.h"
 #include "session/win32/why_window.h"
+#include "ui/event_macro_line.h"
 #include "ui/room_line.h"
 #include "ui/typed_line.h"
 #include "ui/win32/main_window_state.h"
@@ -85,18 +86,6 @@ class WindowMacroSources : public RoomMacroSources {
   mutable std::mutex lock_;
   std::optional<FilterNoticeQueue::IgnoreMacroRequest> sending_;
 };
-
-// An event macro's line: commands cannot run yet, so they are only shown;
-// any other line goes to the room as it is.
-void SendMacroLine(MainWindowState& s, const std::string& line) {
-  if (IsCommandLine(line)) {
-    ChatPrint(s.window, LineStyle::Error, CommandsNotAvailableLine(line) + "\r\n");
-    return;
-  }
-  OnWindowConnection(s.window, [&](ChatConnection& connection) {
-    SendRoomLine(connection, LineKind::Speak, CurrentRoom(), ChatName(), line);
-  });
-}
 
 // The group lists loaded at start-up, on a worker, without a status line
 // (the steps are shown only in the group ignore dialog); failures of an HTTP
@@ -160,7 +149,7 @@ void OnFilterNotices(MainWindowState& s) {
   for (const FilterNoticeQueue::IgnoreMacroRequest& request : pending.macros) {
     const bool anonymous = s.surroundings && s.surroundings->AnonymousMode();
     sources->SendIgnoreMacro(request, anonymous, *s.replacements,
-                             [&s](const std::string& line) { SendMacroLine(s, line); });
+                             [&s](const std::string& line) { InterpretEventMacroLine(s.window, line); });
   }
 }
 

@@ -26,6 +26,7 @@
 #include "ui/app_messages.h"
 #include "ui/chat_control.h"
 #include "ui/commands.h"
+#include "ui/event_macro_line.h"
 #include "ui/keyboard_state.h"
 #include "ui/layout_settings.h"
 #include "ui/main_timers.h"
@@ -157,8 +158,15 @@ void SaveKeysAtClose(MainWindowState& s) {
   WriteIniInt("Options", "FullScreen", o.FullScreen);
 }
 
+bool SendMainEventMacro(MainWindowState& s, MacroEvent event) {
+  return SendWindowEventMacro(s.window, event, s.surroundings->AnonymousMode(), *s.replacements, *s.macroSources);
+}
+
 std::unique_ptr<CloseSequence> MakeCloseSequence(MainWindowState& s) {
   CloseActions actions;
+  actions.quitting = [&s] {
+    if (s.model->room.InRoom()) SendMainEventMacro(s, MacroEvent::Quit);
+  };
   actions.stopChat = [&s] { return StopChat(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }); };
   actions.firstPass = [&s] {
     SaveKeysAtClose(s);
@@ -186,11 +194,13 @@ BOOL OnInit(HWND window, const InitParams& params) {
   s.client = new ChatClient(window, *s.surroundings, *s.model);
   AttachChatFilters(s);
   s.replacements = new ReplacementList();
-  s.replacements->Load(MainIni());
+  const bool replacementsWhole = s.replacements->Load(MainIni());
   s.blend = new UserBlend();
   s.blend->Load(MainIni());
   s.blend->SetRules({true, true, App().options.UseCodePage != 0});
   s.macroSources = CreateMacroSources(s);
+  s.joinSubscription = s.client->joinsCompleted().Subscribe(
+      [&s](const std::string&) { SendMainEventMacro(s, MacroEvent::Enter); });
   SetWindowChatEvents(window, s.client);
   s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
@@ -239,6 +249,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
     ShowWindow(window, PlaceWindow(window, params.showState));
     LayOutPanes(s);
     ChatPrint(window, LineStyle::Text, welcome + "\r\n");
+    if (!replacementsWhole) ChatPrint(window, LineStyle::Error, ReplacementsTooManyText() + "\r\n");
     SetFocus(GetDlgItem(window, IDC_INPUT_LINE));
     ScrollDisplayToEnd(s.display);
     RunStartupLogin(window, GetKeyState(VK_CONTROL) < 0);
@@ -304,6 +315,7 @@ void OnDestroy(HWND window) {
     // its object stays (the process ends soon) rather than be freed under it.
     if (!g_workersOutlived) {
       DetachChatFilters(*s);
+      s->joinSubscription = {};
       delete s->macroSources;
       delete s->blend;
       delete s->replacements;

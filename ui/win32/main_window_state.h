@@ -46,6 +46,8 @@ struct MainWindowState {
   ReplacementList* replacements = nullptr;
   UserBlend* blend = nullptr;
   RoomMacroSources* macroSources = nullptr;
+  // The enter macro after each join the user asked for (session thread).
+  Publisher<const std::string&>::Subscription joinSubscription;
   // What name completion in the input line offers.
   NameSources names;
   HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)

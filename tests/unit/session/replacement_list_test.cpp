@@ -104,4 +104,39 @@ TEST_F(ReplacementFileTest, LoadRules) {
   EXPECT_FALSE(list.Find("<wave>"));
 }
 
+// The list holds kMaxReplacements entries at most: a full list refuses new
+// names but still changes and deletes entries, and a file with more pairs is
+// read up to the limit, every default still there, and says so.
+TEST(ReplacementList, FullListRefusesNewNames) {
+  ReplacementList list;
+  for (size_t i = list.Entries().size(); i < kMaxReplacements; ++i)
+    ASSERT_TRUE(list.Set("<m" + std::to_string(i) + ">", "x"));
+  EXPECT_TRUE(list.Full());
+  EXPECT_FALSE(list.Set("<one more>", "x"));
+  EXPECT_FALSE(list.Find("<one more>"));
+  EXPECT_TRUE(list.Set("<hello>", "changed"));  // an existing name may change
+  const std::string last = list.Entries()[kMaxReplacements - 2].name;
+  EXPECT_TRUE(list.Set(last, ""));
+  EXPECT_FALSE(list.Full());
+  EXPECT_TRUE(list.Set("<one more>", "x"));
+}
+
+TEST_F(ReplacementFileTest, FileWithMorePairsThanTheLimit) {
+  std::string file = "[Replacement]\r\nVirgin=0x0\r\n";
+  const size_t pairs = kMaxReplacements + 5;
+  for (size_t i = 0; i < pairs; ++i)
+    file += "Nam" + std::to_string(i) + "=<p" + std::to_string(i) + ">\r\nVal" + std::to_string(i) + "=v\r\n";
+  WriteIni(file);
+  ReplacementList list;
+  EXPECT_FALSE(list.Load(MainIni()));
+  EXPECT_EQ(list.Entries().size(), kMaxReplacements);
+  EXPECT_TRUE(list.Find("<p0>"));
+  EXPECT_FALSE(list.Find("<p" + std::to_string(pairs - 1) + ">"));
+  for (const Replacement& entry : DefaultReplacements()) EXPECT_TRUE(list.Find(entry.name)) << entry.name;
+  EXPECT_NE(ReplacementsTooManyText().find(std::to_string(kMaxReplacements)), std::string::npos);
+
+  WriteIni("[Replacement]\r\nVirgin=0x0\r\nNam0=<wave>\r\nVal0=waves\r\n");
+  EXPECT_TRUE(list.Load(MainIni()));
+}
+
 }  // namespace

@@ -93,6 +93,53 @@ TEST_F(RoomEventsTest, BannerVariants) {
   }
 }
 
+// Only the entry the user asked for completes a join (the enter macro
+// follows it): not an unexpected entry, a rejoin, a refresh, a list without
+// the room's properties or a room name that is no room.
+TEST_F(RoomEventsTest, OnlyTheEntryAskedForCompletesAJoin) {
+  const struct {
+    const char* name;
+    std::function<void()> entry;
+    std::vector<std::string> joined;
+  } rows[] = {
+      {"expected entry", [this] { Enter("Perl:1", {}); }, {"Perl:1"}},
+      {"not expected",
+       [this] {
+         ProgramChatSession().expectedRoomChanges = 0;
+         Enter("Perl:1", {});
+       },
+       {}},
+      {"rejoin after a move",
+       [this] {
+         model().room.AddRejoinFlags(kRejoinKeepList);
+         Enter("Perl:1", {});
+       },
+       {}},
+      {"refreshed by the server",
+       [this] {
+         RoomEntryEvent e{"Perl:1", "", "", "", "", "", true, true, 0, {}};
+         client_.RoomEntered(From(kCategoryEnters), e);
+       },
+       {}},
+      {"user list only",
+       [this] {
+         RoomEntryEvent e{"Perl:1", "", "", "", "", "", false, false, 0, {}};
+         client_.RoomEntered(From(kCategoryEnters), e);
+       },
+       {}},
+      {"no room", [this] { Enter(std::string(64, 'r'), {}); }, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> joined;
+    auto subscription = client_.joinsCompleted().Subscribe([&](const std::string& room) { joined.push_back(room); });
+    ProgramChatSession().expectedRoomChanges = 1;
+    row.entry();
+    EXPECT_EQ(joined, row.joined);
+    model().room.TakeRejoinFlags();
+  }
+}
+
 TEST_F(RoomEventsTest, ARejoinKeepsTheListAndAFreshEntryReplacesIt) {
   ProgramChatSession().expectedRoomChanges = 2;
   Enter("Linux:1", {{"amy", 0}, {"bob", 0}});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Recorder {
@@ -11,12 +15,15 @@ struct Recorder {
   bool transfersOpenAndStay = false;
   int mailBusyPasses = 0;  // the mail worker stays busy this many more passes
   bool mailStuck = false;  // the mail worker never ends
+  std::vector<std::string> steps;  // "quit" and "stop" in the order they ran
 
   CloseActions Actions() {
     CloseActions actions;
     actions.keepOpenForTransfers = [this] { return transfersOpenAndStay; };
+    actions.quitting = [this] { steps.push_back("quit"); };
     actions.stopChat = [this] {
       ++stopChats;
+      steps.push_back("stop");
       bool was = connected;
       connected = false;
       return was;
@@ -110,12 +117,32 @@ TEST(CloseSequence, DisconnectFirstWithoutAConnectionGoesStraightOn) {
   EXPECT_EQ(r.firstPasses, 1);
 }
 
+// The quit macro goes once, before the connection first ends, however many
+// passes the close takes.
+TEST(CloseSequence, QuittingComesOnceBeforeTheConnectionEnds) {
+  for (bool disconnectFirst : {true, false}) {
+    SCOPED_TRACE(disconnectFirst);
+    Recorder r;
+    r.connected = true;
+    r.mailBusyPasses = 3;
+    CloseSequence close(r.Actions());
+    close.SetDisconnectFirst(disconnectFirst);
+    CloseDecision last;
+    RunToEnd(close, &last);
+    EXPECT_EQ(last.step, CloseStep::Destroy);
+    ASSERT_FALSE(r.steps.empty());
+    EXPECT_EQ(r.steps.front(), "quit");
+    EXPECT_EQ(std::count(r.steps.begin(), r.steps.end(), "quit"), 1);
+  }
+}
+
 TEST(CloseSequence, OpenTransfersCanKeepTheProgramOpen) {
   Recorder r;
   r.transfersOpenAndStay = true;
   CloseSequence close(r.Actions());
   EXPECT_EQ(close.Pass().step, CloseStep::StayOpen);
   EXPECT_EQ(r.firstPasses, 0);
+  EXPECT_TRUE(r.steps.empty());  // staying open is no quit
   EXPECT_FALSE(close.Closing());
   r.transfersOpenAndStay = false;
   CloseDecision last;

@@ -90,6 +90,26 @@ TEST_F(MacroDialogsTest, ReplacementsShowStoreAndSave) {
   EXPECT_EQ(loaded.Entries(), list.Entries());
 }
 
+TEST_F(MacroDialogsTest, AFullListSaysSoInsteadOfAdding) {
+  ReplacementList list;
+  for (size_t i = list.Entries().size(); i < kMaxReplacements; ++i) list.Set("<m" + std::to_string(i) + ">", "x");
+  ScriptedAnswers answers;
+  DriveNextDialog([&](HWND dialog) {
+    SetDlgItemTextA(dialog, kReplacePatternId, "brb");
+    Command(dialog, kReplacePatternId, CBN_EDITCHANGE);
+    SetDlgItemTextA(dialog, kReplaceValueId, "be right back");
+    Command(dialog, kReplaceValueId, EN_KILLFOCUS);
+    ChoosePattern(dialog, "<welcome>");  // an entry already there still changes
+    SetDlgItemTextA(dialog, kReplaceValueId, "hi again");
+    Command(dialog, IDCANCEL);
+  });
+  ShowReplacements(host_.Handle(), list, MainIni());
+  EXPECT_FALSE(list.Find("brb"));
+  EXPECT_EQ(list.Find("<welcome>"), "hi again");
+  ASSERT_FALSE(answers.Questions().empty());
+  EXPECT_EQ(answers.Questions()[0].text, kReplacementsFullText);
+}
+
 TEST_F(MacroDialogsTest, ReplacementsResetAsksFirst) {
   ReplacementList list;
   list.Set("<wave>", "waves");
