@@ -13,26 +13,34 @@
 void MainWindowTest::SetUp() { ASSERT_TRUE(HeapStartup()); }
 
 void MainWindowTest::Open(const std::string& options) {
+  ASSERT_TRUE(TryOpen(options));
+  Pump(100);
+}
+
+bool MainWindowTest::TryOpen(const std::string& options, const std::function<void()>& beforeCreate) {
   Shutdown();
   dir_.Write("GUI.INI", "[Options]\r\nName=tester\r\n" + options + "[Placement]\r\nMain=10,10,800,560,1\r\n");
   const std::string ini = dir_.File("GUI.INI");
-  ASSERT_EQ(SetIniPath(true, ini.c_str()), 1);
+  EXPECT_EQ(SetIniPath(true, ini.c_str()), 1);
   hooks_ = WindowsProgramHooks(SW_SHOWNORMAL);
-  ASSERT_TRUE(hooks_.startSubsystems(""));
+  if (!hooks_.startSubsystems("")) {
+    ADD_FAILURE() << "the subsystems did not start";
+    return false;
+  }
   started_ = true;
   accelerators_ = CreateMainAccelerators();
-  ASSERT_NE(accelerators_, nullptr);
+  EXPECT_NE(accelerators_, nullptr);
   // Ctrl held at start-up, as a user does to skip the start-up login (the
   // Login panel would otherwise open over the window).
   BYTE keys[256];
   GetKeyboardState(keys);
   keys[VK_CONTROL] |= 0x80;
   SetKeyboardState(keys);
+  if (beforeCreate) beforeCreate();
   window_ = CreateMainWindow(SW_SHOWNORMAL, "");
   keys[VK_CONTROL] &= ~0x80;
   SetKeyboardState(keys);
-  ASSERT_NE(window_, nullptr);
-  Pump(100);
+  return window_ != nullptr;
 }
 
 void MainWindowTest::TearDown() {

@@ -22,6 +22,9 @@ class MainWindowTest : public ::testing::Test {
   // Creates the window over a settings file with `options` in [Options]
   // (closing the one before, if any).
   void Open(const std::string& options = "");
+  // The same, but a window that is not made is only reported as false;
+  // `beforeCreate` runs just before the window is made.
+  bool TryOpen(const std::string& options, const std::function<void()>& beforeCreate = {});
   // Closes the window through its close sequence and waits (at most
   // `timeoutMs`) until it is gone; returns the milliseconds it took.
   DWORD CloseAndWait(DWORD timeoutMs = 20000);

@@ -17,6 +17,7 @@
 #include "net/connect.h"
 #include "net/connection_slots.h"
 #include "net/workers.h"
+#include "tests/gui/failing_allocations.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/scripted_answers.h"
 
@@ -205,6 +206,25 @@ TEST_F(MainWindowTest, CloseWaitsForAStuckWorkerThenReportsItAndLeavesItsState) 
   g_release = true;
   EXPECT_TRUE(PumpUntil([] { return RunningWorkers() == 0; }));
   SetDebugSink({});
+}
+
+// Memory running out while the window makes its lists and records fails
+// start-up (the program then says "Load Failed"): no window is left, nothing
+// crashes, and the next start works. Every one of the first allocations is
+// made to fail, then a sample of the later ones.
+TEST_F(MainWindowTest, MemoryRunningOutWhileTheWindowIsMadeFailsStartUp) {
+  std::vector<int> failing;
+  for (int n = 1; n <= 40; ++n) failing.push_back(n);
+  for (int n : {48, 64, 96, 128, 192, 256, 320, 384}) failing.push_back(n);
+  for (int n : failing) {
+    const bool opened = TryOpen("", [n] { FailAllocationAfter(n); });
+    StopFailingAllocations();
+    EXPECT_FALSE(opened) << "failing allocation " << n;
+    ASSERT_EQ(MainWindowHandle(), nullptr) << "failing allocation " << n;
+  }
+  Open();
+  ASSERT_TRUE(IsWindow(window_));
+  EXPECT_EQ(MainWindowHandle(), window_);
 }
 
 TEST_F(MainWindowTest, CopyDataWithTheRegisteredIdentifierIsTakenAsTyped) {

@@ -5,6 +5,7 @@
 
 #include <richedit.h>
 
+#include <new>
 #include <string>
 
 #include "core/app_record.h"
@@ -504,7 +505,17 @@ BOOL Handled(HWND window, LRESULT result) {
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return OnInit(window, *reinterpret_cast<const InitParams*>(lParam));
+  if (message == WM_INITDIALOG) {
+    // The window's lists and records are made here; when memory runs out for
+    // one of them the window is not made at all and start-up fails, rather
+    // than run on with a part missing.
+    try {
+      return OnInit(window, *reinterpret_cast<const InitParams*>(lParam));
+    } catch (const std::bad_alloc&) {
+      DestroyWindow(window);
+      return FALSE;
+    }
+  }
   if (!g_state || g_state->window != window) return FALSE;
   MainWindowState& s = *g_state;
   if (OnAppMessage(s, message, wParam, lParam)) return TRUE;

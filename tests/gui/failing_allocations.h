@@ -1,0 +1,7 @@
+#pragma once
+// Makes an allocation fail on purpose: after FailAllocationAfter(n) the n-th
+// plain `new` made by this thread from then on throws std::bad_alloc (once).
+// Other threads allocate as always.
+void FailAllocationAfter(int count);
+// Stops a failure that has not come yet.
+void StopFailingAllocations();
