@@ -9,7 +9,9 @@
 // "--bare" measures the bare control with painting off alone (bench/room-flood
 // compares Corvelle with it); "--memory" floods the bare control and then
 // Corvelle's display three times each, printing the program's private bytes
-// after each flood (what stays once the display has trimmed).
+// after each flood (what stays once the display has trimmed); between the two
+// the bare control takes the same lines as RTF streamed in, the way the
+// display inserts them, which tells Wine's share of what stays from ours.
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -21,9 +23,11 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/app_record.h"
 #include "core/display.h"
+#include "core/display_rtf.h"
 #include "core/display_styles.h"
 #include "core/heap.h"
 #include "ui/win32/chat_display.h"
@@ -129,6 +133,48 @@ double BareRepaintEveryLine() {
   return rate;
 }
 
+// The bare control taking the lines the way the display does: forty styled
+// lines at a time as one piece of RTF streamed in at the end, trimmed as above.
+DWORD CALLBACK StreamFromString(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+  auto* rest = reinterpret_cast<std::string*>(cookie);
+  size_t n = std::min(static_cast<size_t>(count), rest->size());
+  std::copy_n(rest->data(), n, buffer);
+  rest->erase(0, n);
+  *done = static_cast<LONG>(n);
+  return 0;
+}
+
+void BareStreamedRtf() {
+  HWND c = BareControl();
+  SendMessageA(c, EM_SETUNDOLIMIT, 0, 0);
+  SendMessageA(c, WM_SETREDRAW, FALSE, 0);
+  std::vector<DisplayRun> runs;
+  for (int i = 0; i < kLines; ++i) {
+    DisplayRun name, words;
+    name.format.bold = true;
+    name.format.colour = 0x2010C0;
+    name.text = "sunny_dee : ";
+    words.format.colour = 0xC00000;
+    words.text = Words(i) + "\r\n";
+    runs.push_back(name);
+    runs.push_back(words);
+    if (runs.size() < 80 && i + 1 < kLines) continue;
+    std::string rtf = RunsToRtf(runs, GetACP());
+    runs.clear();
+    LONG end = GetWindowTextLengthA(c);
+    SendMessageA(c, EM_SETSEL, end, end);
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, StreamFromString};
+    SendMessageA(c, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
+    if (SendMessageA(c, EM_GETLINECOUNT, 0, 0) > 1001) {
+      LRESULT cut = SendMessageA(c, EM_LINEINDEX, SendMessageA(c, EM_GETLINECOUNT, 0, 0) - 901, 0);
+      SendMessageA(c, EM_SETSEL, 0, cut);
+      SendMessageA(c, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    }
+  }
+  SendMessageA(c, WM_SETREDRAW, TRUE, 0);
+  DestroyWindow(c);
+}
+
 struct DisplayResult {
   double rate = 0, paintsPerSecond = 0, latencyMs = 0, paintShare = 0;
 };
@@ -211,6 +257,10 @@ void MemoryAfterFloods() {
   for (int round = 1; round <= 3; ++round) {
     BarePaintingOff();
     std::printf("bare rich edit, flood %d: %.2f MB\n", round, PrivateMb());
+  }
+  for (int round = 1; round <= 3; ++round) {
+    BareStreamedRtf();
+    std::printf("bare rich edit, RTF streamed in 40 lines at a time, flood %d: %.2f MB\n", round, PrivateMb());
   }
   for (int round = 1; round <= 3; ++round) {
     CorvelleDisplay(true, true);
