@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "core/settings.h"
 #include "net/connect.h"
 #include "platform/clock.h"
 #include "net/connection_slots.h"
@@ -102,6 +103,29 @@ TEST_F(FilterWindowTest, TheGroupListLoadsAtStartWhenAutoloadIsOn) {
   State().model->users.EnterRoom({{"robot"}, {"human"}});
   EXPECT_FALSE(State().model->users.Contains("robot"));
   EXPECT_TRUE(State().model->users.Contains("human"));
+}
+
+// The Min, Med and Max buttons set the noise filter's level at once and keep
+// it in the settings file.
+TEST_F(FilterWindowTest, MinMedAndMaxSetTheNoiseFilterLevel) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const struct {
+    int button;
+    int level;
+  } cases[] = {{IDC_MAX, 3}, {IDC_MIN, 1}, {IDC_MED, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    EXPECT_TRUE(IsWindowEnabled(Item(c.button)));
+    SendMessageA(window_, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), reinterpret_cast<LPARAM>(Item(c.button)));
+    EXPECT_EQ(State().filters->Settings().entropy, c.level);
+    EXPECT_EQ(ReadIniInt("Spam", "Entropy", -1), c.level) << IniText();
+  }
+  // A two-word shout written three times is noise at Strong and passes at Light.
+  State().model->users.EnterRoom({{"shouter"}});
+  SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_MAX, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_MAX)));
+  EXPECT_EQ(State().filters->FilterLine("shouter", "GO HOME GO HOME GO HOME"), FilterVerdict::Noise);
+  SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_MIN, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_MIN)));
+  EXPECT_EQ(State().filters->FilterLine("shouter", "GO AWAY GO AWAY GO AWAY"), FilterVerdict::Shown);
 }
 
 }  // namespace

@@ -169,6 +169,9 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdIgnore, [&s] { OpenIgnoreDialog(s); });
   c.Set(kCmdIgnoreButton, [&s] { OpenIgnoreDialog(s); });
   c.Set(kCmdSpamFilters, [&s] { OpenSpamDialog(s); });
+  c.Set(kCmdMinButton, [&s] { SetNoiseFilterLevel(s, 1); });
+  c.Set(kCmdMedButton, [&s] { SetNoiseFilterLevel(s, 2); });
+  c.Set(kCmdMaxButton, [&s] { SetNoiseFilterLevel(s, 3); });
   c.Set(kCmdGroupIgnore, [&s] { OpenGroupIgnoreDialog(s); });
   c.Set(kCmdReplacements, [&s] { ShowReplacements(s.window, *s.replacements, MainIni()); });
   c.Set(kCmdBlender, [&s] { ShowBlender(s.window, *s.blend, MainIni(), ChatName()); });

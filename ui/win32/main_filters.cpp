@@ -161,6 +161,16 @@ void OpenIgnoreDialog(MainWindowState& s) {
 
 void OpenSpamDialog(MainWindowState& s) { RunSpamDialog(s.window, *s.filters, MainIni()); }
 
+void SetNoiseFilterLevel(MainWindowState& s, int level) {
+  static constexpr const char* kLevelNames[] = {"Off", "Light", "Medium", "Strong"};
+  if (level < 0 || level > 3) return;
+  SpamSettings settings = s.filters->Settings();
+  settings.entropy = level;
+  s.filters->SetSettings(settings);
+  WriteIniInt("Spam", "Entropy", level);
+  ShowStatus(std::string("Noise filter: ") + kLevelNames[level]);
+}
+
 void OpenGroupIgnoreDialog(MainWindowState& s) { RunGroupIgnoreDialog(s.window, *s.filters, MainIni(), s.window); }
 
 bool RunFilterCommand(MainWindowState& s, const std::string& line) {

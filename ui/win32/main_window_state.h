@@ -144,6 +144,9 @@ bool RunFilterCommand(MainWindowState& state, const std::string& line);
 void OpenIgnoreDialog(MainWindowState& state);
 // "&Spam Filters..." and "&Group Ignore...".
 void OpenSpamDialog(MainWindowState& state);
+// The Min, Med and Max buttons: the noise filter's level (1 Light, 2 Medium,
+// 3 Strong) in force at once and stored as the Spam dialog stores it.
+void SetNoiseFilterLevel(MainWindowState& state, int level);
 void OpenGroupIgnoreDialog(MainWindowState& state);
 // Opens the transcript named on the command line in the viewer, with the main
 // window hidden; false when it could not be shown.
