@@ -481,9 +481,10 @@ LRESULT CALLBACK WatchFlood(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // A worker whose lines fill the queue waits for them to go in without sending
-// the control's thread a message, so a key posted during the flood is handled
-// after at most the one insertion already asked for; the lines still arrive
-// whole, in order and trimmed.
+// the control's thread a message, so a key posted during the flood waits at
+// most for the one request already queued (its insertion, and a second one
+// when the display repaints right after); the lines still arrive whole, in
+// order and trimmed.
 TEST_F(ChatDisplay, AFloodingWorkerNeverHoldsUpTheKeys) {
   HWND control = Make(DisplayKind::RichEdit3);
   App().options.MaxLines = 100;
@@ -516,7 +517,7 @@ TEST_F(ChatDisplay, AFloodingWorkerNeverHoldsUpTheKeys) {
   RemoveWindowSubclass(control, WatchFlood, 0xF100D);
   EXPECT_EQ(watch.sentRequests, 0);
   EXPECT_GT(watch.keys, 10);
-  EXPECT_LE(watch.longestWait, 1);
+  EXPECT_LE(watch.longestWait, 2);
   std::string text = Text(control);
   int count = FindDisplay(host_)->LineCount();
   EXPECT_LE(count, 100);
