@@ -3,7 +3,9 @@
 // edit control with painting off, the same control repainting after every
 // line, and Corvelle's display fed by a worker thread while the window runs
 // its message loop (styled and unstyled). It reports lines per second, the
-// repaints per second, and how long after the last line the display showed it.
+// repaints per second, how long after the last line the display showed it,
+// and, while a worker floods, how long a posted key waited for the window's
+// thread and the longest single message that thread handled.
 //   source scripts/wine-env; crv_wine_start xvfb
 //   wine build/win/bench/display_wine_bench.exe [LINES [--quick|--bare|--memory|TAIL]]; crv_wine_stop
 // "--bare" measures the bare control with painting off alone (bench/room-flood
@@ -177,9 +179,21 @@ void BareStreamedRtf() {
 
 struct DisplayResult {
   double rate = 0, paintsPerSecond = 0, latencyMs = 0, paintShare = 0;
+  // While a worker floods: how long a key posted every 50 ms waited for the
+  // window's thread (median, 95th percentile, longest), and the longest single
+  // message the thread dispatched. A message sent from another thread runs
+  // inside GetMessage and shows only in the key's wait.
+  double keyMedianMs = 0, keyP95Ms = 0, keyMaxMs = 0, busyMaxMs = 0;
 };
 
-constexpr UINT kWorkerDone = WM_APP + 1;
+constexpr UINT kWorkerDone = WM_APP + 1, kKey = WM_APP + 2;
+constexpr DWORD kKeyIntervalMs = 50;
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
+}
 std::string g_tail = " colour www.example.org :)";
 
 void WriteLine(int i, bool styled) {
@@ -207,18 +221,43 @@ DisplayResult CorvelleDisplay(bool styled, bool worker) {
   std::atomic<double> lastWrite{0};
   double start = Now();
   std::thread writer;
+  DisplayResult result;
   if (worker) {
-    writer = std::thread([styled, &lastWrite] {
+    std::atomic<bool> flooding{true};
+    std::atomic<double> keyPosted{0};  // 0 once the window's thread took the key
+    writer = std::thread([styled, &lastWrite, &flooding] {
       for (int i = 0; i < kLines; ++i) WriteLine(i, styled);
       lastWrite = Now();
+      flooding = false;
       PostMessageA(g_host, kWorkerDone, 0, 0);
     });
+    std::thread typist([&flooding, &keyPosted] {
+      while (flooding) {
+        if (keyPosted == 0) {
+          keyPosted = Now();
+          PostMessageA(g_host, kKey, 0, 0);
+        }
+        Sleep(kKeyIntervalMs);
+      }
+    });
+    std::vector<double> keyMs;
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != kWorkerDone) {
+      double begin = Now();
+      if (msg.message == kKey) {
+        keyMs.push_back((begin - keyPosted) * 1000);
+        keyPosted = 0;
+        continue;
+      }
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
+      result.busyMaxMs = std::max(result.busyMaxMs, (Now() - begin) * 1000);
     }
     writer.join();
+    typist.join();
+    result.keyMedianMs = Percentile(keyMs, 0.5);
+    result.keyP95Ms = Percentile(keyMs, 0.95);
+    result.keyMaxMs = Percentile(keyMs, 1.0);
   } else {
     for (int i = 0; i < kLines; ++i) {
       WriteLine(i, styled);
@@ -235,7 +274,6 @@ DisplayResult CorvelleDisplay(bool styled, bool worker) {
   // Lines are absorbed once they are on screen: the rate counts up to the
   // repaint that showed the newest line, not to the writer's last call.
   double shown = std::max<double>(g_lastPaint, finished);
-  DisplayResult result;
   result.rate = kLines / (shown - start);
   result.paintsPerSecond = g_paints / (shown - start);
   result.latencyMs = (g_lastPaint - finished) * 1000;
@@ -322,6 +360,10 @@ int main(int argc, char** argv) {
   for (const auto& row : rows)
     std::printf("%-44s %10.0f %10.0f %12.1f %9.0f ms %9.0f%%\n", row.name, row.r.rate, perLine(row.r.rate),
                 row.r.paintsPerSecond, row.r.latencyMs, row.r.paintShare);
+  for (const auto& row : rows)
+    if (row.r.keyMaxMs > 0)
+      std::printf("%-44s key waited median %.1f ms, 95th %.1f ms, max %.1f ms; longest message %.1f ms\n", row.name,
+                  row.r.keyMedianMs, row.r.keyP95Ms, row.r.keyMaxMs, row.r.busyMaxMs);
   std::printf("styled line costs %.2fx an unstyled one; %.0f%% of the bare control's rate with painting off\n",
               plain.rate / styled.rate, 100.0 * styled.rate / off);
   bool met = styled.rate >= off / 2 && styled.latencyMs <= 100;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -36,7 +38,12 @@ constexpr UINT_PTR kTickTimer = 0xC7D1;
 constexpr UINT kTickMs = 20, kFloodMinMs = 33, kFloodMaxMs = 250;
 // A writer waits for the insertion once this much has gathered, which also
 // bounds what is still to go in when a stream stops (about 40 chat lines).
+// It asks for the insertion with a posted message, which waits its turn behind
+// the keys and messages already queued, and waits on the queue's condition,
+// looking every kWriterCheckMs whether the control is still there and asking
+// again when its request was put off.
 constexpr size_t kMaxQueuedBytes = 4096;
+constexpr std::chrono::milliseconds kWriterCheckMs{50};
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
@@ -143,6 +150,19 @@ class ControlDisplay : public Display {
     MarkChanged();
     if (idle) Flush();
   }
+  // A blocked writer's request: the queue goes in now unless the user is
+  // typing or clicking, in which case the input comes first and the next tick
+  // (or the writer's next request) inserts.
+  void OnDrainRequest() {
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      drainPosted_ = false;
+    }
+    if (HIWORD(GetQueueStatus(QS_INPUT)) != 0)
+      MarkChanged();
+    else
+      OnTick(false);
+  }
   void Paint();
   void Pause(bool focused);
   bool OnChar(WPARAM key);
@@ -157,7 +177,11 @@ class ControlDisplay : public Display {
   }
   void Destroyed() {
     KillTimer(control_, kTickTimer);
-    control_ = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      control_ = nullptr;
+    }
+    drained_.notify_all();
     ForgetDisplay(this);
   }
   DisplayTraits& Traits() const { return const_cast<ControlDisplay*>(this)->Display::Traits(); }
@@ -181,6 +205,10 @@ class ControlDisplay : public Display {
     }
   }
   void RemoveLines(int count);
+  // A writer on another thread with a full queue: asks the control's thread
+  // for the insertion (posted, never sent) and waits until the queue has room
+  // or the control is gone.
+  void WaitForRoom(HWND control);
   void MarkChanged() {
     dirty_ = true;
     if (!batching_) {
@@ -200,6 +228,7 @@ class ControlDisplay : public Display {
       queuedRemove_ = 0;
       keeper_.Clear();
     }
+    drained_.notify_all();
     lineEnds_.clear();
     base_ = 0;
     lineCount_ = 0;
@@ -222,6 +251,8 @@ class ControlDisplay : public Display {
   size_t queuedBytes_ = 0;
   int queuedRemove_ = 0;            // chat lines to trim once they are in
   bool wakePosted_ = false;         // a wake-up is on its way to the control's thread
+  bool drainPosted_ = false;        // a blocked writer's request is on its way
+  std::condition_variable drained_;  // the queue went in (or the control is gone)
   // The control's thread only.
   bool dirty_ = false;     // changed since the last repaint
   bool insertedSinceTick_ = false;  // lines went in since the last timer tick
@@ -399,9 +430,26 @@ void ControlDisplay::Write(const DisplayLine& line) {
     MarkChanged();
     if (!Rich() || full || idle) Flush();
   } else if (full) {
-    SendMessageA(control, WriteLineMessage(), kDrain, 0);  // returns once the queue is in
+    WaitForRoom(control);
   } else if (wake) {
     Wake(control);
+  }
+}
+
+void ControlDisplay::WaitForRoom(HWND control) {
+  std::unique_lock<std::mutex> hold(queueLock_);
+  while (queuedBytes_ >= kMaxQueuedBytes && control_ == control) {
+    if (!drainPosted_) {  // the first request, or the last one was put off for the user's input
+      drainPosted_ = true;
+      hold.unlock();
+      bool posted = PostMessageA(control, WriteLineMessage(), kDrain, 0);
+      hold.lock();
+      if (!posted) {
+        drainPosted_ = false;
+        return;  // the control is gone or its queue refuses: the line stays queued
+      }
+    }
+    if (drained_.wait_for(hold, kWriterCheckMs) == std::cv_status::timeout && !IsWindow(control)) return;
   }
 }
 
@@ -461,6 +509,7 @@ bool ControlDisplay::Flush() {
       SendMessageA(control, EM_LINESCROLL, 0, firstLine - now);
     }
   }
+  drained_.notify_all();  // only now, so the writers refill while this thread serves its queue
   return true;
 }
 
@@ -636,7 +685,7 @@ LRESULT CALLBACK DisplayProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (wParam == kWake)
       display.OnWake();
     else if (wParam == kDrain)
-      display.OnTick(false);
+      display.OnDrainRequest();
     else if (wParam == kClear)
       display.Clear();
     else if (wParam == kScroll && display.Following())

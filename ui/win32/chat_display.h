@@ -2,8 +2,11 @@
 // The chat displays over the window controls: a rich edit control (kinds 1 to
 // 3) or the plain edit control (kind 0). A display is registered under its
 // control and under the window that holds it, and writes its lines on the
-// user-interface thread: a worker's line is one synchronous message, so lines
-// never interleave, and a line for a display whose control is gone is dropped.
+// user-interface thread: a worker's line joins a queue whole, so lines never
+// interleave, and a line for a display whose control is gone is dropped. A
+// worker that finds the queue full waits until it has gone in, never sending
+// the control's thread a message, so keys typed meanwhile wait at most one
+// insertion.
 //
 // Painting stays off while lines arrive; a repaint timer shows what arrived at
 // most about 30 times a second, and once more when the stream goes quiet.

@@ -5,12 +5,14 @@
 #include "ui/win32/chat_display.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <commdlg.h>
 #include <richedit.h>
 #include <richole.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -453,6 +455,82 @@ TEST_F(ChatDisplay, SmileyPicturesGoInAsEmbeddedObjects) {
 
 // A worker's lines inside the batch-update bracket wait until it closes, and
 // then show without any call on the window's side.
+// What the control's thread saw during a flood: display requests sent from
+// another thread, insertions, and how many insertions a posted key waited for.
+struct FloodWatch {
+  UINT request = RegisterWindowMessageA("CorvelleDisplayLine");
+  int sentRequests = 0;
+  int insertions = 0;
+  int keyPostedAt = -1;  // insertions when the pending key was posted
+  int keys = 0;
+  int longestWait = 0;
+};
+constexpr UINT kTestKey = WM_APP + 7;
+
+LRESULT CALLBACK WatchFlood(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  auto& watch = *reinterpret_cast<FloodWatch*>(data);
+  if (message == watch.request && InSendMessage()) ++watch.sentRequests;
+  if (message == EM_STREAMIN) ++watch.insertions;
+  if (message == kTestKey) {
+    watch.longestWait = std::max(watch.longestWait, watch.insertions - watch.keyPostedAt);
+    watch.keyPostedAt = -1;
+    ++watch.keys;
+    return 0;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A worker whose lines fill the queue waits for them to go in without sending
+// the control's thread a message, so a key posted during the flood waits at
+// most for the one request already queued (its insertion, and a second one
+// when the display repaints right after); the lines still arrive whole, in
+// order and trimmed.
+TEST_F(ChatDisplay, AFloodingWorkerNeverHoldsUpTheKeys) {
+  HWND control = Make(DisplayKind::RichEdit3);
+  App().options.MaxLines = 100;
+  FloodWatch watch;
+  ASSERT_TRUE(SetWindowSubclass(control, WatchFlood, 0xF100D, reinterpret_cast<DWORD_PTR>(&watch)));
+  constexpr int kLines = 3000;
+  std::atomic<bool> done{false};
+  std::thread worker([&done, this] {
+    for (int i = 0; i < kLines; ++i)
+      ChatPrint(host_, LineStyle::Chat, "flood line " + std::to_string(i) + " " + std::string(60, 'x') + "\r\n");
+    done = true;
+  });
+  DWORD start = GetTickCount();
+  int lastKeyAt = -1;
+  while (GetTickCount() - start < 60000 && !(done && watch.keyPostedAt < 0)) {
+    // One key per insertion, so the queue also runs empty and the timers come.
+    if (watch.keyPostedAt < 0 && !done && watch.insertions > lastKeyAt) {
+      lastKeyAt = watch.insertions;
+      watch.keyPostedAt = watch.insertions;
+      PostMessageA(control, kTestKey, 0, 0);
+    }
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&msg);
+    else
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT | QS_SENDMESSAGE);
+  }
+  worker.join();
+  FlushDisplay(control);
+  RemoveWindowSubclass(control, WatchFlood, 0xF100D);
+  EXPECT_EQ(watch.sentRequests, 0);
+  EXPECT_GT(watch.keys, 10);
+  EXPECT_LE(watch.longestWait, 2);
+  std::string text = Text(control);
+  int count = FindDisplay(host_)->LineCount();
+  EXPECT_LE(count, 100);
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), count);
+  size_t at = 0;
+  for (int i = kLines - count; i < kLines; ++i) {
+    std::string line = "flood line " + std::to_string(i) + " " + std::string(60, 'x') + "\r\n";
+    ASSERT_EQ(text.compare(at, line.size(), line), 0) << "line " << i;
+    at += line.size();
+  }
+  EXPECT_EQ(at, text.size());
+}
+
 TEST_F(ChatDisplay, TheBatchBracketHoldsAWorkersLinesUntilItCloses) {
   HWND control = Make(DisplayKind::RichEdit3);
   auto pumpFor = [](DWORD ms, const std::function<bool()>& until) {
