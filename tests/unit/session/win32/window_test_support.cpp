@@ -52,31 +52,26 @@ std::vector<PostedMessage> HostWindow::AppMessages() const { return g_messages; 
 
 void HostWindow::ClearMessages() { g_messages.clear(); }
 
-std::vector<std::string> ComboTexts(HWND combo) {
+namespace {
+// The texts of a list or combo box's items, through the control's own
+// count, length and text messages.
+std::vector<std::string> ItemTexts(HWND control, UINT countMessage, UINT lengthMessage, UINT textMessage) {
   std::vector<std::string> texts;
-  LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  LRESULT count = SendMessageA(control, countMessage, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    LRESULT length = SendMessageA(control, lengthMessage, static_cast<WPARAM>(i), 0);
     std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    SendMessageA(control, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length > 0 ? length : 0));
     texts.push_back(text);
   }
   return texts;
 }
+}  // namespace
 
-std::vector<std::string> ListTexts(HWND list) {
-  std::vector<std::string> texts;
-  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length > 0 ? length : 0));
-    texts.push_back(text);
-  }
-  return texts;
-}
+std::vector<std::string> ComboTexts(HWND combo) { return ItemTexts(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
+
+std::vector<std::string> ListTexts(HWND list) { return ItemTexts(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT); }
 
 namespace {
 std::function<void(HWND)> g_drive;
