@@ -17,12 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 from harness import BUILD, wine_env  # noqa: E402
-# The end-to-end tests' steps into a room (in chat_room.py once the room steps
-# are shared by several test files, in test_room.py before).
-try:
-    from chat_room import MAIN, PROTOCOLS, ChatRoomTest as RoomSteps  # noqa: E402
-except ImportError:
-    from test_room import MAIN, PROTOCOLS, RoomTest as RoomSteps  # noqa: E402
+# The end-to-end tests' steps into a room.
+from chat_room import MAIN, PROTOCOLS, ChatRoomTest as RoomSteps  # noqa: E402
 
 PROBE = os.path.join(BUILD, "bench", "room_flood_probe.exe")
 DISPLAY_BENCH = os.path.join(BUILD, "bench", "display_wine_bench.exe")

@@ -148,7 +148,7 @@ DWORD CALLBACK StreamFromString(DWORD_PTR cookie, LPBYTE buffer, LONG count, LON
 
 void BareStreamedRtf() {
   HWND c = BareControl();
-  SendMessageA(c, EM_SETUNDOLIMIT, 0, 0);
+  SendMessageA(c, EM_SETUNDOLIMIT, 1, 0);
   SendMessageA(c, WM_SETREDRAW, FALSE, 0);
   std::vector<DisplayRun> runs;
   for (int i = 0; i < kLines; ++i) {
@@ -172,6 +172,7 @@ void BareStreamedRtf() {
       SendMessageA(c, EM_SETSEL, 0, cut);
       SendMessageA(c, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
     }
+    SendMessageA(c, EM_EMPTYUNDOBUFFER, 0, 0);
   }
   SendMessageA(c, WM_SETREDRAW, TRUE, 0);
   DestroyWindow(c);

@@ -99,6 +99,7 @@ class ControlDisplay : public Display {
       return;
     }
     SetWindowTextA(control, "");
+    ForgetUndo();
     ResetLines();
     MarkChanged();
   }
@@ -205,6 +206,9 @@ class ControlDisplay : public Display {
     }
   }
   void RemoveLines(int count);
+  // A read-only display keeps no undo history: what was trimmed or cleared
+  // is gone, and its memory with it.
+  void ForgetUndo() { SendMessageA(control_, EM_EMPTYUNDOBUFFER, 0, 0); }
   // A writer on another thread with a full queue: asks the control's thread
   // for the insertion (posted, never sent) and waits until the queue has room
   // or the control is gone.
@@ -496,6 +500,7 @@ bool ControlDisplay::Flush() {
   }
   LONG trimmed = base_;
   if (queuedRemove > 0) RemoveLines(queuedRemove);
+  ForgetUndo();
   trimmed = base_ - trimmed;
   if (userSelection) {
     CHARRANGE kept{std::max<LONG>(0, selection.cpMin - trimmed), std::max<LONG>(0, selection.cpMax - trimmed)};
@@ -659,6 +664,7 @@ void ControlDisplay::Load(std::string_view data, bool rtf) {
     else
       text.assign(data);
     SetWindowTextA(control, text.c_str());
+    ForgetUndo();
     MarkChanged();
     return;
   }
@@ -672,6 +678,7 @@ void ControlDisplay::Load(std::string_view data, bool rtf) {
   state.pump = GetParent(control);
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
   SendMessageA(control, EM_STREAMIN, rtf ? SF_RTF : SF_TEXT, reinterpret_cast<LPARAM>(&stream));
+  ForgetUndo();
   MarkChanged();
 }
 
@@ -769,7 +776,10 @@ HWND CreateDisplayOfKind(HWND parent, int id, DWORD extendedStyle, COLORREF back
     SendMessageA(control, EM_SETLIMITTEXT, 0x7FFFFFFF, 0);
   } else {
     SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
-    SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);  // a read-only display keeps no undo history
+    // One undo step, forgotten after every change (ForgetUndo): a limit of 0
+    // makes Wine's control keep about 300 bytes for every line it ever
+    // removed, which no trimming gives back.
+    SendMessageA(control, EM_SETUNDOLIMIT, 1, 0);
     if (styles->textWrap == 0) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
     if (id == kMainDisplayId && AppRecordExists() && App().options.Zoom != kZoomDenominator)
       SendMessageA(control, EM_SETZOOM, static_cast<WPARAM>(App().options.Zoom), kZoomDenominator);

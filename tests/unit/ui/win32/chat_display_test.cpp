@@ -9,6 +9,7 @@
 #include <commdlg.h>
 #include <richedit.h>
 #include <richole.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,37 @@ TEST_F(ChatDisplay, AStreamThatStopsEndsTrimmedOnItsOwn) {
   std::string text = Text(control);
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "line " + std::to_string(1001 - count));
   EXPECT_NE(text.find("line 1000\r\n"), std::string::npos);
+}
+
+// Trimmed lines give their memory back: after a first flood has filled the
+// display, more floods leave the program's private bytes where they were.
+// (A rich edit whose undo limit is 0 keeps about 300 bytes under Wine for
+// every line it removes: 0.6 MB a flood here.) Nothing is left to undo.
+TEST_F(ChatDisplay, TrimmedLinesGiveTheirMemoryBack) {
+  HWND control = Make(DisplayKind::RichEdit3);
+  App().options.MaxLines = 100;
+  auto flood = [this, control] {
+    for (int i = 0; i < 2000; ++i) {
+      ChatPrint(host_, LineStyle::Chat, E + "1m" + "line " + std::to_string(i) + " " + std::string(60, 'w') + "\r\n");
+      if (i % 40 == 39) FlushDisplay(control);
+    }
+    FlushDisplay(control);
+  };
+  auto privateBytes = [] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    EXPECT_TRUE(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    return static_cast<double>(counters.PagefileUsage);
+  };
+  flood();
+  double filled = privateBytes();
+  for (int round = 0; round < 3; ++round) flood();
+  EXPECT_LT(privateBytes() - filled, 400 * 1024.0) << filled;
+  EXPECT_LE(FindDisplay(host_)->LineCount(), 100);
+  EXPECT_GE(FindDisplay(host_)->LineCount(), 90);
+  EXPECT_FALSE(SendMessageA(control, EM_CANUNDO, 0, 0));
+  FindDisplay(host_)->Clear();
+  EXPECT_FALSE(SendMessageA(control, EM_CANUNDO, 0, 0));
 }
 
 TEST_F(ChatDisplay, APausedDisplayKeepsTheSelectionAndThePlace) {
