@@ -5,22 +5,47 @@
 #include "core/app_record.h"
 
 namespace {
-std::atomic<int> g_receives{0};
-std::atomic<int> g_sends{0};
 
+struct Counter {
+  std::atomic<int> calls{0};
+  std::atomic<bool> waiting{false};          // a message is in the window's queue
+  std::atomic<bool> startedSinceTaken{false};
+};
+Counter g_receives;
+Counter g_sends;
+
+Counter& Of(bool receive) { return receive ? g_receives : g_sends; }
+
+// The mark is set before the post, so a change on another thread meanwhile
+// folds into this message rather than posting a second one.
 void Signal(bool receive, bool started) {
-  if (!AppRecordExists()) return;
-  platform::PostToWindow(App().mainWindow, kActivityMessage, receive ? 1 : 0, started ? 1 : 0);
+  Counter& counter = Of(receive);
+  if (started) counter.startedSinceTaken = true;
+  if (!AppRecordExists() || counter.waiting.exchange(true)) return;
+  if (!platform::PostToWindow(App().mainWindow, kActivityMessage, receive ? 1 : 0, started ? 1 : 0))
+    counter.waiting = false;
 }
+
 }  // namespace
 
-int ReceivesInProgress() { return g_receives.load(); }
-int SendsInProgress() { return g_sends.load(); }
+int ReceivesInProgress() { return g_receives.calls.load(); }
+int SendsInProgress() { return g_sends.calls.load(); }
+
+// The mark is cleared first: a change after this point posts anew, and one
+// before it shows in what is read here.
+ActivitySince TakeActivity(bool receive) {
+  Counter& counter = Of(receive);
+  counter.waiting = false;
+  ActivitySince since;
+  since.started = counter.startedSinceTaken.exchange(false);
+  since.idle = counter.calls.load() == 0;
+  return since;
+}
 
 ActivityScope::ActivityScope(bool receive) : receive_(receive) {
-  if ((receive ? g_receives : g_sends).fetch_add(1) == 0) Signal(receive, true);
+  if (Of(receive).calls.fetch_add(1) == 0) Signal(receive, true);
 }
 
 ActivityScope::~ActivityScope() {
-  if ((receive_ ? g_receives : g_sends).fetch_sub(1) == 1) Signal(receive_, false);
+  if (Of(receive_).calls.fetch_sub(1) == 1) Signal(receive_, false);
 }

@@ -16,6 +16,7 @@
 #include "core/shared_settings.h"
 #include "net/connect.h"
 #include "net/connection_slots.h"
+#include "net/net_activity.h"
 #include "net/workers.h"
 #include "tests/gui/failing_allocations.h"
 #include "tests/gui/main_window_fixture.h"
@@ -260,21 +261,41 @@ TEST_F(MainWindowTest, TheManagerWindowCountsSecondaryWindows) {
   EXPECT_FALSE(IsWindowVisible(manager));
 }
 
+// The indicators follow the program's own network calls. A burst of calls that
+// all end before the window looks leaves one message in its queue, not two a
+// call (a flood would put thousands ahead of the user's keys), and still
+// lights the indicator for its minimum time.
 TEST_F(MainWindowTest, ActivityLightsTheIndicatorForItsMinimumTime) {
   Open();
   auto picture = [&](int id) { return reinterpret_cast<HBITMAP>(SendDlgItemMessageA(window_, id, BM_GETIMAGE, IMAGE_BITMAP, 0)); };
-  EXPECT_EQ(picture(IDC_PAGE_UP), RecordBitmapHandle(kBitmapReceiveDim));
-  PostMessageA(window_, AppMessageNumber(kAppActivity), 1, 1);
-  PostMessageA(window_, AppMessageNumber(kAppActivity), 0, 1);
-  Pump(5);
-  EXPECT_EQ(picture(IDC_PAGE_UP), RecordBitmapHandle(kBitmapReceiveLit));
-  EXPECT_EQ(picture(IDC_PAGE_DOWN), RecordBitmapHandle(kBitmapSendLit));
-  PostMessageA(window_, AppMessageNumber(kAppActivity), 1, 0);
-  PostMessageA(window_, AppMessageNumber(kAppActivity), 0, 0);
-  EXPECT_TRUE(PumpUntil([&] {
+  auto dim = [&] {
     return picture(IDC_PAGE_UP) == RecordBitmapHandle(kBitmapReceiveDim) &&
            picture(IDC_PAGE_DOWN) == RecordBitmapHandle(kBitmapSendDim);
-  }, 1000));
+  };
+  EXPECT_TRUE(dim());
+  {
+    ActivityScope receiving(true), sending(false);
+    Pump(5);
+    EXPECT_EQ(picture(IDC_PAGE_UP), RecordBitmapHandle(kBitmapReceiveLit));
+    EXPECT_EQ(picture(IDC_PAGE_DOWN), RecordBitmapHandle(kBitmapSendLit));
+  }
+  EXPECT_TRUE(PumpUntil(dim, 1000));
+
+  for (int i = 0; i < 1000; ++i) ActivityScope call(true);
+  const UINT activity = AppMessageNumber(kAppActivity);
+  int waiting = 0;
+  MSG msg;
+  while (PeekMessageA(&msg, window_, activity, activity, PM_REMOVE)) {
+    ++waiting;
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(waiting, 1);
+  EXPECT_EQ(picture(IDC_PAGE_UP), RecordBitmapHandle(kBitmapReceiveLit));
+  EXPECT_TRUE(PumpUntil(dim, 1000));
+  {
+    ActivityScope later(true);  // the window took the message: the next call posts again
+    EXPECT_TRUE(PeekMessageA(&msg, window_, activity, activity, PM_NOREMOVE));
+  }
 }
 
 TEST_F(MainWindowTest, PrivateTextIsShownAndItsBlockFreed) {

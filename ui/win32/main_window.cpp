@@ -18,6 +18,7 @@
 #include "core/status_line.h"
 #include "core/win32/placement_win32.h"
 #include "net/connection_slots.h"
+#include "net/net_activity.h"
 #include "net/workers.h"
 #include "platform/ask.h"
 #include "platform/process.h"
@@ -239,6 +240,8 @@ BOOL OnInit(HWND window, const InitParams& params) {
   SetDlgItemTextA(window, IDC_ROOM, CurrentRoom().c_str());
   ShowIndicator(s, true, false);
   ShowIndicator(s, false, false);
+  TakeActivity(true);
+  TakeActivity(false);
   s.close = MakeCloseSequence(s);
   StartRecurringTimers(s);
   if (App().options.MinTo == 1) AddTrayIcon(window);
@@ -347,6 +350,15 @@ void OnActivity(MainWindowState& s, bool receive, bool started) {
   if (step.timerMs) SetTimer(s.window, timer, step.timerMs, nullptr);
 }
 
+// The message stands for every change since the window last took one: a call
+// that began and ended meanwhile still lights the indicator for its minimum
+// time.
+void OnActivityMessage(MainWindowState& s, bool receive, bool started) {
+  ActivitySince since = TakeActivity(receive);
+  if (started || since.started) OnActivity(s, receive, true);
+  if (since.idle) OnActivity(s, receive, false);
+}
+
 void OnIndicatorTimer(MainWindowState& s, bool receive) {
   ActivityIndicator::Step step = (receive ? s.receive : s.send).TimerDue();
   KillTimer(s.window, receive ? kTimerReceiveLight : kTimerSendLight);
@@ -429,7 +441,7 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       OnTrayMessage(s.window, lParam, s.commands.Has(kCmdBuddies));
       return true;
     case kAppActivity:
-      OnActivity(s, wParam == 1, lParam == 1);
+      OnActivityMessage(s, wParam == 1, lParam == 1);
       return true;
     case kAppLoginSucceeded:
       OnChatLoginCompleted(s);

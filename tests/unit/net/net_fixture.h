@@ -15,6 +15,7 @@
 #include "core/debug_log.h"
 #include "core/sound_events.h"
 #include "net/connection_slots.h"
+#include "net/net_activity.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/tcp_test_server.h"
@@ -31,6 +32,8 @@ class NetTest : public AppTest {
     App().proxy.timeoutSeconds = 5;
     App().mainWindow = reinterpret_cast<platform::Window>(static_cast<uintptr_t>(0x4D41494E));
     recorder_ = std::make_unique<TestRecorder>();
+    TakeActivity(true);  // as a new main window does: an earlier test's message was never taken
+    TakeActivity(false);
   }
 
   void TearDown() override {

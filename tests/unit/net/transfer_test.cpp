@@ -177,6 +177,7 @@ TEST_F(Transfer, CloseQuietKeepsTheErrorAndClosesTheConnection) {
   EXPECT_EQ(CloseQuiet(platform::kNoSocket), platform::kNoSocket);
 }
 
+// Here the test takes each message as the window does.
 TEST_F(Transfer, ActivityMessagesMarkTheFirstStartAndTheLastEnd) {
   std::atomic<bool> answer{false};
   TestTcpServer slow([&](TestTcpServer::Peer& peer) {
@@ -196,16 +197,22 @@ TEST_F(Transfer, ActivityMessagesMarkTheFirstStartAndTheLastEnd) {
     first = RecvSome(a, &c, 1);
   });
   ASSERT_TRUE(WaitUntil([&] { return ActivityPosts().size() == 1; }));
+  ActivitySince since = TakeActivity(true);
+  EXPECT_TRUE(since.started);
+  EXPECT_FALSE(since.idle);
   char c;
   EXPECT_EQ(RecvSome(b, &c, 1), 1);  // a second receive while one runs: no message
   EXPECT_EQ(SendSome(b, "s", 1), 1);
+  since = TakeActivity(false);  // the send's end folded into its start's message
+  EXPECT_TRUE(since.started);
+  EXPECT_TRUE(since.idle);
   answer = true;
   reader.join();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(ReceivesInProgress(), 0);
   EXPECT_EQ(SendsInProgress(), 0);
   std::vector<Post> posts = ActivityPosts();
-  ASSERT_EQ(posts.size(), 4u);
+  ASSERT_EQ(posts.size(), 3u);
   auto expect = [&](const Post& p, uintptr_t receive, intptr_t started) {
     EXPECT_EQ(p.window, App().mainWindow);
     EXPECT_EQ(p.wParam, receive);
@@ -213,10 +220,42 @@ TEST_F(Transfer, ActivityMessagesMarkTheFirstStartAndTheLastEnd) {
   };
   expect(posts[0], 1, 1);  // the blocked receive began
   expect(posts[1], 0, 1);  // the send began
-  expect(posts[2], 0, 0);  // and ended
-  expect(posts[3], 1, 0);  // the last receive ended
+  expect(posts[2], 1, 0);  // the last receive ended
+  since = TakeActivity(true);
+  EXPECT_FALSE(since.started);
+  EXPECT_TRUE(since.idle);
   CloseQuiet(a);
   CloseQuiet(b);
+}
+
+// Receives on several threads while the window has not taken the message: one
+// message in all, and what the window then reads says a call began and none
+// runs. The window's taking re-arms the next message.
+TEST_F(Transfer, ABurstOfCallsLeavesOneActivityMessageWaiting) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) {
+    peer.Send(std::string(4001, 'x'));
+    peer.WaitForClose();
+  });
+  platform::Socket s = Connect(server);
+  std::vector<std::thread> readers;
+  std::atomic<int> got{0};
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back([&] {
+      char c;
+      for (int i = 0; i < 1000; ++i) got += RecvSome(s, &c, 1);
+    });
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(got.load(), 4000);
+  EXPECT_EQ(ActivityPosts().size(), 1u);
+  ActivitySince since = TakeActivity(true);
+  EXPECT_TRUE(since.started);
+  EXPECT_TRUE(since.idle);
+  EXPECT_EQ(SendSome(s, "s", 1), 1);
+  EXPECT_EQ(SendSome(s, "s", 1), 1);
+  char c;
+  EXPECT_EQ(RecvSome(s, &c, 1), 1);
+  ASSERT_EQ(ActivityPosts().size(), 3u);  // one send message, one receive message
+  CloseQuiet(s);
 }
 
 // The user's disconnect from another thread while the reader waits on the
