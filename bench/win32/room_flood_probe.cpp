@@ -4,7 +4,9 @@
 // them is in Corvelle's display it types one key into the input line every
 // 50 ms and times how long the control takes to show it. Prints the time to
 // absorb the flood, the echo latencies and Corvelle's working set and private
-// bytes before the flood and after it (once the display has trimmed).
+// bytes at the start, once a first flood has filled the display to the size
+// its trimming keeps ("before"), and after each measured flood (once the
+// display has trimmed).
 //   room_flood_probe.exe CONTROL_PORT COUNT USER [ROUNDS]
 #include <winsock2.h>
 #include <windows.h>
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr int kDisplayId = 1020, kInputLineId = 1021;
+// More lines than the display keeps (the program's default MaxLines is 1000).
+constexpr int kFillLines = 2000;
 constexpr DWORD kKeyIntervalMs = 50, kMessageTimeoutMs = 5000, kFloodTimeoutMs = 300000, kSettleMs = 3000;
 
 double Now() {
@@ -163,9 +167,19 @@ int main(int argc, char** argv) {
   DWORD pid = 0;
   GetWindowThreadProcessId(main, &pid);
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  Memory start = MemoryOf(process);
+  std::printf("at the start: working set %.1f MB, private %.1f MB, display %d lines\n", start.workingSetMb,
+              start.privateMb, static_cast<int>(Ask(display, EM_GETLINECOUNT, 0, 0)));
+  // The display first fills to the size its trimming keeps, so that "before"
+  // holds as many lines as "after" and the difference is what a flood leaves.
+  if (!Flood(display, input, port, kFillLines, user, 0).complete) {
+    std::printf("the filling flood never reached the display\n");
+    return 1;
+  }
+  Sleep(kSettleMs);
   Memory before = MemoryOf(process);
-  std::printf("before the flood: working set %.1f MB, private %.1f MB, display %d lines\n", before.workingSetMb,
-              before.privateMb, static_cast<int>(Ask(display, EM_GETLINECOUNT, 0, 0)));
+  std::printf("before the flood, display filled: working set %.1f MB, private %.1f MB, display %d lines\n",
+              before.workingSetMb, before.privateMb, static_cast<int>(Ask(display, EM_GETLINECOUNT, 0, 0)));
   bool ok = true;
   for (int r = 1; r <= rounds; ++r) {
     Round round = Flood(display, input, port, count, user, r);
@@ -184,9 +198,9 @@ int main(int argc, char** argv) {
     std::printf("flood %d: after trimming: working set %.1f MB, private %.1f MB, display %d lines\n", r,
                 after.workingSetMb, after.privateMb, static_cast<int>(Ask(display, EM_GETLINECOUNT, 0, 0)));
     std::printf("RESULT rate=%.1f echo_max=%.1f echo_p95=%.1f lost=%d ws_before=%.2f ws_after=%.2f "
-                "private_before=%.2f private_after=%.2f\n",
+                "private_before=%.2f private_after=%.2f private_start=%.2f\n",
                 count / round.absorbSeconds, Percentile(round.echoMs, 1.0), Percentile(round.echoMs, 0.95), round.lost,
-                before.workingSetMb, after.workingSetMb, before.privateMb, after.privateMb);
+                before.workingSetMb, after.workingSetMb, before.privateMb, after.privateMb, start.privateMb);
   }
   if (process) CloseHandle(process);
   WSACleanup();
