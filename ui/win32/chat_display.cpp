@@ -43,6 +43,12 @@ constexpr UINT kTickMs = 20, kFloodMinMs = 33, kFloodMaxMs = 250;
 // looking every kWriterCheckMs whether the control is still there and asking
 // again when its request was put off.
 constexpr size_t kMaxQueuedBytes = 4096;
+// Trimming on the display's own ticks goes a piece at a time (removing a
+// hundred lines takes Wine's control 20-70 ms), never in the same message as a
+// repaint, and keeps up with a flood: no more than kMaxTrimBacklog chat lines
+// wait to go. Everything else (an explicit flush, reading the content) trims
+// all that is due at once.
+constexpr int kTrimPiece = 25, kMaxTrimBacklog = 50;
 constexpr std::chrono::milliseconds kWriterCheckMs{50};
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
@@ -131,15 +137,21 @@ class ControlDisplay : public Display {
   // ---- The control's side (user-interface thread) ----
   HWND Control() const { return control_; }
   DisplayKind Kind() const { return kind_; }
-  // The lines that arrived go in; the display paints when the stream went
-  // quiet (no line went in since the last timer tick, by whatever path) or the
-  // flood interval has passed since the last repaint. A worker's drain
-  // (`timer` false) never counts as quiet.
-  void OnTick(bool timer = true) {
-    Flush();
-    bool arrived = timer ? std::exchange(insertedSinceTick_, false) : true;
-    if (dirty_ && (!arrived || GetTickCount() - lastPaint_ >= FloodInterval())) Paint();
-    if (!dirty_ && !arrived) {
+  // Each tick does one of: repaint during a flood (once the flood interval
+  // has passed), insert what arrived with a piece of the trimming, or, once
+  // the stream went quiet (nothing arrived since the last tick, by whatever
+  // path), repaint at once and then finish the trimming piece by piece. A
+  // repaint and an insertion are never one message, so a key waits for at
+  // most one of them.
+  void OnTick() {
+    bool arrived = std::exchange(insertedSinceTick_, false) || Queued();
+    if (arrived && PaintDue())
+      Repaint();
+    else if (arrived || !dirty_)
+      Flush(Trim::Piece);
+    else
+      Paint(Trim::None);
+    if (!dirty_ && !arrived && trimBacklog_ == 0 && !Queued()) {
       KillTimer(control_, kTickTimer);
       ticking_ = false;
     }
@@ -149,22 +161,36 @@ class ControlDisplay : public Display {
   void OnWake() {
     bool idle = !ticking_;
     MarkChanged();
-    if (idle) Flush();
+    if (idle) Flush(Trim::Piece);
   }
   // A blocked writer's request: the queue goes in now unless the user is
   // typing or clicking, in which case the input comes first and the next tick
-  // (or the writer's next request) inserts.
+  // (or the writer's next request) inserts. A flood's repaint comes due here
+  // too (the ticks' timer waits while posted messages keep coming): it is this
+  // message's work, and the insertion is asked for again behind what queued
+  // meanwhile.
   void OnDrainRequest() {
     {
       std::lock_guard<std::mutex> hold(queueLock_);
       drainPosted_ = false;
     }
-    if (HIWORD(GetQueueStatus(QS_INPUT)) != 0)
+    if (HIWORD(GetQueueStatus(QS_INPUT)) != 0) {
       MarkChanged();
-    else
-      OnTick(false);
+    } else if (PaintDue()) {
+      Repaint();
+      AskForDrain();
+    } else {
+      Flush(Trim::Piece);
+    }
   }
-  void Paint();
+  // How much of the due trimming a flush does.
+  enum class Trim { All, Piece, None };
+  // Inserts what is queued, trims as asked and repaints.
+  void Paint(Trim trim = Trim::All) {
+    Flush(trim);
+    Repaint();
+  }
+  void Repaint();
   void Pause(bool focused);
   bool OnChar(WPARAM key);
   bool OnSetCursor();
@@ -197,8 +223,26 @@ class ControlDisplay : public Display {
   void InsertText(const DisplayRun& run);
   void InsertRich(const std::vector<DisplayRun>& runs);
   void InsertPicture(int index);
-  // Inserts the queued lines and trims; false when nothing was queued.
-  bool Flush();
+  // Inserts the queued lines and trims; false when it changed nothing.
+  bool Flush(Trim trim = Trim::All);
+  bool Queued() {
+    std::lock_guard<std::mutex> hold(queueLock_);
+    return !queued_.empty() || queuedRemove_ > 0;
+  }
+  bool PaintDue() const { return dirty_ && GetTickCount() - lastPaint_ >= FloodInterval(); }
+  // The display's own drain request, when a full queue still waits for one.
+  void AskForDrain() {
+    bool post;
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      post = !drainPosted_ && queuedBytes_ >= kMaxQueuedBytes;
+      drainPosted_ |= post;
+    }
+    if (post && !PostMessageA(control_, WriteLineMessage(), kDrain, 0)) {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      drainPosted_ = false;
+    }
+  }
   void Wake(HWND control) {
     if (!PostMessageA(control, WriteLineMessage(), kWake, 0)) {
       std::lock_guard<std::mutex> hold(queueLock_);
@@ -236,6 +280,7 @@ class ControlDisplay : public Display {
     lineEnds_.clear();
     base_ = 0;
     lineCount_ = 0;
+    trimBacklog_ = 0;
   }
   bool LinkUnder(POINT point, LinkRange* link) const;
   // Sends the parent the link notification when a link lies under `position`.
@@ -260,6 +305,7 @@ class ControlDisplay : public Display {
   // The control's thread only.
   bool dirty_ = false;     // changed since the last repaint
   bool insertedSinceTick_ = false;  // lines went in since the last timer tick
+  int trimBacklog_ = 0;             // chat lines in the control that trimming has yet to remove
   bool batching_ = false;  // painting is off
   bool ticking_ = false;
   DWORD lastPaint_ = 0;
@@ -432,7 +478,7 @@ void ControlDisplay::Write(const DisplayLine& line) {
   if (own) {
     bool idle = !ticking_;
     MarkChanged();
-    if (!Rich() || full || idle) Flush();
+    if (!Rich() || full || idle) Flush(Trim::Piece);
   } else if (full) {
     WaitForRoom(control);
   } else if (wake) {
@@ -457,7 +503,7 @@ void ControlDisplay::WaitForRoom(HWND control) {
   }
 }
 
-bool ControlDisplay::Flush() {
+bool ControlDisplay::Flush(Trim trim) {
   HWND control = control_;
   if (!control) return false;
   std::vector<DisplayRun> queued;
@@ -470,9 +516,13 @@ bool ControlDisplay::Flush() {
     queuedRemove_ = 0;
     wakePosted_ = false;
   }
-  if (queued.empty() && queuedRemove == 0) return false;
-  dirty_ = true;
-  insertedSinceTick_ = true;
+  trimBacklog_ += queuedRemove;
+  int remove = trim == Trim::All     ? trimBacklog_
+               : trim == Trim::Piece ? std::min(trimBacklog_, std::max(kTrimPiece, trimBacklog_ - kMaxTrimBacklog))
+                                     : 0;
+  if (queued.empty() && remove == 0) return false;
+  MarkChanged();  // painting off before the control changes
+  if (!queued.empty()) insertedSinceTick_ = true;
   CHARRANGE selection{};
   SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   LONG before = TextLength();
@@ -499,7 +549,8 @@ bool ControlDisplay::Flush() {
     for (const DisplayRun& run : queued) InsertText(run);
   }
   LONG trimmed = base_;
-  if (queuedRemove > 0) RemoveLines(queuedRemove);
+  if (remove > 0) RemoveLines(remove);
+  trimBacklog_ -= remove;
   ForgetUndo();
   trimmed = base_ - trimmed;
   if (userSelection) {
@@ -524,10 +575,9 @@ void ControlDisplay::ScrollEnd() {
   scrollingOurselves_ = false;
 }
 
-void ControlDisplay::Paint() {
+void ControlDisplay::Repaint() {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
-  Flush();
   QueryPerformanceCounter(&start);
   dirty_ = false;
   if (Following()) ScrollEnd();
@@ -696,7 +746,7 @@ LRESULT CALLBACK DisplayProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     else if (wParam == kClear)
       display.Clear();
     else if (wParam == kScroll && display.Following())
-      display.Paint();
+      display.Paint(ControlDisplay::Trim::None);
     return 1;
   }
   switch (message) {

@@ -485,10 +485,10 @@ TEST_F(ChatDisplay, SmileyPicturesGoInAsEmbeddedObjects) {
   DisableSmileyPictures();  // later tests of this process draw glyphs again
 }
 
-// A worker's lines inside the batch-update bracket wait until it closes, and
-// then show without any call on the window's side.
 // What the control's thread saw during a flood: display requests sent from
-// another thread, insertions, and how many insertions a posted key waited for.
+// another thread, insertions, how many insertions a posted key waited for, and
+// the display's own messages (requests and ticks) that both changed the text
+// and repainted, which would hold up a key for both.
 struct FloodWatch {
   UINT request = RegisterWindowMessageA("CorvelleDisplayLine");
   int sentRequests = 0;
@@ -496,6 +496,9 @@ struct FloodWatch {
   int keyPostedAt = -1;  // insertions when the pending key was posted
   int keys = 0;
   int longestWait = 0;
+  bool inOwnMessage = false;
+  int changes = 0, paints = 0;  // within the display's message being handled
+  int changedAndPainted = 0;
 };
 constexpr UINT kTestKey = WM_APP + 7;
 
@@ -503,6 +506,17 @@ LRESULT CALLBACK WatchFlood(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   auto& watch = *reinterpret_cast<FloodWatch*>(data);
   if (message == watch.request && InSendMessage()) ++watch.sentRequests;
   if (message == EM_STREAMIN) ++watch.insertions;
+  if (message == EM_STREAMIN || (message == EM_REPLACESEL && lParam && !*reinterpret_cast<const char*>(lParam)))
+    ++watch.changes;
+  if (message == WM_PAINT) ++watch.paints;
+  if ((message == watch.request || message == WM_TIMER) && !watch.inOwnMessage) {
+    watch.inOwnMessage = true;
+    watch.changes = watch.paints = 0;
+    LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    if (watch.changes && watch.paints) ++watch.changedAndPainted;
+    watch.inOwnMessage = false;
+    return result;
+  }
   if (message == kTestKey) {
     watch.longestWait = std::max(watch.longestWait, watch.insertions - watch.keyPostedAt);
     watch.keyPostedAt = -1;
@@ -515,8 +529,9 @@ LRESULT CALLBACK WatchFlood(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // A worker whose lines fill the queue waits for them to go in without sending
 // the control's thread a message, so a key posted during the flood waits at
 // most for the one request already queued (its insertion, and a second one
-// when the display repaints right after); the lines still arrive whole, in
-// order and trimmed.
+// when the display repaints right after); no message of the display both
+// changes the text and repaints; the lines still arrive whole, in order and
+// trimmed.
 TEST_F(ChatDisplay, AFloodingWorkerNeverHoldsUpTheKeys) {
   HWND control = Make(DisplayKind::RichEdit3);
   App().options.MaxLines = 100;
@@ -550,6 +565,7 @@ TEST_F(ChatDisplay, AFloodingWorkerNeverHoldsUpTheKeys) {
   EXPECT_EQ(watch.sentRequests, 0);
   EXPECT_GT(watch.keys, 10);
   EXPECT_LE(watch.longestWait, 2);
+  EXPECT_EQ(watch.changedAndPainted, 0);
   std::string text = Text(control);
   int count = FindDisplay(host_)->LineCount();
   EXPECT_LE(count, 100);
@@ -563,6 +579,8 @@ TEST_F(ChatDisplay, AFloodingWorkerNeverHoldsUpTheKeys) {
   EXPECT_EQ(at, text.size());
 }
 
+// A worker's lines inside the batch-update bracket wait until it closes, and
+// then show without any call on the window's side.
 TEST_F(ChatDisplay, TheBatchBracketHoldsAWorkersLinesUntilItCloses) {
   HWND control = Make(DisplayKind::RichEdit3);
   auto pumpFor = [](DWORD ms, const std::function<bool()>& until) {
