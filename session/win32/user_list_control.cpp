@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/app_record.h"
@@ -324,7 +325,15 @@ void OnTimer(Pane& p) {
 }
 
 LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) return OnCreate(window, *reinterpret_cast<CREATESTRUCTA*>(lParam));
+  if (message == WM_CREATE) {
+    // Memory running out while the pane is made fails its creation (WM_NCDESTROY
+    // frees what was made); an exception must not unwind into the system's code.
+    try {
+      return OnCreate(window, *reinterpret_cast<CREATESTRUCTA*>(lParam));
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+  }
   Pane* p = PaneOf(window);
   if (!p) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {

@@ -5,3 +5,5 @@
 void FailAllocationAfter(int count);
 // Stops a failure that has not come yet.
 void StopFailingAllocations();
+// How many plain `new`s this thread has made so far.
+long AllocationsMade();

@@ -211,13 +211,15 @@ TEST_F(MainWindowTest, CloseWaitsForAStuckWorkerThenReportsItAndLeavesItsState) 
 
 // Memory running out while the window makes its lists and records fails
 // start-up (the program then says "Load Failed"): no window is left, nothing
-// crashes, and the next start works. Every one of the first allocations is
-// made to fail, then a sample of the later ones.
+// crashes, and the next start works. Each allocation the window's creation
+// makes is made to fail in turn.
 TEST_F(MainWindowTest, MemoryRunningOutWhileTheWindowIsMadeFailsStartUp) {
-  std::vector<int> failing;
-  for (int n = 1; n <= 40; ++n) failing.push_back(n);
-  for (int n : {48, 64, 96, 128, 192, 256, 320, 384}) failing.push_back(n);
-  for (int n : failing) {
+  Open();  // the first window also makes what later ones find made
+  long atCreate = 0;
+  ASSERT_TRUE(TryOpen("", [&atCreate] { atCreate = AllocationsMade(); }));
+  const long made = AllocationsMade() - atCreate;  // while the window was made
+  ASSERT_GT(made, 100);
+  for (int n = 1; n <= made; ++n) {
     const bool opened = TryOpen("", [n] { FailAllocationAfter(n); });
     StopFailingAllocations();
     EXPECT_FALSE(opened) << "failing allocation " << n;
