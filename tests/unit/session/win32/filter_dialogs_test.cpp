@@ -175,14 +175,18 @@ TEST_F(GroupReloadDialogTest, TheOwnerClosingDuringALoadLeavesTheLoadToEnd) {
   const std::string address = server.Address("/lame.txt");
   auto owner = std::make_unique<HostWindow>();
   bool asked = false;
+  int loadsAtClose = 0;
   DriveNextDialog([&](HWND dialog) {
     SetDlgItemTextA(dialog, kGroupListId, address.c_str());
     Click(dialog, kGroupReloadId);
     asked = PumpUntil([&] { return server.Asked() == 1; });
+    loadsAtClose = RunningWorkers() - workersBefore_;
     DestroyWindow(owner->Handle());  // the main window closes, and its dialog with it
   });
   RunGroupIgnoreDialog(owner->Handle(), *filters_, IniFile(Ini()), owner->Handle());
   ASSERT_TRUE(asked);
+  EXPECT_EQ(loadsAtClose, 1) << "the dialog closed in the middle of its load";
+  EXPECT_FALSE(filters_->IsGroupIgnored("spammer"));
   server.Release();
   // The worker ends without the dialog; its statuses are dropped, its list kept.
   EXPECT_TRUE(PumpUntil([this] { return RunningWorkers() == workersBefore_; }, TestTcpServer::kWaitMs));
