@@ -284,6 +284,27 @@ bool ChatFilters::SaveIgnores() {
 
 bool ChatFilters::ReloadGroupIgnores(platform::Window window, const GroupIgnoreSources& sources, int days,
                                      const GroupStatus& status) {
+  {
+    std::unique_lock<std::mutex> lock(lock_);
+    if (groupReloading_) {
+      lock.unlock();
+      status(kGroupReloadWaiting);  // told with no lock held
+      lock.lock();
+      groupReloadEnded_.wait(lock, [this] { return !groupReloading_; });
+    }
+    groupReloading_ = true;
+  }
+  // The turn passes on however this reload ends.
+  struct Turn {
+    ChatFilters& filters;
+    ~Turn() {
+      {
+        std::lock_guard<std::mutex> lock(filters.lock_);
+        filters.groupReloading_ = false;
+      }
+      filters.groupReloadEnded_.notify_one();
+    }
+  } turn{*this};
   GroupIgnoreRules rules;
   rules.now = Seconds32(platform::UnixNow());
   rules.today = platform::LocalNow();

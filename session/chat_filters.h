@@ -8,6 +8,7 @@
 // thread. It calls out (notices, user list, questions) with none of its own
 // locks held.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -38,6 +39,8 @@ inline constexpr int kIgnoreSound = 29;
 inline constexpr size_t kMaxSmileysInLine = 9;
 inline constexpr size_t kMaxLineBreaks = 32;
 inline constexpr char kNoAutoIgnoreYet[] = "No one has been auto-ignored yet.";
+// The status of a group list reload that waits for the one already running.
+inline constexpr char kGroupReloadWaiting[] = "Waiting for the load already running";
 inline constexpr char kOwnSpamRules[] = "According to your own spam rules\nyou would now be auto ignored.";
 // Told once when a save is refused because the ignore file could not be read
 // at start-up (the file's name follows).
@@ -165,7 +168,9 @@ class ChatFilters : public UserScreen {
   bool SaveIgnores();
   // Saving is refused for this run (LoadIgnores).
   bool RefusesSaving() const;
-  // Reloads the group list; its kept names leave the room's user list.
+  // Reloads the group list; its kept names leave the room's user list. It
+  // blocks on the network: call it on a worker. Reloads run one at a time: a
+  // second one tells kGroupReloadWaiting and waits for the first to end.
   bool ReloadGroupIgnores(platform::Window window, const GroupIgnoreSources& sources, int days,
                           const GroupStatus& status);
 
@@ -210,4 +215,6 @@ class ChatFilters : public UserScreen {
   RepeatDetector repeats_;
   bool saveRefused_ = false;  // the external file could not be read at load
   bool refusalTold_ = false;
+  bool groupReloading_ = false;  // a reload of the group list runs (no lock is held while it does)
+  std::condition_variable groupReloadEnded_;
 };

@@ -1,11 +1,13 @@
 #include "session/win32/group_ignore_dialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
 #include "session/chat_filters.h"
+#include "session/group_ignore_reload.h"
 #include "session/group_ignore_settings.h"
 #include "session/win32/dialog_template.h"
 
@@ -13,12 +15,21 @@ namespace {
 
 // A listed entry of this length or more is not listed (the display says so).
 constexpr size_t kLongestListed = 2048;
+// The reload's worker tells that a status or the end waits (GroupIgnoreReload::Take).
+constexpr UINT kReloadProgressMessage = WM_APP + 1;
+// The controls that start a load or change what it loads: off while one runs.
+constexpr int kLoadControls[] = {kGroupReloadId, kGroupListId, kGroupVetoId, kGroupDaysId, IDOK};
 
 struct GroupDialog {
   ChatFilters* filters;
   const IniFile* ini;
   HWND chatWindow;
+  std::shared_ptr<GroupIgnoreReload> reload;  // the load this dialog follows, while it runs
 };
+
+// The last reload started from the dialog (user-interface thread only): a
+// dialog opened while it still runs follows it instead of starting another.
+std::weak_ptr<GroupIgnoreReload> g_lastReload;
 
 std::string FieldText(HWND dialog, int id) {
   char text[kGroupSourceLength + 1] = {};
@@ -51,23 +62,55 @@ GroupIgnoreSettings Read(HWND dialog) {
   return settings;
 }
 
-void Reload(HWND dialog, const GroupDialog& state) {
-  GroupIgnoreSettings settings = Read(dialog);
-  StoreGroupIgnoreSettings(*state.ini, settings);
-  settings = CurrentGroupIgnoreSettings();
-  HWND status = GetDlgItem(dialog, kGroupStatusId);
-  GroupStatus show = [status](const std::string& text) {
-    SetWindowTextA(status, text.c_str());
-    UpdateWindow(status);
-  };
-  HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  state.filters->ReloadGroupIgnores(state.chatWindow, settings.sources, settings.days, show);
-  SetCursor(previous);
+void SetStatus(HWND dialog, const std::string& text) { SetDlgItemTextA(dialog, kGroupStatusId, text.c_str()); }
+
+void ShowLoading(HWND dialog, bool loading) {
+  // The focus leaves a control before it is disabled, so the keys still work.
+  if (loading) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kGroupNamesId)), TRUE);
+  for (int id : kLoadControls) EnableWindow(GetDlgItem(dialog, id), !loading);
+}
+
+bool Loading(const GroupDialog& state) { return state.reload && state.reload->Running(); }
+
+void Follow(HWND dialog, GroupDialog& state, std::shared_ptr<GroupIgnoreReload> reload) {
+  state.reload = std::move(reload);
+  ShowLoading(dialog, true);
+  state.reload->Watch(dialog);
+}
+
+void Reload(HWND dialog, GroupDialog& state) {
+  if (Loading(state)) return;
+  StoreGroupIgnoreSettings(*state.ini, Read(dialog));
+  const GroupIgnoreSettings settings = CurrentGroupIgnoreSettings();
+  if (settings.sources.list.empty()) return;
+  GroupIgnoreReload::Request request{state.filters, state.chatWindow, settings.sources, settings.days};
+  std::shared_ptr<GroupIgnoreReload> reload =
+      GroupIgnoreReload::Start(std::move(request), nullptr, kReloadProgressMessage);
+  SetStatus(dialog, reload ? "" : "failed to start the load");
+  if (!reload) return;
+  g_lastReload = reload;
+  Follow(dialog, state, std::move(reload));
+}
+
+// The reload's statuses as they come; at its end the controls come back and
+// the list shows what was loaded.
+void TakeProgress(HWND dialog, GroupDialog& state) {
+  if (!state.reload) return;
+  GroupIgnoreReload::Progress progress = state.reload->Take();
+  for (const std::string& status : progress.statuses) {
+    SetStatus(dialog, status);
+    UpdateWindow(GetDlgItem(dialog, kGroupStatusId));
+  }
+  if (!progress.ended) return;
+  state.reload->Watch(nullptr);
+  state.reload.reset();
+  ShowLoading(dialog, false);
   ShowNames(dialog, state);
 }
 
 INT_PTR CALLBACK GroupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<GroupDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (!state && message != WM_INITDIALOG) return FALSE;
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -81,17 +124,35 @@ INT_PTR CALLBACK GroupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       SetDlgItemInt(dialog, kGroupDaysId, static_cast<UINT>(settings.days), FALSE);
       CheckDlgButton(dialog, kGroupAutoId, settings.autoload ? BST_CHECKED : BST_UNCHECKED);
       ShowNames(dialog, *state);
+      if (std::shared_ptr<GroupIgnoreReload> running = g_lastReload.lock(); running && running->Running()) {
+        SetStatus(dialog, running->LastStatus());
+        Follow(dialog, *state, std::move(running));
+        return FALSE;  // the focus is set
+      }
       return TRUE;
     }
+    case kReloadProgressMessage: TakeProgress(dialog, *state); return TRUE;
+    case WM_SETCURSOR:
+      if (!Loading(*state)) break;
+      SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+      return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kGroupReloadId: Reload(dialog, *state); return TRUE;
         case IDOK:
+          if (Loading(*state)) return TRUE;  // Enter while a load runs
+          [[fallthrough]];
         case IDCANCEL:
           StoreGroupIgnoreSettings(*state->ini, Read(dialog));
           EndDialog(dialog, IDOK);
           return TRUE;
       }
+      break;
+    case WM_DESTROY:
+      // However the dialog goes (Close, Escape, the close box, its owner
+      // closing), the load goes on without it.
+      if (state->reload) state->reload->Watch(nullptr);
       break;
   }
   return FALSE;
@@ -115,6 +176,6 @@ void RunGroupIgnoreDialog(HWND owner, ChatFilters& filters, const IniFile& ini, 
       .Add("LISTBOX", "", kGroupNamesId, LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 125,
            200, 68)
       .Add("BUTTON", "Close", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 222, 179, 50, 14);
-  GroupDialog state{&filters, &ini, chatWindow};
+  GroupDialog state{&filters, &ini, chatWindow, nullptr};
   DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialog.Get(), owner, GroupProc, reinterpret_cast<LPARAM>(&state));
 }

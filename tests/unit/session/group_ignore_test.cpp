@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/app_record.h"
 #include "core/text_format.h"
+#include "net/workers.h"
+#include "platform/threads.h"
+#include "session/group_ignore_reload.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/filters_fixture.h"
+#include "tests/unit/session/held_reply_server.h"
 
 namespace {
 
@@ -175,6 +180,134 @@ TEST_F(GroupSourceTest, NeverIgnoreListVetoesGroupEntries) {
   std::string big = dir_.Write("big.txt", std::string(kGroupSourceLimit + 1, '#'));
   EXPECT_FALSE(Reload({big, ""}));
   EXPECT_EQ(filters_->GroupIgnores().Names(), std::vector<std::string>{"sinner"});
+}
+
+// A reload on a worker, followed by a window whose posts are recorded.
+class GroupReloadTest : public GroupSourceTest {
+ protected:
+  static constexpr unsigned kProgress = platform::kAppMessage + 1;
+  void SetUp() override {
+    GroupSourceTest::SetUp();
+    workersBefore_ = RunningWorkers();
+    platform::SetPostSink([this](platform::Window window, unsigned message, uintptr_t, intptr_t) {
+      std::lock_guard<std::mutex> lock(postsLock_);
+      if (window == kWatcher && message == kProgress) ++posts_;
+      return true;
+    });
+  }
+  void TearDown() override {
+    // Every reload has ended before the filters it uses go.
+    EXPECT_TRUE(WaitUntil([this] { return RunningWorkers() == workersBefore_; }));
+    platform::SetPostSink({});
+    GroupSourceTest::TearDown();
+  }
+  std::shared_ptr<GroupIgnoreReload> Start(const std::string& list, platform::Window watcher = kWatcher) {
+    GroupIgnoreReload::Request request{filters_.get(), display_.Window(), {list, ""}, 30};
+    return GroupIgnoreReload::Start(std::move(request), watcher, kProgress);
+  }
+  int Posts() {
+    std::lock_guard<std::mutex> lock(postsLock_);
+    return posts_;
+  }
+  // Takes the progress as the window would on each post, until the end.
+  std::vector<std::string> FollowToEnd(GroupIgnoreReload& reload) {
+    std::vector<std::string> statuses;
+    int taken = 0;
+    for (bool ended = false; !ended;) {
+      if (!WaitUntil([&] { return Posts() > taken; })) return statuses;
+      taken = Posts();
+      GroupIgnoreReload::Progress progress = reload.Take();
+      statuses.insert(statuses.end(), progress.statuses.begin(), progress.statuses.end());
+      ended = progress.ended;
+    }
+    return statuses;
+  }
+
+  static inline const platform::Window kWatcher = reinterpret_cast<platform::Window>(0x1234);
+  int workersBefore_ = 0;
+  std::mutex postsLock_;
+  int posts_ = 0;
+};
+
+TEST_F(GroupReloadTest, RunsOnAWorkerAndTellsTheWindowEachStep) {
+  EnterRoom({"spammer1", "bystander"});
+  HeldReplyServer server(Ok(Entry("spammer1") + Entry("spammer2")));
+  ASSERT_TRUE(server.Listening());
+  std::shared_ptr<GroupIgnoreReload> reload = Start(server.Address("/lame.txt"));
+  ASSERT_TRUE(reload);
+  // The caller is free while the server holds its answer.
+  ASSERT_TRUE(WaitUntil([&] { return server.Asked() == 1; }));
+  EXPECT_TRUE(reload->Running());
+  EXPECT_EQ(RunningWorkers(), workersBefore_ + 1);
+  EXPECT_EQ(reload->LastStatus(), "opened http");
+  EXPECT_EQ(Posts(), 1) << "one message waits until the window takes it";
+  GroupIgnoreReload::Progress early = reload->Take();
+  EXPECT_EQ(early.statuses, (std::vector<std::string>{"Loading", "opened http"}));
+  EXPECT_FALSE(early.ended);
+  EXPECT_TRUE(filters_->GroupIgnores().Names().empty());
+
+  server.Release();
+  std::vector<std::string> statuses = FollowToEnd(*reload);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.front(), "send http");
+  EXPECT_EQ(statuses.back(), "Done OK");
+  EXPECT_FALSE(reload->Running());
+  EXPECT_EQ(filters_->GroupIgnores().Names(), (std::vector<std::string>{"spammer1", "spammer2"}));
+  EXPECT_FALSE(users_.Contains("spammer1"));
+  EXPECT_TRUE(users_.Contains("bystander"));
+}
+
+TEST_F(GroupReloadTest, AWindowThatGoesIsToldNothingAndTheListIsStillTaken) {
+  HeldReplyServer server(Ok(Entry("late")));
+  ASSERT_TRUE(server.Listening());
+  std::shared_ptr<GroupIgnoreReload> reload = Start(server.Address("/lame.txt"));
+  ASSERT_TRUE(reload);
+  ASSERT_TRUE(WaitUntil([&] { return server.Asked() == 1; }));
+  reload->Watch(nullptr);  // the dialog closed
+  const int posted = Posts();
+  reload.reset();  // and dropped its share: the worker keeps its own
+  server.Release();
+  ASSERT_TRUE(WaitUntil([this] { return RunningWorkers() == workersBefore_; }));
+  EXPECT_EQ(Posts(), posted);
+  EXPECT_EQ(filters_->GroupIgnores().Names(), std::vector<std::string>{"late"}) << "the user asked for it";
+}
+
+TEST_F(GroupReloadTest, AWindowThatComesLateGetsWhatCameMeanwhile) {
+  const std::string list = dir_.Write("lame.txt", Entry("filed"));
+  std::shared_ptr<GroupIgnoreReload> reload = Start(list, nullptr);
+  ASSERT_TRUE(reload);
+  ASSERT_TRUE(WaitUntil([&] { return !reload->Running(); }));
+  EXPECT_EQ(Posts(), 0);
+  reload->Watch(kWatcher);
+  EXPECT_EQ(Posts(), 1);
+  GroupIgnoreReload::Progress progress = reload->Take();
+  EXPECT_TRUE(progress.ended);
+  ASSERT_FALSE(progress.statuses.empty());
+  EXPECT_EQ(progress.statuses.back(), "Done OK");
+  EXPECT_EQ(reload->LastStatus(), "Done OK");
+}
+
+TEST_F(GroupReloadTest, ASecondReloadWaitsForTheFirst) {
+  HeldReplyServer server(Ok(Entry("from_web")));
+  ASSERT_TRUE(server.Listening());
+  const std::string file = dir_.Write("lame.txt", Entry("from_file"));
+  std::shared_ptr<GroupIgnoreReload> first = Start(server.Address("/lame.txt"));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(WaitUntil([&] { return server.Asked() == 1; }));
+  std::shared_ptr<GroupIgnoreReload> second = Start(file, nullptr);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(WaitUntil([&] { return second->LastStatus() == kGroupReloadWaiting; }));
+  // Given time, the second still has not touched its file.
+  platform::SleepMs(200);
+  EXPECT_EQ(second->LastStatus(), kGroupReloadWaiting);
+  EXPECT_TRUE(second->Running());
+  EXPECT_TRUE(filters_->GroupIgnores().Names().empty());
+
+  server.Release();
+  ASSERT_TRUE(WaitUntil([&] { return !first->Running() && !second->Running(); }));
+  EXPECT_EQ(first->LastStatus(), "Done OK");
+  EXPECT_EQ(second->LastStatus(), "Done OK");
+  EXPECT_EQ(filters_->GroupIgnores().Names(), std::vector<std::string>{"from_file"}) << "the later reload is the last";
 }
 
 }  // namespace

@@ -5,18 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app_record.h"
 #include "core/settings.h"
 #include "core/text_format.h"
+#include "net/workers.h"
 #include "session/group_ignore_settings.h"
 #include "session/repeat_detector.h"
 #include "session/win32/group_ignore_dialog.h"
 #include "session/win32/spam_dialog.h"
 #include "session/win32/why_window.h"
+#include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/filters_fixture.h"
+#include "tests/unit/session/held_reply_server.h"
 #include "tests/unit/session/win32/window_test_support.h"
 
 namespace {
@@ -36,10 +41,157 @@ void Click(HWND dialog, int id) {
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 void SetCheck(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+// "&Reload Now", then the dialog's messages until the load has ended (the
+// button is disabled from the click until then).
+void ReloadAndWait(HWND dialog) {
+  Click(dialog, kGroupReloadId);
+  EXPECT_TRUE(PumpUntil([dialog] { return Enabled(dialog, kGroupReloadId); }, TestTcpServer::kWaitMs));
+}
+
+// The controls that start a load or change what it loads.
+constexpr int kLoadControls[] = {kGroupReloadId, kGroupListId, kGroupVetoId, kGroupDaysId, IDOK};
+
 class FilterDialogsTest : public FiltersTest {
  protected:
   HostWindow host_;
 };
+
+// The group ignore dialog against a local web server that holds its answer.
+class GroupReloadDialogTest : public FilterDialogsTest {
+ protected:
+  void SetUp() override {
+    FilterDialogsTest::SetUp();
+    App().options.RetryConnect = 0;
+    workersBefore_ = RunningWorkers();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(PumpUntil([this] { return RunningWorkers() == workersBefore_; }, TestTcpServer::kWaitMs))
+        << "the reload's worker ended";
+    FilterDialogsTest::TearDown();
+  }
+  std::string Entry(const std::string& name) const {
+    return FormatString("%s,0x%08x,floods\r\n", name.c_str(), static_cast<unsigned>(clock_.unixSeconds));
+  }
+  std::string Reply(const std::string& body) const { return "HTTP/1.0 200 OK\r\n\r\n" + body; }
+  // What a dialog showed in the middle of a load.
+  struct Loading {
+    std::string status;
+    std::vector<int> enabled;  // the load controls that were enabled
+  };
+  static Loading LoadingShown(HWND dialog) {
+    Loading shown{Text(dialog, kGroupStatusId), {}};
+    for (int id : kLoadControls)
+      if (Enabled(dialog, id)) shown.enabled.push_back(id);
+    return shown;
+  }
+
+  SocketLibraryForTest sockets_;
+  int workersBefore_ = 0;
+};
+
+TEST_F(GroupReloadDialogTest, AnswersWhileTheServerHoldsAndShowsTheListAtTheEnd) {
+  Configure(nullptr);
+  HeldReplyServer server(Reply(Entry("spammer") + Entry("flooder")));
+  ASSERT_TRUE(server.Listening());
+  const std::string address = server.Address("/lame.txt");
+  bool asked = false, ended = false;
+  Loading during;
+  std::string done;
+  Names listed;
+  std::vector<int> enabledAfter;
+  DriveNextDialog([&](HWND dialog) {
+    SetDlgItemTextA(dialog, kGroupListId, address.c_str());
+    Click(dialog, kGroupReloadId);
+    // The click has returned and the dialog's messages run while the server holds.
+    asked = PumpUntil([&] { return server.Asked() == 1 && Text(dialog, kGroupStatusId) == "opened http"; });
+    during = LoadingShown(dialog);
+    Click(dialog, kGroupReloadId);  // ignored while the load runs
+    Click(dialog, IDOK);            // so is Enter
+    server.Release();
+    ended = PumpUntil([&] { return Text(dialog, kGroupStatusId) == "Done OK"; }, TestTcpServer::kWaitMs);
+    PumpMessages(50);
+    listed = ListTexts(GetDlgItem(dialog, kGroupNamesId));
+    enabledAfter = LoadingShown(dialog).enabled;
+    Click(dialog, IDOK);
+  });
+  RunGroupIgnoreDialog(host_.Handle(), *filters_, IniFile(Ini()), host_.Handle());
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(during.status, "opened http");
+  EXPECT_EQ(during.enabled, std::vector<int>{}) << "Reload Now, the sources, the days and Close are off";
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(listed, (Names{"flooder", "spammer"}));
+  EXPECT_EQ(enabledAfter, std::vector<int>(std::begin(kLoadControls), std::end(kLoadControls)));
+  EXPECT_TRUE(server.WaitServed(1));
+  EXPECT_EQ(server.Asked(), 1) << "one load for the clicks";
+}
+
+TEST_F(GroupReloadDialogTest, ClosingDuringALoadIsSafeAndTheLoadGoesOn) {
+  Configure(nullptr);
+  HeldReplyServer server(Reply(Entry("spammer")));
+  ASSERT_TRUE(server.Listening());
+  const std::string address = server.Address("/lame.txt");
+  // Closed with Escape (Cancel) while the server holds.
+  bool asked = false;
+  DriveNextDialog([&](HWND dialog) {
+    SetDlgItemTextA(dialog, kGroupListId, address.c_str());
+    Click(dialog, kGroupReloadId);
+    asked = PumpUntil([&] { return server.Asked() == 1; });
+    Click(dialog, IDCANCEL);
+  });
+  RunGroupIgnoreDialog(host_.Handle(), *filters_, IniFile(Ini()), host_.Handle());
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(RunningWorkers(), workersBefore_ + 1) << "the load still runs";
+  EXPECT_EQ(CurrentGroupIgnoreSettings().sources.list, address) << "closing stored the fields";
+
+  // Opened again while it runs, the dialog follows that load instead of
+  // starting another.
+  Loading during;
+  bool ended = false;
+  Names listed;
+  DriveNextDialog([&](HWND dialog) {
+    during = LoadingShown(dialog);
+    Click(dialog, kGroupReloadId);
+    server.Release();
+    ended = PumpUntil([&] { return Text(dialog, kGroupStatusId) == "Done OK"; }, TestTcpServer::kWaitMs);
+    PumpMessages(50);
+    listed = ListTexts(GetDlgItem(dialog, kGroupNamesId));
+    SendMessageA(dialog, WM_CLOSE, 0, 0);  // the close box
+  });
+  RunGroupIgnoreDialog(host_.Handle(), *filters_, IniFile(Ini()), host_.Handle());
+  EXPECT_EQ(during.status, "opened http");
+  EXPECT_EQ(during.enabled, std::vector<int>{});
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(listed, Names{"spammer"});
+  EXPECT_TRUE(server.WaitServed(1));
+  EXPECT_EQ(server.Asked(), 1);
+}
+
+TEST_F(GroupReloadDialogTest, TheOwnerClosingDuringALoadLeavesTheLoadToEnd) {
+  Configure(nullptr);
+  HeldReplyServer server(Reply(Entry("spammer")));
+  ASSERT_TRUE(server.Listening());
+  const std::string address = server.Address("/lame.txt");
+  auto owner = std::make_unique<HostWindow>();
+  bool asked = false;
+  int loadsAtClose = 0;
+  DriveNextDialog([&](HWND dialog) {
+    SetDlgItemTextA(dialog, kGroupListId, address.c_str());
+    Click(dialog, kGroupReloadId);
+    asked = PumpUntil([&] { return server.Asked() == 1; });
+    loadsAtClose = RunningWorkers() - workersBefore_;
+    DestroyWindow(owner->Handle());  // the main window closes, and its dialog with it
+  });
+  RunGroupIgnoreDialog(owner->Handle(), *filters_, IniFile(Ini()), owner->Handle());
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(loadsAtClose, 1) << "the dialog closed in the middle of its load";
+  EXPECT_FALSE(filters_->IsGroupIgnored("spammer"));
+  server.Release();
+  // The worker ends without the dialog; its statuses are dropped, its list kept.
+  EXPECT_TRUE(PumpUntil([this] { return RunningWorkers() == workersBefore_; }, TestTcpServer::kWaitMs));
+  EXPECT_TRUE(filters_->IsGroupIgnored("spammer"));
+}
 
 TEST_F(FilterDialogsTest, SpamDialogShowsAndStoresEverySetting) {
   Configure([](SpamSettings& s) {
@@ -127,12 +279,12 @@ TEST_F(FilterDialogsTest, GroupIgnoreDialogStoresItsFieldsAndReloads) {
     SetDlgItemTextA(dialog, kGroupVetoId, veto.c_str());
     SetDlgItemTextA(dialog, kGroupDaysId, "30");
     SetCheck(dialog, kGroupAutoId, true);
-    Click(dialog, kGroupReloadId);
+    ReloadAndWait(dialog);
     status = Text(dialog, kGroupStatusId);
     listed = ListTexts(GetDlgItem(dialog, kGroupNamesId));
     // A list that cannot be read keeps the one loaded.
     SetDlgItemTextA(dialog, kGroupListId, dir_.File("gone.txt").c_str());
-    Click(dialog, kGroupReloadId);
+    ReloadAndWait(dialog);
     failedStatus = Text(dialog, kGroupStatusId);
     afterFailure = ListTexts(GetDlgItem(dialog, kGroupNamesId));
     SetDlgItemTextA(dialog, kGroupListId, list.c_str());
