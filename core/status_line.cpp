@@ -15,13 +15,18 @@ void StatusTicker::Show(std::string_view text) {
   {
     std::lock_guard<std::mutex> lock(lock_);
     text_.assign(text);
+    if (waiting_ || !window_) return;
+    waiting_ = true;
     window = window_;
   }
-  if (window) platform::PostToWindow(window, message_, 0, 0);
+  if (platform::PostToWindow(window, message_, 0, 0)) return;
+  std::lock_guard<std::mutex> lock(lock_);
+  waiting_ = false;
 }
 
-std::string StatusTicker::Text() const {
+std::string StatusTicker::Text() {
   std::lock_guard<std::mutex> lock(lock_);
+  waiting_ = false;
   return text_;
 }
 

@@ -19,13 +19,16 @@ void SetStatusSink(std::function<void(std::string_view)> sink);
 
 // A window's status ticker fed from any thread: it keeps the latest text and
 // posts `message` to the window, which then reads Text() on its own thread.
+// One message stands for every text until the window reads: a thread showing
+// texts in a loop cannot fill the window's queue.
 class StatusTicker {
  public:
   StatusTicker(platform::Window window, unsigned message) : window_(window), message_(message) {}
-  // Keeps `text` and posts the message, unless the ticker is closed.
+  // Keeps `text` and posts the message unless one is waiting or the ticker is
+  // closed.
   void Show(std::string_view text);
-  // The latest text shown.
-  std::string Text() const;
+  // The latest text shown; the window has taken the waiting message.
+  std::string Text();
   // The window is going: nothing is posted from now on (a post already under
   // way reaches a window that is gone and is dropped).
   void Close();
@@ -35,6 +38,7 @@ class StatusTicker {
   platform::Window window_;
   const unsigned message_;
   std::string text_;
+  bool waiting_ = false;  // a message is posted and not yet read
 };
 
 // Sends the status texts to `ticker` from now on. The sink holds the ticker,

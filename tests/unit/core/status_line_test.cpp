@@ -34,25 +34,33 @@ class StatusFlood {
 constexpr unsigned kTickerMessage = 0x0464;
 platform::Window WindowNumber(uintptr_t n) { return reinterpret_cast<platform::Window>(n); }
 
-TEST(StatusTicker, KeepsTheLatestTextAndTellsItsWindowUntilClosed) {
+TEST(StatusTicker, TellsItsWindowOnceUntilTheWindowReadsAndNothingOnceClosed) {
   TestRecorder recorder;
   auto ticker = std::make_shared<StatusTicker>(WindowNumber(0x1234), kTickerMessage);
   SetStatusTicker(ticker);
   ShowStatus("Finding Host chat.example");
   ShowStatus("Connected");
+  ASSERT_EQ(recorder.Posts().size(), 1u) << "one message waits for both texts";
+  EXPECT_EQ(recorder.Posts()[0].window, WindowNumber(0x1234));
+  EXPECT_EQ(recorder.Posts()[0].message, kTickerMessage);
   EXPECT_EQ(ticker->Text(), "Connected");
-  std::vector<TestRecorder::Post> posts = recorder.Posts();
-  ASSERT_EQ(posts.size(), 2u);
-  for (const TestRecorder::Post& post : posts) {
-    EXPECT_EQ(post.window, WindowNumber(0x1234));
-    EXPECT_EQ(post.message, kTickerMessage);
-  }
   EXPECT_TRUE(recorder.StatusTexts().empty()) << "the ticker took the texts";
 
+  ShowStatus("*ping*");
+  EXPECT_EQ(recorder.Posts().size(), 2u) << "read, so the next text is posted";
+  EXPECT_EQ(ticker->Text(), "*ping*");
+
+  recorder.SetPostResult(false);
+  ShowStatus("Socket closed");
+  recorder.SetPostResult(true);
+  ShowStatus("Finding Host chat.example");
+  EXPECT_EQ(recorder.Posts().size(), 4u) << "a post that failed leaves nothing waiting";
+
+  ticker->Text();
   ticker->Close();
-  ticker->Show("Socket closed");
+  ShowStatus("Socket closed");
   EXPECT_EQ(ticker->Text(), "Socket closed");
-  EXPECT_EQ(recorder.Posts().size(), 2u) << "a closed ticker posts nothing";
+  EXPECT_EQ(recorder.Posts().size(), 4u) << "a closed ticker posts nothing";
   SetStatusSink({});
 }
 
