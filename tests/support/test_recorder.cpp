@@ -6,31 +6,32 @@
 #include "platform/threads.h"
 
 TestRecorder::TestRecorder() {
-  SetSoundEventSink([this](int event) {
-    std::lock_guard<std::mutex> lock(lock_);
-    sounds_.push_back(event);
+  // Each receiver holds the records, not the recorder.
+  SetSoundEventSink([r = records_](int event) {
+    std::lock_guard<std::mutex> lock(r->lock);
+    r->sounds.push_back(event);
   });
-  SetDebugSink([this](std::string_view tag, std::string_view text) {
-    std::lock_guard<std::mutex> lock(lock_);
-    debugLines_.push_back(std::string(tag) + ": " + std::string(text));
+  SetDebugSink([r = records_](std::string_view tag, std::string_view text) {
+    std::lock_guard<std::mutex> lock(r->lock);
+    r->debugLines.push_back(std::string(tag) + ": " + std::string(text));
   });
-  SetStatusSink([this](std::string_view text) {
-    std::lock_guard<std::mutex> lock(lock_);
-    statusTexts_.emplace_back(text);
-    events_.push_back("status: " + std::string(text));
+  SetStatusSink([r = records_](std::string_view text) {
+    std::lock_guard<std::mutex> lock(r->lock);
+    r->statusTexts.emplace_back(text);
+    r->events.push_back("status: " + std::string(text));
   });
-  platform::SetPostSink([this](platform::Window window, unsigned message, uintptr_t wParam, intptr_t lParam) {
-    std::lock_guard<std::mutex> lock(lock_);
-    posts_.push_back({window, message, wParam, lParam});
-    return postResult_;
+  platform::SetPostSink([r = records_](platform::Window window, unsigned message, uintptr_t wParam, intptr_t lParam) {
+    std::lock_guard<std::mutex> lock(r->lock);
+    r->posts.push_back({window, message, wParam, lParam});
+    return r->postResult;
   });
-  platform::SetSleepHook([this](unsigned ms) {
+  platform::SetSleepHook([r = records_](unsigned ms) {
     std::function<void(unsigned)> action;
     {
-      std::lock_guard<std::mutex> lock(lock_);
-      sleeps_.push_back(ms);
-      events_.push_back("sleep: " + std::to_string(ms));
-      action = onSleep_;
+      std::lock_guard<std::mutex> lock(r->lock);
+      r->sleeps.push_back(ms);
+      r->events.push_back("sleep: " + std::to_string(ms));
+      action = r->onSleep;
     }
     if (action) action(ms);
   });
@@ -45,53 +46,53 @@ TestRecorder::~TestRecorder() {
 }
 
 std::vector<int> TestRecorder::Sounds() const {
-  std::lock_guard<std::mutex> lock(lock_);
-  return sounds_;
+  std::lock_guard<std::mutex> lock(records_->lock);
+  return records_->sounds;
 }
 
 std::vector<std::string> TestRecorder::DebugLines() const {
-  std::lock_guard<std::mutex> lock(lock_);
-  return debugLines_;
+  std::lock_guard<std::mutex> lock(records_->lock);
+  return records_->debugLines;
 }
 
 std::vector<std::string> TestRecorder::StatusTexts() const {
-  std::lock_guard<std::mutex> lock(lock_);
-  return statusTexts_;
+  std::lock_guard<std::mutex> lock(records_->lock);
+  return records_->statusTexts;
 }
 
 std::vector<TestRecorder::Post> TestRecorder::Posts() const {
-  std::lock_guard<std::mutex> lock(lock_);
-  return posts_;
+  std::lock_guard<std::mutex> lock(records_->lock);
+  return records_->posts;
 }
 
 std::vector<unsigned> TestRecorder::Sleeps() const {
-  std::lock_guard<std::mutex> lock(lock_);
-  return sleeps_;
+  std::lock_guard<std::mutex> lock(records_->lock);
+  return records_->sleeps;
 }
 
 std::vector<std::string> TestRecorder::Events() const {
-  std::lock_guard<std::mutex> lock(lock_);
-  return events_;
+  std::lock_guard<std::mutex> lock(records_->lock);
+  return records_->events;
 }
 
 void TestRecorder::SleepForReal() { platform::SetSleepHook({}); }
 
 void TestRecorder::Clear() {
-  std::lock_guard<std::mutex> lock(lock_);
-  events_.clear();
-  sounds_.clear();
-  debugLines_.clear();
-  statusTexts_.clear();
-  posts_.clear();
-  sleeps_.clear();
+  std::lock_guard<std::mutex> lock(records_->lock);
+  records_->events.clear();
+  records_->sounds.clear();
+  records_->debugLines.clear();
+  records_->statusTexts.clear();
+  records_->posts.clear();
+  records_->sleeps.clear();
 }
 
 void TestRecorder::OnSleep(std::function<void(unsigned)> action) {
-  std::lock_guard<std::mutex> lock(lock_);
-  onSleep_ = std::move(action);
+  std::lock_guard<std::mutex> lock(records_->lock);
+  records_->onSleep = std::move(action);
 }
 
 void TestRecorder::SetPostResult(bool result) {
-  std::lock_guard<std::mutex> lock(lock_);
-  postResult_ = result;
+  std::lock_guard<std::mutex> lock(records_->lock);
+  records_->postResult = result;
 }

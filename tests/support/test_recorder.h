@@ -3,9 +3,11 @@
 // status texts, posted window messages and sleeps. A TestRecorder installs a
 // receiver for each when it is made and removes every one when it goes, so no
 // test leaves a receiver behind for the next. Only one may live at a time.
-// Any thread may feed it.
+// Any thread may feed it; a thread still inside a receiver when the recorder
+// goes writes into records the receiver keeps alive, never into freed memory.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,13 +50,17 @@ class TestRecorder {
   void SleepForReal();
 
  private:
-  mutable std::mutex lock_;
-  std::vector<int> sounds_;
-  std::vector<std::string> debugLines_;
-  std::vector<std::string> statusTexts_;
-  std::vector<Post> posts_;
-  std::vector<unsigned> sleeps_;
-  std::vector<std::string> events_;
-  std::function<void(unsigned)> onSleep_;
-  bool postResult_ = true;
+  // What the receivers write, shared with them.
+  struct Records {
+    mutable std::mutex lock;
+    std::vector<int> sounds;
+    std::vector<std::string> debugLines;
+    std::vector<std::string> statusTexts;
+    std::vector<Post> posts;
+    std::vector<unsigned> sleeps;
+    std::vector<std::string> events;
+    std::function<void(unsigned)> onSleep;
+    bool postResult = true;
+  };
+  std::shared_ptr<Records> records_ = std::make_shared<Records>();
 };

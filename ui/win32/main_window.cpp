@@ -120,15 +120,12 @@ void SaveColourButtons(HWND window) {
   WriteIniInt("ColorButtons", "Index", static_cast<int32_t>(SendDlgItemMessageA(window, IDC_COLOUR_LIST, CB_GETCURSEL, 0, 0)));
 }
 
-// Status texts come from any thread: keep the text, let the window show it.
+// Status texts come from any thread: the ticker keeps the text and lets the
+// window show it. The sink holds the ticker, not the window's state, so a
+// thread still showing a text while the window goes reaches no freed state.
 void InstallStatusTicker(MainWindowState& s) {
-  SetStatusSink([&s](std::string_view text) {
-    {
-      std::lock_guard<std::mutex> lock(s.statusLock);
-      s.statusText.assign(text);
-    }
-    platform::PostToWindow(s.window, kMsgStatusChanged, 0, 0);
-  });
+  s.statusTicker = std::make_shared<StatusTicker>(s.window, kMsgStatusChanged);
+  SetStatusTicker(s.statusTicker);
 }
 
 void ShowIndicator(MainWindowState& s, bool receive, bool lit) {
@@ -303,6 +300,7 @@ void OnDestroy(HWND window) {
   MainWindowState* s = g_state;
   RemoveTrayIcon(window);
   SetStatusSink({});
+  if (s && s->statusTicker) s->statusTicker->Close();
   FreePendingBlocks(window);
   SetWindowChatEvents(window, nullptr);
   // A connection whose close timer had not come yet is closed now.
@@ -600,15 +598,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case kMsgFilterNotices:
       OnFilterNotices(s);
       return TRUE;
-    case kMsgStatusChanged: {
-      std::string text;
-      {
-        std::lock_guard<std::mutex> lock(s.statusLock);
-        text = s.statusText;
-      }
-      SetDlgItemTextA(window, IDC_MARQUEE, text.c_str());
+    case kMsgStatusChanged:
+      if (s.statusTicker) SetDlgItemTextA(window, IDC_MARQUEE, s.statusTicker->Text().c_str());
       return TRUE;
-    }
   }
   return FALSE;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The main window's state, shared by the files of its Win32 shell
 // (main_window.cpp, main_panes.cpp, main_commands.cpp). Only the
-// user-interface thread touches it, except the status text (locked).
+// user-interface thread touches it, except the status ticker (locked).
 #include <windows.h>
 
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "core/status_line.h"
 #include "ui/activity_indicator.h"
 #include "ui/close_sequence.h"
 #include "ui/command_handlers.h"
@@ -65,8 +66,8 @@ struct MainWindowState {
   LONG styleBeforeFullScreen = 0;
   std::string transcript;      // named on the command line
 
-  std::mutex statusLock;
-  std::string statusText;      // the ticker's text, set from any thread
+  // The ticker's text, set from any thread; the status sink shares it.
+  std::shared_ptr<StatusTicker> statusTicker;
 };
 
 // Private messages of the main window (outside the application message table).
