@@ -56,3 +56,10 @@ const DLGTEMPLATE* DialogTemplate::Get() {
   Align();
   return reinterpret_cast<const DLGTEMPLATE*>(words_.data());
 }
+
+std::string DialogItemText(HWND dialog, int id, size_t most) {
+  std::string text(most + 1, '\0');
+  int length = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
+  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return text;
+}

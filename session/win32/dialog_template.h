@@ -24,3 +24,6 @@ class DialogTemplate {
   std::vector<WORD> words_;
   size_t countAt_;
 };
+
+// The text of a dialog's item, at most `most` characters (a longer text is cut).
+std::string DialogItemText(HWND dialog, int id, size_t most);

@@ -31,11 +31,6 @@ struct GroupDialog {
 // dialog opened while it still runs follows it instead of starting another.
 std::weak_ptr<GroupIgnoreReload> g_lastReload;
 
-std::string FieldText(HWND dialog, int id) {
-  char text[kGroupSourceLength + 1] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
 
 void ShowNames(HWND dialog, const GroupDialog& state) {
   HWND list = GetDlgItem(dialog, kGroupNamesId);
@@ -53,8 +48,8 @@ void ShowNames(HWND dialog, const GroupDialog& state) {
 
 GroupIgnoreSettings Read(HWND dialog) {
   GroupIgnoreSettings settings;
-  settings.sources.list = FieldText(dialog, kGroupListId);
-  settings.sources.veto = FieldText(dialog, kGroupVetoId);
+  settings.sources.list = DialogItemText(dialog, kGroupListId, kGroupSourceLength);
+  settings.sources.veto = DialogItemText(dialog, kGroupVetoId, kGroupSourceLength);
   BOOL ok = FALSE;
   UINT days = GetDlgItemInt(dialog, kGroupDaysId, &ok, FALSE);
   settings.days = ok ? static_cast<int>(std::min<UINT>(days, kMaxGroupIgnoreDays)) : 0;

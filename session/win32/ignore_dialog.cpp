@@ -21,11 +21,6 @@ struct IgnoreDialog {
   int days;
 };
 
-std::string ItemText(HWND dialog, int id, size_t capacity = MAX_PATH + 1) {
-  std::vector<char> text(capacity, '\0');
-  GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(capacity));
-  return text.data();
-}
 
 int Days(HWND dialog) {
   BOOL ok = FALSE;
@@ -49,7 +44,7 @@ std::vector<std::string> BoxNames(HWND dialog) {
 
 void SetBoxNames(HWND dialog, const std::vector<std::string>& names) {
   HWND box = GetDlgItem(dialog, kIgnoreNameId);
-  std::string typed = ItemText(dialog, kIgnoreNameId, kMaxUserName + 2);
+  std::string typed = DialogItemText(dialog, kIgnoreNameId, kMaxUserName + 1);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
   for (const std::string& name : names) SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   SetWindowTextA(box, typed.c_str());
@@ -71,7 +66,7 @@ void Refresh(HWND dialog, ChatFilters& filters) {
 // Adds the typed name and every name waiting in the drop-down.
 void AddNames(HWND dialog, ChatFilters& filters) {
   std::vector<std::string> names = BoxNames(dialog);
-  std::string typed = ItemText(dialog, kIgnoreNameId, kMaxUserName + 2);
+  std::string typed = DialogItemText(dialog, kIgnoreNameId, kMaxUserName + 1);
   if (!typed.empty()) names.insert(names.begin(), typed);
   int days = Days(dialog);
   for (const std::string& name : names) {
@@ -94,7 +89,7 @@ void RemoveName(HWND dialog, ChatFilters& filters) {
     SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));
     name = text;
   } else {
-    name = ItemText(dialog, kIgnoreNameId, kMaxUserName + 2);
+    name = DialogItemText(dialog, kIgnoreNameId, kMaxUserName + 1);
   }
   if (!name.empty()) filters.UnignoreUser(name);
   Refresh(dialog, filters);
@@ -109,7 +104,7 @@ void RemoveAll(HWND dialog, ChatFilters& filters) {
 }
 
 void Import(HWND dialog) {
-  std::string file = ItemText(dialog, kIgnoreFileId);
+  std::string file = DialogItemText(dialog, kIgnoreFileId, MAX_PATH);
   if (file.empty()) {
     platform::Ask("You need to enter a filename", "Error");
     return;
@@ -133,7 +128,7 @@ void SkipKnown(HWND dialog, ChatFilters& filters) {
                              [&](const std::string& name) { return filters.Ignores().Contains(name); }),
               names.end());
   SetBoxNames(dialog, names);
-  if (filters.Ignores().Contains(ItemText(dialog, kIgnoreNameId, kMaxUserName + 2)))
+  if (filters.Ignores().Contains(DialogItemText(dialog, kIgnoreNameId, kMaxUserName + 1)))
     SetDlgItemTextA(dialog, kIgnoreNameId, "");
 }
 

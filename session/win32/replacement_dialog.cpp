@@ -15,16 +15,9 @@ struct ReplaceState {
   std::string shown;  // the pattern whose entry the fields show
 };
 
-std::string ItemText(HWND dialog, int id, size_t capacity) {
-  std::string text(capacity + 1, '\0');
-  int length = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
-  text.resize(length > 0 ? size_t(length) : 0);
-  return text;
-}
-
 void FillPatterns(HWND dialog, const ReplacementList& list) {
   HWND box = GetDlgItem(dialog, kReplacePatternId);
-  std::string typed = ItemText(dialog, kReplacePatternId, kReplacementNameLimit);
+  std::string typed = DialogItemText(dialog, kReplacePatternId, kReplacementNameLimit);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
   for (const Replacement& entry : list.Entries()) {
     SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
@@ -50,7 +43,7 @@ void ShowEntry(HWND dialog, ReplaceState& state, const std::string& pattern) {
 // Stores what the fields show for the shown pattern.
 void StoreEntry(HWND dialog, ReplaceState& state) {
   if (state.shown.empty()) return;
-  std::string value = ItemText(dialog, kReplaceValueId, kReplacementValueLimit);
+  std::string value = DialogItemText(dialog, kReplaceValueId, kReplacementValueLimit);
   if (!value.empty() && IsDlgButtonChecked(dialog, kReplaceWholeWordId) == BST_CHECKED) {
     value.insert(0, 1, kWholeWordMark);
   }
@@ -92,7 +85,7 @@ INT_PTR CALLBACK ReplaceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             name.resize(name.find('\0'));
             ShowEntry(dialog, *state, name);
           } else if (HIWORD(wParam) == CBN_EDITCHANGE) {
-            ShowEntry(dialog, *state, ItemText(dialog, kReplacePatternId, kReplacementNameLimit));
+            ShowEntry(dialog, *state, DialogItemText(dialog, kReplacePatternId, kReplacementNameLimit));
           }
           return TRUE;
         case kReplaceValueId:
@@ -103,7 +96,7 @@ INT_PTR CALLBACK ReplaceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                             platform::kAskYesNo | platform::kAskIconQuestion) == platform::Answer::Yes) {
             state->list->Reset();
             FillPatterns(dialog, *state->list);
-            ShowEntry(dialog, *state, ItemText(dialog, kReplacePatternId, kReplacementNameLimit));
+            ShowEntry(dialog, *state, DialogItemText(dialog, kReplacePatternId, kReplacementNameLimit));
           }
           return TRUE;
         case IDOK:

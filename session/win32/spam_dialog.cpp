@@ -39,11 +39,6 @@ constexpr Field kFields[] = {
     {kSpamPermId, &SpamForm::perm, kSpamWordsLength},
 };
 
-std::string FieldText(HWND dialog, int id, size_t length) {
-  std::vector<char> text(length + 1, '\0');
-  GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
-  return text.data();
-}
 
 void Show(HWND dialog, const SpamForm& form) {
   for (const Check& check : kChecks) CheckDlgButton(dialog, check.id, form.*check.field ? BST_CHECKED : BST_UNCHECKED);
@@ -57,7 +52,7 @@ void Show(HWND dialog, const SpamForm& form) {
 SpamForm Read(HWND dialog) {
   SpamForm form;
   for (const Check& check : kChecks) form.*check.field = IsDlgButtonChecked(dialog, check.id) == BST_CHECKED;
-  for (const Field& field : kFields) form.*field.text = FieldText(dialog, field.id, field.length);
+  for (const Field& field : kFields) form.*field.text = DialogItemText(dialog, field.id, field.length);
   for (int level = 0; level <= 3; ++level)
     if (IsDlgButtonChecked(dialog, kSpamEntropyOffId + level) == BST_CHECKED) form.entropy = level;
   return form;

@@ -6,10 +6,13 @@
 #include "core/shared_settings.h"
 #include "net/proxy_config.h"
 #include "platform/ask.h"
+#include "session/win32/dialog_template.h"
 #include "ui/connection_form.h"
 #include "ui/win32/resource.h"
 
 namespace {
+
+constexpr size_t kItemTextMost = 299;  // more than any field of the form takes
 
 struct TextField {
   int id;
@@ -40,11 +43,6 @@ const CheckField kChecks[] = {
 const int kNameButtons[] = {IDC_NAME_LOCAL, IDC_NAME_PROXY, IDC_NAME_BOTH};
 const int kSocksControls[] = {IDC_SOCKS_ON, IDC_SOCKS5, IDC_SOCKS_HOST, IDC_SOCKS_PORT, IDC_SOCKS_USER, IDC_SOCKS_AUTH};
 
-std::string ItemText(HWND dialog, int id) {
-  char buffer[300] = "";
-  GetDlgItemTextA(dialog, id, buffer, sizeof buffer);
-  return buffer;
-}
 
 void PutForm(HWND dialog, const ConnectionForm& form) {
   for (const TextField& f : kTextFields) {
@@ -58,7 +56,7 @@ void PutForm(HWND dialog, const ConnectionForm& form) {
 
 ConnectionForm TakeForm(HWND dialog) {
   ConnectionForm form;
-  for (const TextField& f : kTextFields) form.*f.field = ItemText(dialog, f.id);
+  for (const TextField& f : kTextFields) form.*f.field = DialogItemText(dialog, f.id, kItemTextMost);
   for (const CheckField& c : kChecks) form.*c.field = IsDlgButtonChecked(dialog, c.id) == BST_CHECKED;
   for (int i = 0; i < 3; ++i)
     if (IsDlgButtonChecked(dialog, kNameButtons[i]) == BST_CHECKED) form.nameEnab = i;
