@@ -15,18 +15,14 @@ void StatusTicker::Show(std::string_view text) {
   {
     std::lock_guard<std::mutex> lock(lock_);
     text_.assign(text);
-    if (waiting_ || !window_) return;
-    waiting_ = true;
     window = window_;
   }
-  if (platform::PostToWindow(window, message_, 0, 0)) return;
-  std::lock_guard<std::mutex> lock(lock_);
-  waiting_ = false;
+  if (window) posted_.Post(window, message_);
 }
 
 std::string StatusTicker::Text() {
+  posted_.Taken();
   std::lock_guard<std::mutex> lock(lock_);
-  waiting_ = false;
   return text_;
 }
 

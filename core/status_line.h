@@ -38,7 +38,7 @@ class StatusTicker {
   platform::Window window_;
   const unsigned message_;
   std::string text_;
-  bool waiting_ = false;  // a message is posted and not yet read
+  platform::OneWaitingMessage posted_;
 };
 
 // Sends the status texts to `ticker` from now on. The sink holds the ticker,

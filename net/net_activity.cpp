@@ -8,7 +8,7 @@ namespace {
 
 struct Counter {
   std::atomic<int> calls{0};
-  std::atomic<bool> waiting{false};          // a message is in the window's queue
+  platform::OneWaitingMessage message;
   std::atomic<bool> startedSinceTaken{false};
 };
 Counter g_receives;
@@ -16,14 +16,11 @@ Counter g_sends;
 
 Counter& Of(bool receive) { return receive ? g_receives : g_sends; }
 
-// The mark is set before the post, so a change on another thread meanwhile
-// folds into this message rather than posting a second one.
+// A change while a message waits folds into that message.
 void Signal(bool receive, bool started) {
   Counter& counter = Of(receive);
   if (started) counter.startedSinceTaken = true;
-  if (!AppRecordExists() || counter.waiting.exchange(true)) return;
-  if (!platform::PostToWindow(App().mainWindow, kActivityMessage, receive ? 1 : 0, started ? 1 : 0))
-    counter.waiting = false;
+  if (AppRecordExists()) counter.message.Post(App().mainWindow, kActivityMessage, receive ? 1 : 0, started ? 1 : 0);
 }
 
 }  // namespace
@@ -31,11 +28,11 @@ void Signal(bool receive, bool started) {
 int ReceivesInProgress() { return g_receives.calls.load(); }
 int SendsInProgress() { return g_sends.calls.load(); }
 
-// The mark is cleared first: a change after this point posts anew, and one
+// The message is taken first: a change after this point posts anew, and one
 // before it shows in what is read here.
 ActivitySince TakeActivity(bool receive) {
   Counter& counter = Of(receive);
-  counter.waiting = false;
+  counter.message.Taken();
   ActivitySince since;
   since.started = counter.startedSinceTaken.exchange(false);
   since.idle = counter.calls.load() == 0;

@@ -1,25 +1,11 @@
 #include "session/filter_notice_queue.h"
 
-bool FilterNoticeQueue::MarkWaiting() {
-  if (woken_) return false;
-  woken_ = true;
-  return true;
-}
-
-void FilterNoticeQueue::Wake() {
-  if (wake_ && wake_()) return;
-  std::lock_guard<std::mutex> lock(lock_);
-  woken_ = false;
-}
-
 void FilterNoticeQueue::IgnoreCount(size_t count) {
-  bool wake;
   {
     std::lock_guard<std::mutex> lock(lock_);
     pending_.ignoreCount = count;
-    wake = MarkWaiting();
   }
-  if (wake) Wake();
+  Wake();
 }
 
 void FilterNoticeQueue::CountDropped(size_t bytes) {
@@ -34,22 +20,20 @@ void FilterNoticeQueue::ManualIgnore(const std::string& name, const std::string&
 }
 
 void FilterNoticeQueue::IgnoreMacro(const std::string& name) {
-  bool wake;
   {
     std::lock_guard<std::mutex> lock(lock_);
     if (pending_.macros.size() >= kMaxWaitingIgnoreMacros) return;
     // ManualIgnore told this ignore's duration just before.
     pending_.macros.push_back({name, name == lastUser_ ? lastDays_ : std::string()});
-    wake = MarkWaiting();
   }
-  if (wake) Wake();
+  Wake();
 }
 
 FilterNoticeQueue::Pending FilterNoticeQueue::TakePending() {
+  woken_.Taken();
   std::lock_guard<std::mutex> lock(lock_);
   Pending taken = std::move(pending_);
   pending_ = Pending();
-  woken_ = false;
   return taken;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/post.h"
 #include "session/chat_filters.h"
 
 // At most this many "ignore" macros wait at once; later ones are dropped.
@@ -53,17 +54,17 @@ class FilterNoticeQueue : public FilterNotices {
   std::string LastIgnoredUser() const;
 
  private:
-  // Marks work as waiting; true when the caller must wake the thread.
-  bool MarkWaiting();
-  // Calls wake_ (no lock held) and forgets the wake when it failed.
-  void Wake();
+  // Asks for a wake unless one waits (no lock held).
+  void Wake() {
+    woken_.Ask([this] { return wake_ && wake_(); });
+  }
 
   std::function<bool()> wake_;
+  platform::OneWaitingMessage woken_;
   std::atomic<uint64_t> droppedLines_{0};
   std::atomic<uint64_t> droppedBytes_{0};
   mutable std::mutex lock_;  // the fields below
   Pending pending_;
-  bool woken_ = false;
   std::string lastDays_;
   std::string lastUser_;
 };

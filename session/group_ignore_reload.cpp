@@ -36,13 +36,13 @@ void GroupIgnoreReload::Work(void* argument) {
 void GroupIgnoreReload::Watch(platform::Window watcher) {
   std::lock_guard<std::mutex> lock(lock_);
   watcher_ = watcher;
-  posted_ = false;
+  posted_.Taken();
   if (ended_ || !statuses_.empty()) NotifyLocked();
 }
 
 GroupIgnoreReload::Progress GroupIgnoreReload::Take() {
   std::lock_guard<std::mutex> lock(lock_);
-  posted_ = false;
+  posted_.Taken();
   Progress progress;
   progress.statuses = std::move(statuses_);
   statuses_.clear();
@@ -74,6 +74,5 @@ void GroupIgnoreReload::End() {
 }
 
 void GroupIgnoreReload::NotifyLocked() {
-  if (posted_ || !watcher_) return;
-  posted_ = platform::PostToWindow(watcher_, message_, 0, 0);
+  if (watcher_) posted_.Post(watcher_, message_);
 }

@@ -65,7 +65,7 @@ class GroupIgnoreReload {
   const unsigned message_;
   mutable std::mutex lock_;  // the fields below
   platform::Window watcher_ = nullptr;
-  bool posted_ = false;  // a message waits for the watcher's Take
+  platform::OneWaitingMessage posted_;  // waits for the watcher's Take
   std::vector<std::string> statuses_;
   std::string last_;
   bool ended_ = false;
