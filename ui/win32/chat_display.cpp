@@ -178,7 +178,7 @@ class ControlDisplay : public Display {
       MarkChanged();
     } else if (PaintDue()) {
       Repaint();
-      AskForDrain();
+      AskForDrain(control_);
     } else {
       Flush(Trim::Piece);
     }
@@ -230,18 +230,18 @@ class ControlDisplay : public Display {
     return !queued_.empty() || queuedRemove_ > 0;
   }
   bool PaintDue() const { return dirty_ && GetTickCount() - lastPaint_ >= FloodInterval(); }
-  // The display's own drain request, when a full queue still waits for one.
-  void AskForDrain() {
-    bool post;
+  // Posts a drain request to `control` while the queue is full and no request
+  // is on its way (queueLock_ not held); false when the post failed.
+  bool AskForDrain(HWND control) {
     {
       std::lock_guard<std::mutex> hold(queueLock_);
-      post = !drainPosted_ && queuedBytes_ >= kMaxQueuedBytes;
-      drainPosted_ |= post;
+      if (drainPosted_ || queuedBytes_ < kMaxQueuedBytes) return true;
+      drainPosted_ = true;
     }
-    if (post && !PostMessageA(control_, WriteLineMessage(), kDrain, 0)) {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      drainPosted_ = false;
-    }
+    if (PostMessageA(control, WriteLineMessage(), kDrain, 0)) return true;
+    std::lock_guard<std::mutex> hold(queueLock_);
+    drainPosted_ = false;
+    return false;
   }
   void Wake(HWND control) {
     if (!PostMessageA(control, WriteLineMessage(), kWake, 0)) {
@@ -490,14 +490,10 @@ void ControlDisplay::WaitForRoom(HWND control) {
   std::unique_lock<std::mutex> hold(queueLock_);
   while (queuedBytes_ >= kMaxQueuedBytes && control_ == control) {
     if (!drainPosted_) {  // the first request, or the last one was put off for the user's input
-      drainPosted_ = true;
       hold.unlock();
-      bool posted = PostMessageA(control, WriteLineMessage(), kDrain, 0);
+      bool posted = AskForDrain(control);
       hold.lock();
-      if (!posted) {
-        drainPosted_ = false;
-        return;  // the control is gone or its queue refuses: the line stays queued
-      }
+      if (!posted) return;  // the control is gone or its queue refuses: the line stays queued
     }
     if (drained_.wait_for(hold, kWriterCheckMs) == std::cv_status::timeout && !IsWindow(control)) return;
   }
