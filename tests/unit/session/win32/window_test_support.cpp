@@ -75,11 +75,21 @@ std::vector<std::string> ListTexts(HWND list) { return ItemTexts(list, LB_GETCOU
 
 namespace {
 std::function<void(HWND)> g_drive;
-void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = GetActiveWindow();
+// This thread's dialog that takes input (an open modal dialog disables its
+// owner): found among the thread's windows, not by activation, which a test
+// program running beside this one may have taken.
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
   char cls[16] = {};
-  GetClassNameA(dialog, cls, sizeof cls);
-  if (std::string(cls) != "#32770") return;  // not open yet
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;  // not open yet
   KillTimer(nullptr, id);
   auto drive = std::move(g_drive);
   drive(dialog);

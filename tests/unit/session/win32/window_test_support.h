@@ -46,7 +46,7 @@ std::vector<std::string> ListTexts(HWND list);
 // The item texts of a combo box's list, row by row.
 std::vector<std::string> ComboTexts(HWND combo);
 
-// Runs `drive` on the dialog once a modal dialog is active on this thread
+// Runs `drive` on the dialog once a modal dialog is open on this thread
 // (from a timer, so that it runs inside the dialog's own message loop). Call it
 // right before the call that opens the dialog.
 void DriveNextDialog(std::function<void(HWND)> drive);
