@@ -7,20 +7,17 @@
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
-#include "core/status_line.h"
 #include "core/strings.h"
-#include "core/text_format.h"
 #include "core/url_codec.h"
 #include "net/open_connection.h"
 #include "net/transfer.h"
 #include "net/workers.h"
-#include "platform/ask.h"
 #include "platform/clock.h"
 #include "protocol/chat_session.h"
 #include "protocol/http_client.h"
 #include "protocol/identities.h"
+#include "protocol/protocol_notices.h"
 #include "protocol/session_thread.h"
-#include "protocol/system_lines.h"
 
 namespace {
 
@@ -32,6 +29,8 @@ constexpr const char kListsAction[] = "connect to the room list server";
 constexpr const char kListsPath[] = "/config/get_buddylist?.src=bl";
 
 void SetState(LoginWindowState state) { Login().windowState.Fire(state); }
+
+void Tell(platform::Window window, ProtocolNotice::Kind kind) { Notify(window, {.kind = kind}); }
 
 std::string Encoded(std::string_view value) {
   std::string text(value);
@@ -50,12 +49,12 @@ LoginResult ReadAccountReply(platform::Window window, std::string_view label, st
 }
 
 // The last reply ended early: cut off by the server or by the time-out (the
-// exchange has said so), or shorter than its header announced (said here as
-// "*** <what> received an incomplete reply.").
+// exchange has said so), or shorter than its header announced (reported here
+// as ReplyIncomplete by `what`).
 bool ReplyBroken(platform::Window window, const HttpReply& reply, const char* what) {
   if (reply.outcome != HttpOutcome::Replied) return true;
   if (reply.bounded || !HttpReplyCut(reply.text)) return false;
-  WriteSystemLine(window, FormatString("*** %s received an incomplete reply.", what));
+  Notify(window, {.kind = ProtocolNotice::Kind::ReplyIncomplete, .subject = what});
   return true;
 }
 
@@ -115,7 +114,8 @@ HttpRequest LoginHttpRequest(std::string_view name, std::string_view password, b
 }
 
 void ApplyAccountReply(platform::Window window, const AccountReply& reply) {
-  for (const std::string& notice : reply.notices) WriteSystemLine(window, notice);
+  for (const std::string& notice : reply.notices)
+    Notify(window, {.kind = ProtocolNotice::Kind::AccountNotice, .subject = notice});
   if (reply.hasAccountLogin) ProgramChatSession().setAccountLogin(reply.accountLogin);
   for (const std::string& name : reply.ignoreNames) Login().addIgnore.Fire(name);
   for (const std::string& name : reply.identities) ProgramIdentities().Add(name);
@@ -137,7 +137,7 @@ LoginResult Authenticate(platform::Window window, platform::Socket socket, const
   HttpReply reply = ExchangeHttp(window, socket, text, kLoginReplyLimit, kAuthAction, HttpReplyTimeoutMs());
   if (ReplyBroken(window, reply, kAuthAction)) return kLoginFailed;
   if (reply.text.empty()) {
-    WriteSystemLine(window, "*** Authenticate received an empty buffer.");
+    Tell(window, ProtocolNotice::Kind::EmptyLoginReply);
     return kLoginFailed;
   }
   CookieStore cookie;
@@ -161,7 +161,7 @@ LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, 
     App().options.AuthPort = host.port;
     WriteIniString("Options", "AuthHost", host.name.c_str());
     WriteIniInt("Options", "AuthPort", host.port);
-    WriteVerboseLine(request.window, FormatString("OK (%s)", host.name.c_str()));
+    Notify(request.window, {.kind = ProtocolNotice::Kind::LoginOk, .subject = host.name});
     FetchAccountLists(request.window, true);
   }
   SetState(LoginWindowState::Idle);
@@ -172,13 +172,11 @@ LoginResult RunLogin(const LoginRequest& request) {
   AppRecord& app = App();
   const platform::Window window = request.window;
   Login().clearBuddyLists.Fire();
-  WriteVerboseLine(window, "Authenticating...");
+  Tell(window, ProtocolNotice::Kind::Authenticating);
   LoginResult result = TryAuthServer(request, request.host, false);
   if (result < kLoginRejected && !app.closing.load()) {
-    platform::Answer answer = platform::Ask(
-        "Connection to the AUTHENTICATION server failed.\nDo you want to try all the other Yahoo servers?",
-        request.host.name, platform::kAskYesNo | platform::kAskIconQuestion);
-    for (size_t i = 0; answer == platform::Answer::Yes && i < std::size(service::kAuthHosts); ++i) {
+    const bool fallback = Confirm(window, {ProtocolQuestion::Kind::TryOtherAuthServers, request.host.name});
+    for (size_t i = 0; fallback && i < std::size(service::kAuthHosts); ++i) {
       if (result >= kLoginRejected || app.closing.load()) break;
       result = TryAuthServer(request, {service::kAuthHosts[i], 80}, true);
     }
@@ -206,14 +204,11 @@ LoginResult RunLogin(const LoginRequest& request) {
   }
   // The reason is always written: without it a failed login would only
   // reopen the Login panel, leaving the user to guess what went wrong.
-  WriteVerboseLine(window, "Failed");
-  if (result == kLoginNoCookie) {
-    WriteSystemLine(window, FormatString("*** The server '%s:%u' did not send a yahoo authentication cookie.  Try a "
-                                         "different server, or try again later.",
-                                         request.host.name.c_str(), static_cast<unsigned>(request.host.port)));
-  } else if (result == kLoginRejected) {
-    WriteSystemLine(window, "*** Name/Password error ***");
-  }
+  Tell(window, ProtocolNotice::Kind::LoginFailed);
+  if (result == kLoginNoCookie)
+    Notify(window, {.kind = ProtocolNotice::Kind::NoCookie, .subject = request.host.name, .number = request.host.port});
+  else if (result == kLoginRejected)
+    Tell(window, ProtocolNotice::Kind::NamePasswordError);
   PressWindowCommand(window, kCommandLogin);
   return result;
 }
@@ -221,7 +216,7 @@ LoginResult RunLogin(const LoginRequest& request) {
 bool StartLogin(const LoginRequest& request) {
   bool idle = false;
   if (!g_loginRunning.compare_exchange_strong(idle, true)) {
-    WriteSystemLine(request.window, "*** Already Logging in, please wait...");
+    Tell(request.window, ProtocolNotice::Kind::AlreadyLoggingIn);
     return false;
   }
   auto* start = new LoginStart{request};
@@ -241,7 +236,7 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
   const std::string chatId = ChatName();
   const std::string cookie = LoginCookie();
   if (afterLogin && ProgramIdentities().Contains(chatId) && !CookieAsksForLists(cookie)) return;
-  WriteVerboseLine(window, "Loading Namelists...");
+  Tell(window, ProtocolNotice::Kind::LoadingNamelists);
   SetState(LoginWindowState::Connecting);
   const ServiceHost host = ConfiguredServiceHost(service::kBuddyServerKey, service::kDefaultBuddyServer);
   HttpRequest request;
@@ -254,5 +249,5 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
     if (updated.Text() != cookie) SetLoginCookie(updated.Text());
   }
   SetState(LoginWindowState::Idle);
-  WriteVerboseLine(window, "Done.");
+  Tell(window, ProtocolNotice::Kind::NamelistsDone);
 }

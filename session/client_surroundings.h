@@ -12,7 +12,7 @@
 
 #include "core/display.h"
 #include "platform/post.h"
-#include "protocol/system_lines.h"
+#include "core/verbose_status.h"
 #include "session/room_text.h"
 
 class ClientSurroundings {

@@ -47,6 +47,7 @@
 #include "ui/win32/splash.h"
 #include "session/filtering_surroundings.h"
 #include "session/win32/user_list_control.h"
+#include "session/window_notices.h"
 #include "ui/win32/tray_icon.h"
 
 static_assert(kUserListSelected == WM_APP + kAppUserListSelect && kUserListOpened == WM_APP + kAppUserListOpen);
@@ -57,6 +58,10 @@ static_assert(IDC_MAIN_DISPLAY == kCmdDisplay && IDC_INPUT_LINE == kCmdInputLine
 namespace {
 
 MainWindowState* g_state = nullptr;
+// The notices of the network and protocol layers for the window, and the
+// message on which the window asks their questions.
+WindowNotices* g_notices = nullptr;
+constexpr UINT kMsgNoticeQuestions = WM_USER + 102;
 bool g_workersOutlived = false;
 UINT g_wheelMessage = 0;
 
@@ -187,6 +192,8 @@ BOOL OnInit(HWND window, const InitParams& params) {
   App().mainWindow = window;
   platform::SetAskOwner(window);
   AttachConnectionSlots(window);
+  g_notices = new WindowNotices(window, kMsgNoticeQuestions);
+  SetWindowNotices(window, g_notices);
   CreateChatFilters(s);
   s.surroundings = new FilteringSurroundings(*s.filters);
   s.model = new ChatRoomModel();
@@ -303,6 +310,8 @@ void OnDestroy(HWND window) {
   if (s && s->statusTicker) s->statusTicker->Close();
   FreePendingBlocks(window);
   SetWindowChatEvents(window, nullptr);
+  SetWindowNotices(window, nullptr);
+  if (g_notices) g_notices->Close();
   // A connection whose close timer had not come yet is closed now.
   KillTimer(window, kTimerSocketClose);
   FinishSocketClose(window);
@@ -330,6 +339,8 @@ void OnDestroy(HWND window) {
       delete s;
     }
   }
+  if (!g_workersOutlived) delete g_notices;
+  g_notices = nullptr;
   g_state = nullptr;
   DetachConnectionSlots(window);
   App().mainWindow = nullptr;
@@ -600,6 +611,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case kMsgStatusChanged:
       if (s.statusTicker) SetDlgItemTextA(window, IDC_MARQUEE, s.statusTicker->Text().c_str());
+      return TRUE;
+    case kMsgNoticeQuestions:
+      if (g_notices) g_notices->AskPending();
       return TRUE;
   }
   return FALSE;

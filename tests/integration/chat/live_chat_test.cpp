@@ -21,6 +21,7 @@
 #include "protocol/session_thread.h"
 #include "protocol/socket_transport.h"
 #include "session/chat_client.h"
+#include "session/window_notices.h"
 #include "tests/integration/chat/service_control.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/chat_wire.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr int kWaitMs = 15000;
+// The message on which the window asks the notices' questions.
+constexpr unsigned kAskMessage = platform::kAppMessage + 77;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -57,6 +60,14 @@ class LiveChat : public AppTest {
       if (e == SessionEvent::Ended) ended_ = true;
     });
     AttachConnectionSlots(display_.Window());
+    // The window's notices as the main window receives them; this thread is
+    // the window's, which asks the questions the session thread posts.
+    SetWindowNotices(display_.Window(), &notices_);
+    platform::SetPostSink([this](platform::Window window, unsigned message, uintptr_t, intptr_t) {
+      if (window != display_.Window() || message != kAskMessage) return false;
+      askPosted_ = true;
+      return true;
+    });
     SetChatName(name_);
     App().chatPassword = Env("CRV_CHAT_PASSWORD");
     App().cookie = Env("CRV_CHAT_COOKIE");
@@ -73,6 +84,8 @@ class LiveChat : public AppTest {
     // session: the client it writes to must outlive the thread.
     WaitUntil([] { return RunningWorkers() == 0; }, kWaitMs);
     endings_.Reset();
+    platform::SetPostSink({});
+    SetWindowNotices(display_.Window(), nullptr);
     DetachConnectionSlots(display_.Window());
     control_.reset();
     library_.reset();
@@ -93,12 +106,18 @@ class LiveChat : public AppTest {
     return setup;
   }
 
-  // Starts the session and waits until the service has logged the Chat ID in.
+  // Starts the session and waits until the service has logged the Chat ID in,
+  // asking the session's questions meanwhile, as the window does.
   void StartAndLogIn(std::vector<std::string> fallback = {}) {
     mark_ = control_->Mark();
     ASSERT_EQ(StartChat(SessionSetup(std::move(fallback))), StartChatResult::Started);
     started_ = true;
-    ASSERT_NE(control_->Wait(kWaitMs, "kind=login client=" + name_ + Since()), "")
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+          if (askPosted_.exchange(false)) notices_.AskPending();
+          return control_->Wait(50, "kind=login client=" + name_ + Since()) != "";
+        },
+        kWaitMs))
         << ::testing::PrintToString(display_.Lines());
   }
 
@@ -136,6 +155,8 @@ class LiveChat : public AppTest {
   std::unique_ptr<SocketLibraryForTest> library_;
   std::unique_ptr<ServiceControl> control_;
   MemoryDisplay display_;
+  WindowNotices notices_{display_.Window(), kAskMessage};
+  std::atomic<bool> askPosted_{false};
   ClientSurroundings surroundings_;
   ChatClient client_{display_.Window(), surroundings_};
   Publisher<SessionEvent>::Subscription endings_;

@@ -22,6 +22,7 @@
 #include "protocol/login.h"
 #include "protocol/session_thread.h"
 #include "session/chat_client.h"
+#include "session/window_notices.h"
 #include "tests/integration/chat/service_control.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
@@ -72,8 +73,12 @@ class LiveLogin : public AppTest {
     WriteIniString("Options", "BuddyServer", Host().c_str());
     SetChatName("demo");
     ProgramIdentities().Clear();
+    SetWindowNotices(display_.Window(), &notices_);  // as the main window does
+    lostAtStart_ = LostNotices();
   }
   void TearDown() override {
+    EXPECT_EQ(LostNotices(), lostAtStart_);
+    SetWindowNotices(display_.Window(), nullptr);
     platform::SetPostSink({});
     ResetLoginOutlets();
     ProgramIdentities().Clear();
@@ -121,6 +126,10 @@ class LiveLogin : public AppTest {
   std::unique_ptr<SocketLibraryForTest> library_;
   std::unique_ptr<ServiceControl> control_;
   MemoryDisplay display_;
+  // The program's receiver of the window's notices; the login runs on this
+  // thread, the window's, which asks the questions.
+  WindowNotices notices_{display_.Window(), platform::kAppMessage + 77};
+  uint64_t lostAtStart_ = 0;
   ScriptedAnswers answers_;  // the fallback question is answered No
   std::mutex lock_;
   std::vector<std::pair<unsigned, unsigned>> posts_;

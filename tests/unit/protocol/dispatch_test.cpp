@@ -10,7 +10,6 @@
 #include "protocol/dispatch_tables.h"
 #include "protocol/handlers.h"
 #include "protocol/local_echo.h"
-#include "tests/support/scripted_answers.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
 namespace {
@@ -90,16 +89,17 @@ TEST_F(Dispatch, YmsgRoomTextReportsUnexpectedFieldsAndModes) {
                                                         {"124", "7"}, {"999", "?"}})));
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(events_.Events(), std::vector<std::string>{"RoomText(yahootext) Linux:1|sunny|odd||"});  // counts as text
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{
-                                  "Unexpected field '999' in ChatText packet",
-                                  "Unexpected text mode '7' in ChatText packet",
-                                  "SpecialCaseNeedsHandling (pkt: 0xA8) (nam: ChatText) (err: 1) (len: 52)",
-                                  "104(roomname) Linux:1",
-                                  "109(guestname) sunny",
-                                  "117(usertext) odd",
-                                  "124(textmode) 7",
-                                  "999(UNKNOWN) ?",
-                              }));
+  EXPECT_EQ(notices_.Notices(),
+            (std::vector<std::string>{
+                "UnexpectedField subject=999|detail=ChatText",
+                "UnexpectedTextMode subject=7|detail=ChatText",
+                "PacketReport subject=SpecialCaseNeedsHandling |detail=ChatText|number=168|count=1|size=52",
+                "PacketPair subject=104|detail=roomname|bytes=Linux:1",
+                "PacketPair subject=109|detail=guestname|bytes=sunny",
+                "PacketPair subject=117|detail=usertext|bytes=odd",
+                "PacketPair subject=124|detail=textmode|bytes=7",
+                "PacketPair subject=999|detail=UNKNOWN|bytes=?",
+            }));
 }
 
 TEST_F(Dispatch, NamesOver32CharactersAreFilteredByPayloadLength) {
@@ -182,21 +182,19 @@ TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {
   UseYmsg();
   transport_.SetIncoming(ServerYmsg(99, 0, YmsgFields({{"1", "x"}})));
   RunYmsgReceiveLoop(connection_);
-  EXPECT_EQ(display_.Text(), "");  // reports are debug output
+  EXPECT_TRUE(notices_.Notices().empty());  // reports are debug output
   App().debugFlags = 0x20;
-  App().debugOctal = 0;  // bytes in the bracket form
   events_.categoriesShown = false;  // nor are they written while the category is hidden
   transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}})));
   RunYmsgReceiveLoop(connection_);
-  EXPECT_EQ(display_.Text(), "");
+  EXPECT_TRUE(notices_.Notices().empty());
   events_.categoriesShown = true;
   transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}, {"777", "a\x1B" "b"}})));
   RunYmsgReceiveLoop(connection_);
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"Unknown (pkt: 0x63) (nam: UNKNOWN) (err: -2) (len: 20)",
-                                                         "  1(username) sunny", "777(UNKNOWN) a\xAB" "ESC\xBB" "b"}));
-  auto runs = display_.Runs();
-  EXPECT_EQ(runs.front().format, StyleFormat(LineStyle::Text));
-  EXPECT_EQ(runs.back().format, StyleFormat(LineStyle::Debug));
+  EXPECT_EQ(notices_.Notices(),
+            (std::vector<std::string>{"PacketReport subject=Unknown |detail=UNKNOWN|number=99|count=-2|size=20",
+                                      "PacketPair subject=1|detail=username|bytes=sunny",
+                                      "PacketPair subject=777|detail=UNKNOWN|bytes=a\x1B" "b"}));
 }
 
 TEST_F(Dispatch, LogsPacketsByTheDebugFlags) {
@@ -237,11 +235,10 @@ TEST_F(Dispatch, AnExceptionLeavingAHandlerEndsOnlyThatPacket) {
       {0, kCategoryUnknown, CountingHandler},
   };
   const DispatchTable table{Protocol::Ycht, kEntries};
-  ScriptedAnswers answers({platform::Answer::No});
   g_handled = 0;
   transport_.SetIncoming(ServerYcht(0x41, 0, "boom") + ServerYcht(0x69, 0, "1") + ServerYcht(0x41, 0, "boom"));
   RunReceiveLoop(connection_, table);
-  EXPECT_EQ(answers.Titles(), (std::vector<std::string>{"Corvelle Exception", "Corvelle Exception"}));
+  EXPECT_EQ(notices_.Questions(), (std::vector<std::string>{"CrashDump", "CrashDump"}));
   EXPECT_EQ(g_handled, 1);
 }
 
@@ -271,7 +268,7 @@ TEST_F(Dispatch, EveryHandlerRunsInsideTheDisplaysBatchBracket) {
   BracketDisplay display;
   g_bracket = &display;
   g_depths.clear();
-  ScriptedAnswers answers({platform::Answer::No});
+  RecordingNotices notices{display.Window()};
   ChatConnection connection{display.Window(), transport_, session_, events_};
   transport_.SetIncoming(ServerYcht(0x41, 0, "one") + ServerYcht(0x42, 0, "boom") + ServerYcht(0x69, 0, "two"));
   RunReceiveLoop(connection, table);
