@@ -12,6 +12,7 @@
 #include "protocol/password_strength.h"
 #include "protocol/protocol_notices.h"
 #include "protocol/requests.h"
+#include "protocol/secure_clear.h"
 #include "protocol/session_thread.h"
 #include "protocol/socket_transport.h"
 #include "protocol/window_events.h"
@@ -83,7 +84,9 @@ void OnChatLoginComplete(ChatConnection& connection) {
     Notify(connection.window, {.kind = ProtocolNotice::Kind::NotInAnyRoom});
   else
     JoinRoom(connection, room);
-  CheckPasswordStrength(connection.window, App().chatPassword.view());
+  std::string password = App().chatPassword.str();
+  CheckPasswordStrength(connection.window, password);
+  SecureClear(password);
 }
 
 void OnChatLoginComplete(platform::Window window) {
