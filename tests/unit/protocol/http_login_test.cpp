@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_record.h"
@@ -18,6 +19,7 @@
 #include "tests/support/memory_display.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/tcp_test_server.h"
+#include "tests/unit/session/held_reply_server.h"
 
 namespace {
 
@@ -264,6 +266,44 @@ TEST_F(ScriptedLogin, SuccessKeepsTheCookieAndPressesChat) {
   EXPECT_EQ(ReadIniString("Options", "Cookie", "none"), "none");
   ASSERT_FALSE(Posts().empty());
   EXPECT_EQ(Posts().back(), std::make_pair(kWindowCommandMessage, kCommandChat));
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up fetch of the account lists runs on a worker while the user may
+// log in: what its reply says of the cookie it started with never replaces
+// the cookie a login stored meanwhile.
+TEST_F(ScriptedLogin, TheStartUpFetchKeepsACookieALoginStoredMeanwhile) {
+  const std::string head = "HTTP/1.0 200 OK\r\n";
+  const struct {
+    const char* what;
+    std::string reply;
+  } rows[] = {
+      {"an error line empties the fetch's cookie", head + "\r\nERROR: not logged in\r\n"},
+      {"a cookie added to the old one", head + "Set-Cookie: B=added\r\n\r\nOK\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    HeldReplyServer server(row.reply);
+    ASSERT_TRUE(server.Listening());
+    WriteIniString("Options", "BuddyServer", ("127.0.0.1:" + std::to_string(server.Port())).c_str());
+    SetLoginCookie("Y=stored");
+    std::thread fetch([this] { FetchAccountLists(display_.Window(), false); });
+    ASSERT_TRUE(WaitUntil([&] { return server.Asked() == 1; }));
+    SetLoginCookie("Y=fresh");  // a login ended meanwhile
+    server.Release();
+    fetch.join();
+    EXPECT_EQ(LoginCookie(), "Y=fresh");
+  }
+  // With no login between, the fetch keeps what its reply said.
+  HeldReplyServer server(head + "Set-Cookie: B=added\r\n\r\nOK\r\n");
+  WriteIniString("Options", "BuddyServer", ("127.0.0.1:" + std::to_string(server.Port())).c_str());
+  SetLoginCookie("Y=stored");
+  server.Release();
+  FetchAccountLists(display_.Window(), false);
+  EXPECT_EQ(LoginCookie(), "Y=stored; B=added");
 }
 
 }  // namespace
