@@ -1,23 +1,28 @@
 #include "net/net_notices.h"
 
 #include <atomic>
-#include <iterator>
 
 #include "core/app_record.h"
-#include "core/window_registry.h"
 
 namespace {
 WindowRegistry<NetNotices> g_receivers;
 std::atomic<uint64_t> g_lost{0};
 
-// The window's receiver; nullptr for no window, and a lost notice for a
-// window without one.
-NetNotices* ReceiverOf(platform::Window window) {
-  if (!window) return nullptr;
-  NetNotices* notices = g_receivers.Find(window);
-  if (!notices) CountLostNotice();
-  return notices;
-}
+#define NET_NOTICE(name) #name,
+#define NET_PROGRESS(name)
+constexpr const char* kNoticeNames[] = {
+#include "net/net_notices.def"
+};
+#undef NET_PROGRESS
+#undef NET_NOTICE
+
+#define NET_NOTICE(name)
+#define NET_PROGRESS(name) #name,
+constexpr const char* kProgressNames[] = {
+#include "net/net_notices.def"
+};
+#undef NET_PROGRESS
+#undef NET_NOTICE
 }  // namespace
 
 void SetWindowNetNotices(platform::Window window, NetNotices* notices) { g_receivers.Set(window, notices); }
@@ -25,36 +30,16 @@ void SetWindowNetNotices(platform::Window window, NetNotices* notices) { g_recei
 NetNotices* WindowNetNotices(platform::Window window) { return g_receivers.Find(window); }
 
 void Notify(platform::Window window, const NetNotice& notice) {
-  if (NetNotices* notices = ReceiverOf(window)) notices->Notice(notice);
+  if (NetNotices* notices = NoticeReceiver(g_receivers, window)) notices->Notice(notice);
 }
 
 void NotifyProgress(const NetProgress& progress) {
-  if (NetNotices* notices = ReceiverOf(App().mainWindow.load())) notices->Progress(progress);
+  if (NetNotices* notices = NoticeReceiver(g_receivers, App().mainWindow.load())) notices->Progress(progress);
 }
 
-const char* KindName(NetNotice::Kind kind) {
-  static const char* const kNames[] = {
-#define NET_NOTICE(name) #name,
-#define NET_PROGRESS(name)
-#include "net/net_notices.def"
-#undef NET_PROGRESS
-#undef NET_NOTICE
-  };
-  const auto index = static_cast<size_t>(kind);
-  return index < std::size(kNames) ? kNames[index] : "?";
-}
+const char* KindName(NetNotice::Kind kind) { return KindNameAt(kNoticeNames, static_cast<size_t>(kind)); }
 
-const char* KindName(NetProgress::Kind kind) {
-  static const char* const kNames[] = {
-#define NET_NOTICE(name)
-#define NET_PROGRESS(name) #name,
-#include "net/net_notices.def"
-#undef NET_PROGRESS
-#undef NET_NOTICE
-  };
-  const auto index = static_cast<size_t>(kind);
-  return index < std::size(kNames) ? kNames[index] : "?";
-}
+const char* KindName(NetProgress::Kind kind) { return KindNameAt(kProgressNames, static_cast<size_t>(kind)); }
 
 uint64_t LostNotices() { return g_lost.load(); }
 

@@ -21,9 +21,11 @@
 // net_notices.def, with the fields it fills written beside it, and its effect
 // to the session's table (session/notice_effects.cpp); the table's test
 // checks that every kind has its row.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "core/window_registry.h"
 #include "platform/post.h"
 
 struct NetNotice {
@@ -98,3 +100,20 @@ void NotifyProgress(const NetProgress& progress);
 uint64_t LostNotices();
 // Counts one more (the registries of the layers above keep the one count).
 void CountLostNotice();
+
+// For the registries of this layer and the layers above: the receiver of
+// `window`; nullptr for no window, and a lost notice for a window that
+// registered none.
+template <typename Receiver>
+Receiver* NoticeReceiver(const WindowRegistry<Receiver>& receivers, platform::Window window) {
+  if (!window) return nullptr;
+  Receiver* receiver = receivers.Find(window);
+  if (!receiver) CountLostNotice();
+  return receiver;
+}
+
+// The name of kind `index` in a table of kind names, "?" outside it.
+template <size_t N>
+const char* KindNameAt(const char* const (&names)[N], size_t index) {
+  return index < N ? names[index] : "?";
+}

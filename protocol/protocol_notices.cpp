@@ -1,18 +1,23 @@
 #include "protocol/protocol_notices.h"
 
-#include <iterator>
-
-#include "core/window_registry.h"
-
 namespace {
 WindowRegistry<ProtocolNotices> g_receivers;
 
-ProtocolNotices* ReceiverOf(platform::Window window) {
-  if (!window) return nullptr;
-  ProtocolNotices* notices = g_receivers.Find(window);
-  if (!notices) CountLostNotice();
-  return notices;
-}
+#define PROTOCOL_NOTICE(name) #name,
+#define PROTOCOL_QUESTION(name)
+constexpr const char* kNoticeNames[] = {
+#include "protocol/protocol_notices.def"
+};
+#undef PROTOCOL_QUESTION
+#undef PROTOCOL_NOTICE
+
+#define PROTOCOL_NOTICE(name)
+#define PROTOCOL_QUESTION(name) #name,
+constexpr const char* kQuestionNames[] = {
+#include "protocol/protocol_notices.def"
+};
+#undef PROTOCOL_QUESTION
+#undef PROTOCOL_NOTICE
 }  // namespace
 
 void SetWindowNotices(platform::Window window, ProtocolNotices* notices) {
@@ -21,34 +26,14 @@ void SetWindowNotices(platform::Window window, ProtocolNotices* notices) {
 }
 
 void Notify(platform::Window window, const ProtocolNotice& notice) {
-  if (ProtocolNotices* notices = ReceiverOf(window)) notices->Notice(notice);
+  if (ProtocolNotices* notices = NoticeReceiver(g_receivers, window)) notices->Notice(notice);
 }
 
 bool Confirm(platform::Window window, const ProtocolQuestion& question) {
-  ProtocolNotices* notices = ReceiverOf(window);
+  ProtocolNotices* notices = NoticeReceiver(g_receivers, window);
   return notices && notices->Confirm(question);
 }
 
-const char* KindName(ProtocolNotice::Kind kind) {
-  static const char* const kNames[] = {
-#define PROTOCOL_NOTICE(name) #name,
-#define PROTOCOL_QUESTION(name)
-#include "protocol/protocol_notices.def"
-#undef PROTOCOL_QUESTION
-#undef PROTOCOL_NOTICE
-  };
-  const auto index = static_cast<size_t>(kind);
-  return index < std::size(kNames) ? kNames[index] : "?";
-}
+const char* KindName(ProtocolNotice::Kind kind) { return KindNameAt(kNoticeNames, static_cast<size_t>(kind)); }
 
-const char* KindName(ProtocolQuestion::Kind kind) {
-  static const char* const kNames[] = {
-#define PROTOCOL_NOTICE(name)
-#define PROTOCOL_QUESTION(name) #name,
-#include "protocol/protocol_notices.def"
-#undef PROTOCOL_QUESTION
-#undef PROTOCOL_NOTICE
-  };
-  const auto index = static_cast<size_t>(kind);
-  return index < std::size(kNames) ? kNames[index] : "?";
-}
+const char* KindName(ProtocolQuestion::Kind kind) { return KindNameAt(kQuestionNames, static_cast<size_t>(kind)); }

@@ -61,18 +61,21 @@ void RecordingNotices::Answer(std::deque<bool> answers) {
   answers_ = std::move(answers);
 }
 
-void RecordingNotices::Notice(const NetNotice& n) {
-  std::string line = Line(KindName(n.kind))
-                         .Add("action", n.action)
-                         .Add("call", n.call)
-                         .Add("host", n.host)
-                         .Add("detail", n.detail)
-                         .Add("text", n.text)
-                         .Add("error", n.error)
-                         .Add("number", n.number)
-                         .Take();
+void RecordingNotices::Keep(std::string line) {
   std::lock_guard<std::mutex> lock(lock_);
   notices_.push_back(std::move(line));
+}
+
+void RecordingNotices::Notice(const NetNotice& n) {
+  Keep(Line(KindName(n.kind))
+           .Add("action", n.action)
+           .Add("call", n.call)
+           .Add("host", n.host)
+           .Add("detail", n.detail)
+           .Add("text", n.text)
+           .Add("error", n.error)
+           .Add("number", n.number)
+           .Take());
 }
 
 void RecordingNotices::AlsoTellProgress(std::function<void(const std::string&)> also) {
@@ -92,16 +95,14 @@ void RecordingNotices::Progress(const NetProgress& p) {
 }
 
 void RecordingNotices::Notice(const ProtocolNotice& n) {
-  std::string line = Line(KindName(n.kind))
-                         .Add("subject", n.subject)
-                         .Add("detail", n.detail)
-                         .Add("bytes", n.bytes)
-                         .Add("number", n.number)
-                         .Add("count", n.count)
-                         .Add("size", n.size)
-                         .Take();
-  std::lock_guard<std::mutex> lock(lock_);
-  notices_.push_back(std::move(line));
+  Keep(Line(KindName(n.kind))
+           .Add("subject", n.subject)
+           .Add("detail", n.detail)
+           .Add("bytes", n.bytes)
+           .Add("number", n.number)
+           .Add("count", n.count)
+           .Add("size", n.size)
+           .Take());
 }
 
 bool RecordingNotices::Confirm(const ProtocolQuestion& q) {

@@ -41,6 +41,8 @@ class RecordingNotices : public ProtocolNotices {
   bool Confirm(const ProtocolQuestion& question) override;
 
  private:
+  void Keep(std::string line);
+
   const std::vector<platform::Window> windows_;
   const uint64_t lostAtStart_;
   mutable std::mutex lock_;

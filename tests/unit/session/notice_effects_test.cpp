@@ -42,6 +42,18 @@ void ExpectEffect(const NoticeEffect& effect, const Expected& expected) {
   EXPECT_EQ(effect.box->style, expected.box->style);
 }
 
+// Checks every row and expects the rows to name each of the `kinds` kinds.
+template <typename Rows, typename KindOf, typename Check>
+void ForEveryKind(const Rows& rows, int kinds, KindOf kindOf, Check check) {
+  std::set<int> seen;
+  for (const auto& row : rows) {
+    seen.insert(static_cast<int>(kindOf(row)));
+    SCOPED_TRACE(KindName(kindOf(row)));
+    check(row);
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kinds)) << "a kind without its row";
+}
+
 TEST(NoticeEffects, EveryNetworkNoticeAndProgress) {
   using K = NetNotice::Kind;
   const struct {
@@ -65,13 +77,9 @@ TEST(NoticeEffects, EveryNetworkNoticeAndProgress) {
         Box{"Internal error: connection slot 16 does not exist (the record has 16 slots).", "Error",
             platform::kAskOk | platform::kAskIconError}}},
   };
-  std::set<int> kinds;
-  for (const auto& row : rows) {
-    SCOPED_TRACE(KindName(row.notice.kind));
-    kinds.insert(static_cast<int>(row.notice.kind));
-    ExpectEffect(EffectOf(row.notice), row.expected);
-  }
-  EXPECT_EQ(kinds.size(), static_cast<size_t>(NetNotice::kKinds)) << "a kind without its row";
+  ForEveryKind(
+      rows, NetNotice::kKinds, [](const auto& row) { return row.notice.kind; },
+      [](const auto& row) { ExpectEffect(EffectOf(row.notice), row.expected); });
 
   using P = NetProgress::Kind;
   const struct {
@@ -83,12 +91,9 @@ TEST(NoticeEffects, EveryNetworkNoticeAndProgress) {
       {{P::SocketClosed, {}}, "Socket closed"},
       {{P::Failed, "connect to the POP3 mail server"}, "connect to the POP3 mail server failed"},
   };
-  kinds.clear();
-  for (const auto& step : steps) {
-    kinds.insert(static_cast<int>(step.progress.kind));
-    ExpectEffect(EffectOf(step.progress), {{}, 0, step.status});
-  }
-  EXPECT_EQ(kinds.size(), static_cast<size_t>(NetProgress::kKinds)) << "a kind without its row";
+  ForEveryKind(
+      steps, NetProgress::kKinds, [](const auto& step) { return step.progress.kind; },
+      [](const auto& step) { ExpectEffect(EffectOf(step.progress), {{}, 0, step.status}); });
 }
 
 TEST(NoticeEffects, EveryProtocolNotice) {
@@ -156,13 +161,9 @@ TEST(NoticeEffects, EveryProtocolNotice) {
          T("Change it at http://edit.yahoo.com/config/change_pw")}}},
       {{.kind = K::CrashDumpWriteFailed}, {{}, 0, "", Box{"File write failed", "Error", platform::kAskOk}}},
   };
-  std::set<int> kinds;
-  for (const auto& row : rows) {
-    SCOPED_TRACE(KindName(row.notice.kind));
-    kinds.insert(static_cast<int>(row.notice.kind));
-    ExpectEffect(EffectOf(row.notice), row.expected);
-  }
-  EXPECT_EQ(kinds.size(), static_cast<size_t>(ProtocolNotice::kKinds)) << "a kind without its row";
+  ForEveryKind(
+      rows, ProtocolNotice::kKinds, [](const auto& row) { return row.notice.kind; },
+      [](const auto& row) { ExpectEffect(EffectOf(row.notice), row.expected); });
 }
 
 TEST(NoticeEffects, EveryQuestion) {
@@ -185,16 +186,14 @@ TEST(NoticeEffects, EveryQuestion) {
        {"Select YES to dump recent packets to 'YCRASH.LOG' ,select NO to quit", "Corvelle Exception",
         platform::kAskYesNo | platform::kAskSystemModal}},
   };
-  std::set<int> kinds;
-  for (const auto& row : rows) {
-    SCOPED_TRACE(KindName(row.question.kind));
-    kinds.insert(static_cast<int>(row.question.kind));
-    const platform::Question asked = QuestionOf(row.question);
-    EXPECT_EQ(asked.text, row.box.text);
-    EXPECT_EQ(asked.title, row.box.title);
-    EXPECT_EQ(asked.style, row.box.style);
-  }
-  EXPECT_EQ(kinds.size(), static_cast<size_t>(ProtocolQuestion::kKinds)) << "a kind without its row";
+  ForEveryKind(
+      rows, ProtocolQuestion::kKinds, [](const auto& row) { return row.question.kind; },
+      [](const auto& row) {
+        const platform::Question asked = QuestionOf(row.question);
+        EXPECT_EQ(asked.text, row.box.text);
+        EXPECT_EQ(asked.title, row.box.title);
+        EXPECT_EQ(asked.style, row.box.style);
+      });
 }
 
 }  // namespace
