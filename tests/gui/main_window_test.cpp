@@ -46,32 +46,6 @@ HMENU OpenedPopup(HWND window, int position) {
   return popup;
 }
 
-MSG KeyMessage(HWND target, UINT message, WPARAM key, LPARAM flags = 0) {
-  MSG msg{};
-  msg.hwnd = target;
-  msg.message = message;
-  msg.wParam = key;
-  msg.lParam = 1 | flags;
-  msg.time = GetTickCount();
-  return msg;
-}
-
-// Holds the Ctrl or Alt key in this thread's keyboard state while alive.
-class HeldKey {
- public:
-  explicit HeldKey(int key) : key_(key) { Set(0x80); }
-  ~HeldKey() { Set(0); }
-
- private:
-  void Set(BYTE state) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[key_] = state;
-    SetKeyboardState(keys);
-  }
-  int key_;
-};
-
 TEST_F(MainWindowTest, PanesAreStackedInTheStoredOrder) {
   struct Case {
     const char* options;
