@@ -64,6 +64,7 @@ void ApplyClock(MainWindowState& s) {
     KillTimer(s.window, kTimerClock);
     SetDlgItemTextA(s.window, IDC_CLOCK, "");
   }
+  LayOutPanes(s);  // the clock's row comes or goes
 }
 
 void ScrollDisplay(MainWindowState& s, WPARAM how) {
