@@ -10,9 +10,12 @@ foreach(folder session protocol services extras net)
   endforeach()
 endforeach()
 
+include(${PROJECT_SOURCE_DIR}/tools/smileyfont/smiley_font.cmake)
+
 add_executable(Corvelle WIN32 ui/win32/corvelle.rc ui/win32/program/winmain.cpp)
 target_compile_options(Corvelle PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror>)
 target_include_directories(Corvelle PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(Corvelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(Corvelle PRIVATE ${CRV_PROGRAM_LIBS}
                       comctl32 gdi32 user32 shell32 ws2_32 winmm ole32 oleaut32 uuid)
+add_dependencies(Corvelle smiley_font)
