@@ -6,9 +6,9 @@
 #include "platform/clock.h"
 
 void DisplayPacing::Write(const DisplayLine& line) {
-  if (!queue_.Attached()) return;
   bool own = control_.IsOwnThread();
   DisplayQueue::Added added = queue_.Add(line, rich_, !own);
+  if (!added.queued) return;
   if (own) {
     bool idle = !ticking_;
     MarkChanged();

@@ -4,7 +4,10 @@
 #include <utility>
 
 DisplayQueue::Added DisplayQueue::Add(const DisplayLine& line, bool keepPictures, bool otherThread) {
+  Added added;
   std::lock_guard<std::mutex> hold(lock_);
+  if (!attached_) return added;
+  added.queued = true;
   LineKeeper::Plan plan = keeper_.Prepare(line);
   lineCount_ = keeper_.Count();
   for (DisplayRun& run : plan.runs) {
@@ -14,7 +17,6 @@ DisplayQueue::Added DisplayQueue::Add(const DisplayLine& line, bool keepPictures
     runs_.push_back(std::move(run));
   }
   removeLines_ += plan.removeFirst;
-  Added added;
   added.full = bytes_ >= kMaxBytes;
   if (otherThread && !wakePosted_ && batchDepth_ == 0 && !added.full) added.wake = wakePosted_ = true;
   return added;

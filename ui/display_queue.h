@@ -40,8 +40,9 @@ class DisplayQueue {
   explicit DisplayQueue(DisplayOwner& owner) : owner_(owner) {}
 
   struct Added {
-    bool full = false;  // the queue reached kMaxBytes
-    bool wake = false;  // this writer is to post the wake-up (PostWake)
+    bool queued = false;  // false: the control is gone and the line was dropped
+    bool full = false;    // the queue reached kMaxBytes
+    bool wake = false;    // this writer is to post the wake-up (PostWake)
   };
   // Queues `line` whole after the held-break and trimming bookkeeping (zero
   // bytes dropped; pictures only when `keepPictures`). A writer on another
