@@ -15,13 +15,14 @@ constexpr size_t kCloseTagRoom = 7;
 constexpr size_t kStoredSetCapacity = 32 * 12 + 2;
 
 // A set's name is its key in [Blend]: what a key of the settings file cannot
-// hold ('=' and control bytes, blanks at either end) is left out, so that the
+// hold ('=' and control bytes, blanks at either end, a '[' or ';' in front,
+// which would make the line a section or a comment) is left out, so that the
 // name saved is the name the list of saved sets shows and finds again.
 std::string BlendKey(std::string_view name) {
   std::string key;
   for (char c : name)
     if (c != '=' && !IsControl(static_cast<unsigned char>(c))) key += c;
-  size_t first = key.find_first_not_of(' ');
+  size_t first = key.find_first_not_of(" [;");
   if (first == std::string::npos) return {};
   key = key.substr(first, kBlendNameLimit);
   return key.substr(0, key.find_last_not_of(' ') + 1);

@@ -70,7 +70,7 @@ class UserBlend : public LineBlender {
   void SetDepth(int depth);    // clamped to 0..8
   std::string Name() const;
   // The name as a key of [Blend] holds it: without '=' and control bytes,
-  // blanks trimmed at both ends, cut to 32 characters.
+  // blanks trimmed at both ends and '[' or ';' in front, cut to 32 characters.
   void SetName(std::string_view name);
   bool AutoShow() const;
   void SetAutoShow(bool on);

@@ -195,6 +195,8 @@ TEST_F(UserBlendTest, ATypedNameIsTheNameTheSavedSetIsFoundBy) {
       {"Sun=set", "Sunset"},
       {"  Sea side  ", "Sea side"},
       {"Tab\tbed", "Tabbed"},
+      {"[Night]", "Night]"},  // not a section
+      {"; dawn", "dawn"},     // not a comment
       {"0123456789012345678901234567890123456789", "01234567890123456789012345678901"},
   };
   const BlendSet saved{{kRed, kGreen, kBlue}, BlendMode::Chunky};
