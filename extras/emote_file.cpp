@@ -13,6 +13,14 @@ bool AddWordList(std::string_view text, StringList& lists) {
   return true;
 }
 
+// An emote as a line of the file that reads back as the same emote: one that
+// begins with ':' or is shorter than 2 characters (which would close the
+// section) gets a leading ':', which the reader drops.
+std::string WrittenEmote(std::string_view emote) {
+  const bool guard = emote.size() < 2 || emote.front() == ':';
+  return (guard ? ":" : "") + std::string(emote) + "\r\n";
+}
+
 }  // namespace
 
 bool EmoteFileLines::Next(EmoteFileLine& line) {
@@ -77,7 +85,8 @@ std::optional<std::string> ReplaceEmoteSection(std::string_view content, const s
         inEmotes = true;
         if (!replaced) {
           out += "%START%\r\n";
-          for (const std::string& emote : lines) out.append(emote).append("\r\n");
+          for (const std::string& emote : lines)
+            if (emote.find(']') != std::string::npos) out += WrittenEmote(emote);
           out += "\r\n";
           replaced = true;
         }

@@ -59,7 +59,10 @@ class EmoteFileLines {
 
 // The file's content with its emotes replaced by `lines`: the first emote
 // section (from its "%START%" line to the line that closes it, or the end)
-// becomes "%START%\r\n", each line and "\r\n", and one more "\r\n"; any later
+// becomes "%START%\r\n", each line and "\r\n", and one more "\r\n" (a line
+// that begins with ':' or is shorter than 2 characters is written with a
+// leading ':', so that it reads back as the same emote; a line without ']'
+// is no emote and is left out); any later
 // emote section is dropped, its emotes being among `lines`. Everything else
 // (free text and the word lists, before or after the emotes) stays byte for
 // byte. Nothing when the content has no emote section.

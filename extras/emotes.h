@@ -80,6 +80,7 @@ class Emotes {
   // Saves `lines` as the file's emotes (SaveEmotes), then reloads the tables.
   EmoteSave Save(const std::vector<std::string>& lines);
 
+  EmoteHost& Host() { return host_; }
   const std::string& Folder() const { return folder_; }
   std::string FilePath() const { return EmoteFilePath(folder_, kEmoteFileName); }
 

@@ -126,6 +126,18 @@ TEST(EmoteFile, SavingReplacesOnlyTheEmoteSection) {
   }
 }
 
+TEST(EmoteFile, SavedEmotesReadBackAsTheSame) {
+  // The reader drops one leading ':', and a line shorter than 2 characters
+  // would close the section: such emotes are written with a ':' before them.
+  const Lines emotes = {"]", ":x]y|z", "::]|", "hug]a|b", "]|"};
+  auto saved = ReplaceEmoteSection("%START%\n\n", emotes);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, "%START%\r\n:]\r\n::x]y|z\r\n:::]|\r\nhug]a|b\r\n]|\r\n\r\n");
+  EXPECT_EQ(Keys(ParseEmoteFile(*saved).emotes), emotes);
+  // A line that is no emote is left out.
+  EXPECT_EQ(ReplaceEmoteSection("%START%\n", {"", "x", "hug]a|b"}), "%START%\r\nhug]a|b\r\n\r\n");
+}
+
 TEST(EmoteFile, SavingNeedsAnEmoteSection) {
   for (const char* content : {"", "free text\n", "%STARTLIST%\nadj]a/b\n%START%\nhug]a|b\n", "x%START%\n"}) {
     SCOPED_TRACE(content);
