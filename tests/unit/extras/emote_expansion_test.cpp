@@ -12,14 +12,9 @@
 
 #include "session/macro_expander.h"
 #include "session/replacement_list.h"
+#include "tests/unit/extras/emote_test_support.h"
 
 namespace {
-
-class Sources : public MacroSources {
- public:
-  std::string ChatName() const override { return "me_self"; }
-  std::optional<std::string> AskText() override { return std::nullopt; }  // the question box is cancelled
-};
 
 class EmoteExpansionTest : public ::testing::Test {
  protected:
@@ -37,7 +32,7 @@ class EmoteExpansionTest : public ::testing::Test {
   }
 
   ReplacementList replacements_;
-  Sources sources_;
+  CancellingSources sources_;
   MacroExpander macros_ = MacrosForComposer(replacements_, sources_);
   EmoteTables tables_;
 };

@@ -14,22 +14,9 @@
 #include "session/replacement_list.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
+#include "tests/unit/extras/emote_test_support.h"
 
 namespace {
-
-class RecordingHost : public EmoteHost {
- public:
-  bool Anonymous() override { return anonymous; }
-  void Beep() override { ++beeps; }
-  bool anonymous = false;
-  int beeps = 0;
-};
-
-class Sources : public MacroSources {
- public:
-  std::string ChatName() const override { return "me_self"; }
-  std::optional<std::string> AskText() override { return std::nullopt; }
-};
 
 const char kFile[] =
     "Emotes of the test\r\n"
@@ -58,9 +45,9 @@ class EmotesTest : public AppTest {
     });
   }
 
-  RecordingHost host_;
+  RecordingEmoteHost host_;
   ReplacementList replacements_;
-  Sources sources_;
+  CancellingSources sources_;
   Emotes emotes_{dir_.Path(), host_, MacrosForComposer(replacements_, sources_)};
   std::vector<std::string> sent_;
 };

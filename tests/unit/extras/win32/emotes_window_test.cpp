@@ -16,23 +16,12 @@
 #include "session/replacement_list.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
+#include "tests/unit/extras/emote_test_support.h"
 #include "tests/unit/session/win32/window_test_support.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-class RecordingHost : public EmoteHost {
- public:
-  bool Anonymous() override { return false; }
-  void Beep() override { ++beeps; }
-  int beeps = 0;
-};
-
-class Sources : public MacroSources {
- public:
-  std::optional<std::string> AskText() override { return std::nullopt; }
-};
 
 // The emotes first, the word lists after them.
 const char kFile[] =
@@ -106,9 +95,9 @@ class EmotesWindowTest : public AppTest {
 
   ScriptedAnswers answers_;
   HostWindow host_;
-  RecordingHost emoteHost_;
+  RecordingEmoteHost emoteHost_;
   ReplacementList replacements_;
-  Sources sources_;
+  CancellingSources sources_;
   Emotes emotes_{dir_.Path(), emoteHost_, MacrosForComposer(replacements_, sources_)};
   HWND window_ = nullptr;
   std::string input_;
@@ -279,30 +268,27 @@ TEST_F(EmotesWindowTest, EditRefusesBrokenLinesAndSavesTheFile) {
 TEST_F(EmotesWindowTest, EditAddsUnderANewNameAndDeletesWithoutOne) {
   WriteIniInt(kEmoteSection, kEmoteGenderKey, kGenderMale);
   Open();
-  Select("hug");
-  DriveNextDialog([&](HWND dialog) {
-    SetDlgItemTextA(dialog, kEmoteEditNameId, "cuddle");
-    Command(dialog, IDOK);
-  });
-  Menu(kEmotesEditItemId);
-  EXPECT_EQ(Rows(), (Texts{"hug", "bow", "toss", "ask", "me", "cuddle"}));
-
-  Select("ask");
-  DriveNextDialog([&](HWND dialog) {
-    SetDlgItemTextA(dialog, kEmoteEditNameId, "");
-    Command(dialog, IDOK);
-  });
-  Menu(kEmotesEditItemId);
-  EXPECT_EQ(Rows(), (Texts{"hug", "bow", "toss", "me", "cuddle"}));
-
-  // Cancel changes nothing.
-  Select("me");
-  DriveNextDialog([&](HWND dialog) {
-    SetDlgItemTextA(dialog, kEmoteEditNameId, "");
-    Command(dialog, IDCANCEL);
-  });
-  Menu(kEmotesEditItemId);
-  EXPECT_EQ(Rows(), (Texts{"hug", "bow", "toss", "me", "cuddle"}));
+  struct Step {
+    const char* what;
+    const char* selected;
+    const char* name;  // typed into the name field
+    int button;
+    Texts rows;        // the list afterwards
+  } steps[] = {
+      {"a new name adds", "hug", "cuddle", IDOK, {"hug", "bow", "toss", "ask", "me", "cuddle"}},
+      {"no name deletes", "ask", "", IDOK, {"hug", "bow", "toss", "me", "cuddle"}},
+      {"cancel changes nothing", "me", "", IDCANCEL, {"hug", "bow", "toss", "me", "cuddle"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Select(step.selected);
+    DriveNextDialog([&](HWND dialog) {
+      SetDlgItemTextA(dialog, kEmoteEditNameId, step.name);
+      Command(dialog, step.button);
+    });
+    Menu(kEmotesEditItemId);
+    EXPECT_EQ(Rows(), step.rows);
+  }
   emotes_.Reload();
   ASSERT_EQ(emotes_.Tables().emotes.Count(), 5);
   EXPECT_EQ(emotes_.Tables().emotes.At(4)->key, "cuddle]hugs %N|hugs %N warmly");
