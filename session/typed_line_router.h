@@ -58,6 +58,7 @@ struct LineSettings {
   bool keepHistory;       // [Options] History
   bool anonymous;         // anonymous mode: no commands or emotes, the line goes out bare
   unsigned codePage;      // the code page typed text is in
+  bool operator==(const LineSettings&) const = default;
 };
 class LineSettingsSource {
  public:
