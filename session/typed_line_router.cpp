@@ -59,7 +59,7 @@ LineOutcome TypedLineRouter::Route(const RoutedLine& line) {
           if (!verdict.text.empty()) parts_.feedback.SystemLine(verdict.text);
           return LineOutcome::Kept;
         case CommandVerdict::Kind::ChatText:
-          return SendChatText(verdict.text, KindOf(line.buttons), line);
+          return Send(verdict.text, KindOf(line.buttons), line, settings);
       }
     }
     if (line.text.front() == ':') {
@@ -70,11 +70,15 @@ LineOutcome TypedLineRouter::Route(const RoutedLine& line) {
       }
     }
   }
-  return SendChatText(line.text, KindOf(line.buttons), line);
+  return Send(line.text, KindOf(line.buttons), line, settings);
 }
 
 LineOutcome TypedLineRouter::SendChatText(std::string_view text, LineKind kind, const RoutedLine& line) {
-  const LineSettings settings = parts_.settings.Current();
+  return Send(text, kind, line, parts_.settings.Current());
+}
+
+LineOutcome TypedLineRouter::Send(std::string_view text, LineKind kind, const RoutedLine& line,
+                                  const LineSettings& settings) {
   ComposeContext context = ContextFor(line.buttons, settings, line.selectedUser);
   context.awayMode = parts_.away.WayMode();
   context.expandMacros = parts_.expandMacros;

@@ -107,6 +107,7 @@ class TypedLineRouter {
   LineOutcome SendChatText(std::string_view text, LineKind kind, const RoutedLine& line);
 
  private:
+  LineOutcome Send(std::string_view text, LineKind kind, const RoutedLine& line, const LineSettings& settings);
   void KeepInHistory(const RoutedLine& line, const LineSettings& settings);
 
   TypedLineCollaborators parts_;

@@ -219,6 +219,22 @@ TEST_F(RouterTest, TheHistoryKeepsEachNewLineOnTopOnce) {
   EXPECT_EQ(history_.front(), "two") << "[Options] History off keeps nothing";
 }
 
+TEST_F(RouterTest, ACommandSendsTextThroughTheRouteWithTheLinesToolBar) {
+  commands_.Register("think", [this](const CommandCall& call) {
+    return router_.SendChatText(call.argument.value_or(""), LineKind::Think, call.line) == LineOutcome::Taken;
+  });
+  TypedLineButtons bold;
+  bold.bold = true;
+  settings_.style = kDefaultStyle | kStyleThoughts;
+  EXPECT_EQ(Route("/think <i>hm</i>", LineSource::Typed, bold), LineOutcome::Taken);
+  EXPECT_EQ(log_, (std::vector<std::string>{"available", "send think " + E + "[*m" + E + "[1m" + E + "[2mhm" + E +
+                                                                "[x2m" + E + "[%m"}));
+  EXPECT_EQ(history_, std::vector<std::string>{"/think <i>hm</i>"});
+  connected_ = false;
+  EXPECT_EQ(Route("/think again"), LineOutcome::Kept);
+  EXPECT_EQ(history_.size(), 1u);
+}
+
 TEST_F(RouterTest, SettingsAreAskedForEachLineAsTheyAreNow) {
   Route("\xE0");
   settings_.codePage = 1251;
