@@ -2,35 +2,39 @@
 
 #include "protocol/wire_names.h"
 
-const char* YmsgTextMode(LineKind kind) {
-  switch (kind) {
-    case LineKind::Think: return "3";
-    case LineKind::Emote: return "2";
-    case LineKind::Speak: break;
-  }
-  return "1";
+namespace {
+
+struct KindPlaces {
+  LineKind kind;
+  const char* ymsgTextMode;
+  uint32_t ychtType;
+  CategoryIndex category;
+  const char* requestLabel;
+};
+constexpr KindPlaces kKindPlaces[] = {
+    {LineKind::Speak, "1", YchtType::Text, kCategoryText, "send your text"},
+    {LineKind::Think, "3", YchtType::Thought, kCategoryThought, "send your thoughts"},
+    {LineKind::Emote, "2", YchtType::Emote, kCategoryEmote, "express your emotion"},
+};
+
+const KindPlaces& PlacesOf(LineKind kind) {
+  for (const KindPlaces& places : kKindPlaces)
+    if (places.kind == kind) return places;
+  return kKindPlaces[0];
 }
 
-uint32_t YchtTypeOf(LineKind kind) {
-  switch (kind) {
-    case LineKind::Think: return YchtType::Thought;
-    case LineKind::Emote: return YchtType::Emote;
-    case LineKind::Speak: break;
-  }
-  return YchtType::Text;
-}
+}  // namespace
 
-CategoryIndex CategoryOf(LineKind kind) {
-  switch (kind) {
-    case LineKind::Think: return kCategoryThought;
-    case LineKind::Emote: return kCategoryEmote;
-    case LineKind::Speak: break;
-  }
-  return kCategoryText;
-}
+const char* YmsgTextMode(LineKind kind) { return PlacesOf(kind).ymsgTextMode; }
+
+uint32_t YchtTypeOf(LineKind kind) { return PlacesOf(kind).ychtType; }
+
+CategoryIndex CategoryOf(LineKind kind) { return PlacesOf(kind).category; }
 
 LineKind KindOfCategory(int category) {
-  if (category == kCategoryThought) return LineKind::Think;
-  if (category == kCategoryEmote) return LineKind::Emote;
+  for (const KindPlaces& places : kKindPlaces)
+    if (places.category == category) return places.kind;
   return LineKind::Speak;
 }
+
+const char* RequestLabelOf(LineKind kind) { return PlacesOf(kind).requestLabel; }

@@ -17,3 +17,6 @@ uint32_t YchtTypeOf(LineKind kind);
 // room line (Speak for any category but the thought and emote ones).
 CategoryIndex CategoryOf(LineKind kind);
 LineKind KindOfCategory(int category);
+// The label of the request that sends a line of `kind`, as error reports
+// name it: "send your text", "send your thoughts", "express your emotion".
+const char* RequestLabelOf(LineKind kind);

@@ -10,16 +10,6 @@
 
 namespace {
 constexpr YmsgStatus kPrivateMessageStatus = {0x5A, 0x55, 0xAA, 0x2E};
-
-const char* RequestLabel(LineKind kind) {
-  switch (kind) {
-    case LineKind::Think: return "send your thoughts";
-    case LineKind::Emote: return "express your emotion";
-    case LineKind::Speak: break;
-  }
-  return "send your text";
-}
-
 }  // namespace
 
 int SendLineOfKind(ChatConnection& connection, LineKind kind, std::string_view room, std::string_view text) {
@@ -46,7 +36,7 @@ int SendLineOfKind(ChatConnection& connection, LineKind kind, std::string_view r
     packet.Put(kFieldSeparator);
     AppendYmsgField(packet, YmsgKey::TextMode, YmsgTextMode(kind));
   }
-  return SendPacket(connection, packet, RequestLabel(kind));
+  return SendPacket(connection, packet, RequestLabelOf(kind));
 }
 
 int SendText(ChatConnection& connection, std::string_view room, std::string_view text) {

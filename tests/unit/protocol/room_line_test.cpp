@@ -52,10 +52,11 @@ TEST(LineKinds, OneKindMapsToEachPlaceItShows) {
     const char* ymsgTextMode;
     uint32_t ychtType;
     CategoryIndex category;
+    const char* label;
   } rows[] = {
-      {LineKind::Speak, "1", 0x41, kCategoryText},
-      {LineKind::Think, "3", 0x42, kCategoryThought},
-      {LineKind::Emote, "2", 0x43, kCategoryEmote},
+      {LineKind::Speak, "1", 0x41, kCategoryText, "send your text"},
+      {LineKind::Think, "3", 0x42, kCategoryThought, "send your thoughts"},
+      {LineKind::Emote, "2", 0x43, kCategoryEmote, "express your emotion"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.ymsgTextMode);
@@ -63,6 +64,7 @@ TEST(LineKinds, OneKindMapsToEachPlaceItShows) {
     EXPECT_EQ(YchtTypeOf(row.kind), row.ychtType);
     EXPECT_EQ(CategoryOf(row.kind), row.category);
     EXPECT_EQ(KindOfCategory(row.category), row.kind);
+    EXPECT_STREQ(RequestLabelOf(row.kind), row.label);
   }
   for (int category : {static_cast<int>(kCategoryPrivate), static_cast<int>(kCategoryAway), -1, 99})
     EXPECT_EQ(KindOfCategory(category), LineKind::Speak) << category;
