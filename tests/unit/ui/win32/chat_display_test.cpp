@@ -97,6 +97,17 @@ class ChatDisplay : public AppTest {
     return text;
   }
 
+  // Takes the window messages until the transcript viewer's load has ended.
+  static void PumpWhileLoading() {
+    DWORD start = GetTickCount();
+    while (TranscriptViewerLoading() && GetTickCount() - start < 10000) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    ASSERT_FALSE(TranscriptViewerLoading());
+  }
+
   static CHARFORMAT2A FormatAt(HWND control, LONG position) {
     SendMessageA(control, EM_SETSEL, position, position + 1);
     CHARFORMAT2A cf{};
@@ -630,6 +641,7 @@ TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
   OpenTranscriptViewer(SW_SHOWNORMAL, path);
   HWND viewer = TranscriptViewerWindow();
   ASSERT_TRUE(viewer);
+  PumpWhileLoading();
   HWND shown = GetDlgItem(viewer, 1023);
   ASSERT_TRUE(shown);
   EXPECT_EQ(DisplayKindOf(shown), DisplayKind::RichEdit3);
@@ -645,12 +657,15 @@ TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
   }
   EXPECT_EQ(ReadIniString("Options", "Transcript", ""), path);
   // A transcript cut in the middle opens as far as it is sound and says so.
+  // It is not stored: the last transcript is still the whole one.
   std::string cut = dir_.Write("cut.cvt", file.substr(0, file.find("waves") + 2));
   OpenTranscriptViewer(SW_SHOWNORMAL, cut);
+  PumpWhileLoading();
   FlushDisplay(shown);
   std::string partial = Text(shown);
   EXPECT_NE(partial.find("alice : bold and green"), std::string::npos);
   EXPECT_NE(partial.find("errors in view transcript, read "), std::string::npos);
+  EXPECT_EQ(ReadIniString("Options", "Transcript", ""), path);
 }
 
 // Saves the client area of `window` as a 24-bit BMP file.
