@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/chars.h"
+#include "core/numbers.h"
+
 namespace {
 
 // Bounds of the tables a document defines: more than any display's transcript
@@ -29,13 +32,6 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 // A byte that is text by itself (no brace, backslash, line end or zero byte).
 bool IsPlainByte(char c) { return c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n' && c != 0; }
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -181,9 +177,9 @@ bool RtfReader::Scan(std::string_view text, size_t pos, bool final, Token* t) co
   char next = text[pos + 1];
   if (next == '\'') {
     if (pos + 3 >= n) return final ? bad("the text ends inside a hex escape") : false;
-    int hi = Hex(text[pos + 2]), lo = Hex(text[pos + 3]);
-    if (hi < 0 || lo < 0) return bad("a broken hex escape");
-    t->byte = static_cast<char>(hi * 16 + lo);
+    unsigned char hi = static_cast<unsigned char>(text[pos + 2]), lo = static_cast<unsigned char>(text[pos + 3]);
+    if (!IsHexDigit(hi) || !IsHexDigit(lo)) return bad("a broken hex escape");
+    t->byte = static_cast<char>(HexDigitValue(hi) * 16 + HexDigitValue(lo));
     return done(Token::Byte, 4);
   }
   if (!IsAsciiLetter(next)) {

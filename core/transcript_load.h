@@ -14,11 +14,11 @@
 // than the file in memory: Wine's rich edit control takes about 85 bytes for
 // each byte of a transcript (measured), so 4 MB become some 350 MB of the
 // program's 2 GB, and take half a minute to load here. A display saved at its
-// usual 1000 lines is a few hundred kilobytes, and even 20000 lines stay
-// below the limit; a larger file would exhaust the program's memory.
+// usual 1000 lines is a few hundred kilobytes, and some 20000 lines stay
+// below the limit; a much larger file would exhaust the program's memory.
 inline constexpr uint64_t kMaxTranscriptBytes = 4ull << 20;
-// Bytes read from the file in one step: the control inserts that much in
-// about 25 ms here, so the window answers between steps.
+// Bytes read from the file in one step: the control inserts that much in a
+// few tens of milliseconds here, so the window answers between steps.
 inline constexpr size_t kTranscriptPieceBytes = 8 * 1024;
 
 // A transcript loading into the display of a window a piece at a time, so that
@@ -32,7 +32,7 @@ class TranscriptLoad {
     Loading,
     Loaded,      // the whole file was shown; its path is now [Options] Transcript
     Damaged,     // shown as far as it was sound; the display says where it stopped
-    CannotOpen,  // nothing shown (the caller tells the user)
+    CannotOpen,  // only "Reading ..." is shown (the caller tells the user)
     TooLarge,    // refused; the display says why
     Gone,        // the window has no display (any more)
   };

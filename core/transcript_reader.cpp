@@ -4,6 +4,7 @@
 
 #include "core/chars.h"
 #include "core/display_writer.h"
+#include "core/numbers.h"
 
 namespace {
 
@@ -101,10 +102,8 @@ void TranscriptReader::DecideHead() {
   head.swap(head_);
   if (std::string_view(head).substr(0, kHeaderStart.size()) == kHeaderStart) {
     uint32_t colour = 0;
-    for (size_t i = kHeaderStart.size(); i < head.size() && IsHexDigit(static_cast<unsigned char>(head[i])); ++i) {
-      char c = head[i];
-      colour = colour << 4 | static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
+    for (size_t i = kHeaderStart.size(); i < head.size() && IsHexDigit(static_cast<unsigned char>(head[i])); ++i)
+      colour = colour << 4 | static_cast<uint32_t>(HexDigitValue(static_cast<unsigned char>(head[i])));
     background_ = colour & 0xFFFFFF;
     size_t lf = head.find('\n');
     headerBytes_ = lf == std::string::npos ? head.size() : lf + 1;

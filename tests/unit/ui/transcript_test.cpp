@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/display_rtf.h"
 #include "core/display_styles.h"
@@ -217,6 +218,29 @@ TEST_F(Transcripts, OnlyASuccessfulLoadIsStoredAsTheLastTranscript) {
   MemoryDisplay viewer;
   EXPECT_EQ(LoadTranscript(viewer.Window(), good), TranscriptLoad::Result::Loaded);
   EXPECT_EQ(ReadIniString("Options", "Transcript", ""), good);
+}
+
+// A file that grows while it loads is read no further than the limit: the
+// load stops there, says so, and is not stored.
+TEST_F(Transcripts, AFileGrowingWhileItLoadsIsReadNoFurtherThanTheLimit) {
+  std::string path = dir_.Write("growing.txt", std::string(kTranscriptPieceBytes, 'x'));
+  std::filesystem::resize_file(path, kMaxTranscriptBytes);
+  MemoryDisplay viewer;
+  viewer.KeepWritten(false);
+  TranscriptLoad load(viewer.Window(), path);
+  ASSERT_TRUE(load.Step());
+  {
+    std::ofstream more(path, std::ios::binary | std::ios::app);
+    more << "more than the limit";
+  }
+  while (load.Step()) {
+  }
+  EXPECT_EQ(load.GetResult(), TranscriptLoad::Result::Damaged);
+  std::vector<std::string> lines = viewer.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "errors in view transcript, read " + std::to_string(kMaxTranscriptBytes) +
+                              " bytes, code 0x1 (the file grew past the size the viewer shows)");
+  EXPECT_EQ(ReadIniString("Options", "Transcript", ""), "");
 }
 
 // "Reading ..." shows until the file's first lines replace it; a display that

@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
+#include "tests/unit/ui/win32/control_reading.h"
 #include "ui/win32/display_ids.h"
 #include "ui/win32/display_library_win32.h"
 #include "ui/win32/display_picture.h"
@@ -89,13 +90,7 @@ class ChatDisplay : public AppTest {
     return control;
   }
 
-  static std::string Text(HWND control) {
-    int n = GetWindowTextLengthA(control);
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    GetWindowTextA(control, text.data(), n + 1);
-    text.resize(static_cast<size_t>(n));
-    return text;
-  }
+  static std::string Text(HWND control) { return ControlText(control); }
 
   // Takes the window messages until the transcript viewer's load has ended.
   static void PumpWhileLoading() {
@@ -458,15 +453,6 @@ void WriteBitmapFile(const std::string& path, COLORREF colour) {
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
   out.write(reinterpret_cast<const char*>(&info), sizeof info);
   out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-}
-
-LONG ObjectCount(HWND control) {
-  IRichEditOle* ole = nullptr;
-  SendMessageA(control, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-  if (!ole) return -1;
-  LONG count = ole->GetObjectCount();
-  ole->Release();
-  return count;
 }
 
 // A smiley whose picture file loads goes in as an embedded picture between the

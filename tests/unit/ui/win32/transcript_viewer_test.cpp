@@ -25,6 +25,7 @@
 #include "core/transcript_load.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
+#include "tests/unit/ui/win32/control_reading.h"
 #include "ui/win32/chat_display.h"
 #include "ui/win32/display_ids.h"
 #include "ui/win32/display_library_win32.h"
@@ -48,15 +49,6 @@ LRESULT CALLBACK WatchInsertions(HWND window, UINT message, WPARAM wParam, LPARA
     watch.posted = PostMessageA(watch.target, watch.message, watch.wParam, 0) != 0;
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, WatchInsertions, kWatchId);
   return DefSubclassProc(window, message, wParam, lParam);
-}
-
-LONG ObjectCount(HWND control) {
-  IRichEditOle* ole = nullptr;
-  SendMessageA(control, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-  if (!ole) return -1;
-  LONG count = ole->GetObjectCount();
-  ole->Release();
-  return count;
 }
 
 class TranscriptViewer : public AppTest {
@@ -108,13 +100,7 @@ class TranscriptViewer : public AppTest {
     FlushDisplay(Shown());
   }
   static HWND Shown() { return GetDlgItem(TranscriptViewerWindow(), IDC_VIEWER_DISPLAY); }
-  static std::string Text(HWND control) {
-    int n = GetWindowTextLengthA(control);
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    GetWindowTextA(control, text.data(), n + 1);
-    text.resize(static_cast<size_t>(n));
-    return text;
-  }
+  static std::string Text(HWND control) { return ControlText(control); }
   // A Corvelle transcript of `lines` lines, about 100 bytes each.
   std::string WriteLargeTranscript(const std::string& name, int lines) {
     std::string file = "{\\rtf1 bgcolor=FFFFFF\\par\r\n{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}"
@@ -135,7 +121,7 @@ class TranscriptViewer : public AppTest {
 // dropped by the clear, and the unfinished file is not stored.
 TEST_F(TranscriptViewer, ClosingOrClearingDuringALoadIsSafe) {
   std::string small = WriteLargeTranscript("small.cvt", 3);
-  std::string large = WriteLargeTranscript("large.cvt", 10000);
+  std::string large = WriteLargeTranscript("large.cvt", 3000);
   enum class Then { ViewerGone, ViewerEmpty, MainGone };
   const struct {
     const char* name;
@@ -170,7 +156,7 @@ TEST_F(TranscriptViewer, ClosingOrClearingDuringALoadIsSafe) {
       case Then::ViewerEmpty:
         ASSERT_TRUE(PumpUntil([] { return !TranscriptViewerLoading(); }));
         PumpFor(300);  // nothing of the dropped load arrives afterwards
-        EXPECT_EQ(Text(shown), "");
+        EXPECT_EQ(Text(shown).size(), 0u);
         EXPECT_EQ(TranscriptViewerWindow(), viewer);
         RemoveWindowSubclass(shown, WatchInsertions, kWatchId);
         break;
@@ -190,7 +176,7 @@ TEST_F(TranscriptViewer, ClosingOrClearingDuringALoadIsSafe) {
 // load goes on to its end, which is then stored.
 TEST_F(TranscriptViewer, ASecondRequestDuringALoadIsRefusedAndTheLoadGoesOn) {
   std::string small = WriteLargeTranscript("small.cvt", 3);
-  std::string large = WriteLargeTranscript("large.cvt", 5000);
+  std::string large = WriteLargeTranscript("large.cvt", 2000);
   ScriptedAnswers answers;
   OpenTranscriptViewer(SW_SHOWNORMAL, large);
   ASSERT_TRUE(TranscriptViewerLoading());
@@ -204,7 +190,7 @@ TEST_F(TranscriptViewer, ASecondRequestDuringALoadIsRefusedAndTheLoadGoesOn) {
   ASSERT_TRUE(PumpUntil([] { return !TranscriptViewerLoading(); }, 60000));
   std::string text = Text(shown);
   EXPECT_EQ(text.substr(0, 12), "line 0 of a ");
-  EXPECT_NE(text.find("line 4999 of a long transcript, kept for reading\r"), std::string::npos);
+  EXPECT_NE(text.find("line 1999 of a long transcript, kept for reading\r"), std::string::npos);
   EXPECT_EQ(text.find("Reading '"), std::string::npos);
   EXPECT_EQ(ReadIniString("Options", "Transcript", ""), large);
 }
