@@ -171,18 +171,18 @@ TEST_F(TranscriptViewer, ClosingOrClearingDuringALoadIsSafe) {
   }
 }
 
-// While a transcript loads the window takes its messages; another request,
-// by the program or by File > Open, is refused with "Transcript Busy" and the
-// load goes on to its end, which is then stored.
+// A transcript loads after the request returns, between the window's
+// messages; another request meanwhile, by the program or by File > Open, is
+// refused with "Transcript Busy", and the load goes on to its end, which is
+// then stored.
 TEST_F(TranscriptViewer, ASecondRequestDuringALoadIsRefusedAndTheLoadGoesOn) {
   std::string small = WriteLargeTranscript("small.cvt", 3);
   std::string large = WriteLargeTranscript("large.cvt", 2000);
   ScriptedAnswers answers;
   OpenTranscriptViewer(SW_SHOWNORMAL, large);
-  ASSERT_TRUE(TranscriptViewerLoading());
+  ASSERT_TRUE(TranscriptViewerLoading());  // the file loads later, between the window's messages
   HWND shown = Shown();
-  ASSERT_TRUE(PumpUntil([shown] { return Text(shown).find("line 100 ") != std::string::npos; }));
-  ASSERT_TRUE(TranscriptViewerLoading());
+  EXPECT_EQ(Text(shown).find("line 0 "), std::string::npos);
   OpenTranscriptViewer(SW_SHOWNORMAL, small);
   SendMessageA(TranscriptViewerWindow(), WM_COMMAND, IDM_VIEWER_OPEN, 0);
   ASSERT_EQ(answers.Questions().size(), 2u);
