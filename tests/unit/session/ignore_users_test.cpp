@@ -151,6 +151,33 @@ TEST_F(FiltersTest, RemoveAllEmptiesBothListsAndSaves) {
   EXPECT_EQ(restarted.Ignores().Size(), 0u);
 }
 
+// A name with a line break or another control byte would start a section of
+// its own in the settings file: neither the user list nor the ignore list
+// takes it, whether it comes from a room, an auto-ignore or a reload.
+TEST_F(FiltersTest, NamesThatWouldBreakTheFileAreRefused) {
+  Configure(nullptr);
+  const std::string evil = "spam\r\n[Options]\r\nName=x";
+  const std::string names[] = {evil, "line\nfeed", "car\rriage", "tab\there", "bell\a"};
+  users_.EnterRoom({{evil, 0}, {"fine", 0}, {"a\nb", 0}});
+  EXPECT_EQ(users_.Names(), std::vector<std::string>{"fine"});
+  for (const std::string& name : names) {
+    EXPECT_EQ(users_.AddUser(name, kArriveTimeKnown).outcome, AddOutcome::Refused) << name;
+    EXPECT_FALSE(users_.NoteActivity(name, kBitOther)) << name;
+    EXPECT_EQ(filters_->IgnoreUser(name, 7, kIgnoreReport | kIgnoreAutomatic), 0) << name;
+  }
+  EXPECT_EQ(filters_->Ignores().Size(), 0u);
+  filters_->Ignores().Replace({{evil, 0xffffffff}, {"kept", 0xffffffff}});
+  filters_->IgnoreUser("fine", 7, kIgnoreReport);
+  filters_->Ignores().SetChanged(true);
+  ASSERT_TRUE(filters_->SaveIgnores());
+  EXPECT_EQ(IniFile(Ini()).SectionNames(), std::vector<std::string>{"Ignore"});
+  ChatFilters restarted(*storage_);
+  restarted.LoadIgnores(clock_.unixSeconds);
+  std::vector<std::string> saved;
+  for (const IgnoreEntry& entry : restarted.Ignores().Entries()) saved.push_back(entry.name);
+  EXPECT_EQ(saved, (std::vector<std::string>{"kept", "fine"}));
+}
+
 // The chat session thread filters lines while the user-interface thread
 // ignores and un-ignores: every answer is whole (the sanitizers watch).
 TEST_F(FiltersTest, ListsServeTheSessionThreadWhileTheUserEdits) {
