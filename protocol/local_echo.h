@@ -6,22 +6,18 @@
 #include <string_view>
 
 #include "protocol/chat_connection.h"
-
-enum LocalLineKind : int {
-  kLocalText = 0,
-  kLocalThought = 1,
-  kLocalEmote = 2,
-};
+#include "protocol/line_kind.h"
 
 // Builds a YCHT packet of type Text, Thought (the text wrapped) or Emote by
-// kind & 0x7FFF, carrying kind's 0x8000 bit (the line is the
-// user's own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
+// `kind`, carrying kLocalPacketBit when `ownLine` (the line is the user's
+// own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
 // text and, when at least 14 bytes of the payload's room remain, the style
 // tag. Text that does not fit the payload is cut. The packet waits in the
 // connection's session (ChatSession::queueOwnLine) for the session thread,
 // which dispatches it through the YCHT table whatever protocol is in force
 // (RunOwnLines), in turn with the incoming packets; the caller never waits.
-void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, int kind);
+void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, LineKind kind,
+                       bool ownLine);
 
 // The session thread, between two incoming packets and while it waits for
 // one: dispatches the own lines waiting in the connection's session, in the

@@ -28,6 +28,7 @@
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/chat_display.h"
+#include "ui/win32/smiley_menu.h"
 #include "ui/win32/transcript_viewer.h"
 
 namespace {
@@ -63,6 +64,7 @@ void ApplyClock(MainWindowState& s) {
     KillTimer(s.window, kTimerClock);
     SetDlgItemTextA(s.window, IDC_CLOCK, "");
   }
+  LayOutPanes(s);  // the clock's row comes or goes
 }
 
 void ScrollDisplay(MainWindowState& s, WPARAM how) {
@@ -176,6 +178,10 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdReplacements, [&s] { ShowReplacements(s.window, *s.replacements, MainIni()); });
   c.Set(kCmdBlender, [&s] { ShowBlender(s.window, *s.blend, MainIni(), ChatName()); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
+  // The "Face" button (Ctrl+S) pops up the smiley face menu, which is offered
+  // only while the smiley font is installed; without it the button stays grey.
+  if (SmileyMenuAvailable())
+    c.Set(kCmdFaceButton, [&s] { OpenSmileyMenu(s.window, GetDlgItem(s.window, IDC_INPUT_LINE)); });
   ConnectLoginPanels(s);
   ConnectTranscriptCommands(s);
 

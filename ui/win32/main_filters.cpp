@@ -30,7 +30,6 @@
 #include "session/win32/user_list_control.h"
 #include "session/win32/why_window.h"
 #include "ui/event_macro_line.h"
-#include "ui/room_line.h"
 #include "ui/typed_line.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
@@ -136,7 +135,7 @@ void DetachChatFilters(MainWindowState& s) {
 }
 
 void SaveChatFilters(MainWindowState& s) {
-  if (s.filters) s.filters->SaveIgnores();
+  if (s.filters) s.filters->CloseIgnores();
 }
 
 void OnFilterNotices(MainWindowState& s) {

@@ -114,10 +114,10 @@ TEST_F(Dispatch, NamesOver32CharactersAreFilteredByPayloadLength) {
 
 TEST_F(Dispatch, LocalEchoKeepsItsMarkAndGoesThroughTheYchtTable) {
   UseYmsg();  // a local echo is a YCHT packet whatever the protocol
-  InjectLocalPacket(connection_, "Tester", "my words", kLocalText | 0x8000);
-  InjectLocalPacket(connection_, "Tester", "hmm", kLocalThought);
+  InjectLocalPacket(connection_, "Tester", "my words", LineKind::Speak, true);
+  InjectLocalPacket(connection_, "Tester", "hmm", LineKind::Think, false);
   SetCurrentRoom("");
-  InjectLocalPacket(connection_, "Tester", "waves", kLocalEmote);
+  InjectLocalPacket(connection_, "Tester", "waves", LineKind::Emote, false);
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(events_.Events(), (std::vector<std::string>{
                                   "RoomText(yahootext) Linux:1|Tester|my words<font CRVL ~>||own",
@@ -138,7 +138,7 @@ TEST_F(Dispatch, LocalEchoKeepsItsPayloadWithin2023Bytes) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.textLength);
-    InjectLocalPacket(connection_, "Tester", std::string(row.textLength, 'z'), kLocalText);
+    InjectLocalPacket(connection_, "Tester", std::string(row.textLength, 'z'), LineKind::Speak, false);
     RunYchtReceiveLoop(connection_);
     EXPECT_EQ(events_.Take(), std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|" + row.shown + "||"});
   }
@@ -162,7 +162,7 @@ TEST_F(Dispatch, LocalEchoIsHandledOnTheSessionThread) {
   recorder_.OnSleep([this](unsigned) {
     if (recorder_.Sleeps().size() >= 3) transport_.SetDispatchHeld(false);
   });
-  InjectLocalPacket(connection, "Tester", "mine", kLocalText | 0x8000);
+  InjectLocalPacket(connection, "Tester", "mine", LineKind::Speak, true);
   EXPECT_TRUE(events.Events().empty()) << "the sending thread ran the handler";
   EXPECT_TRUE(recorder_.Sleeps().empty()) << "the sending thread waited for the hold";
   transport_.SetIncoming(ServerYcht(0x41, 0, "Linux:1\xC0\x80sunny\xC0\x80hi"));

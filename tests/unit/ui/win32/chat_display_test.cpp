@@ -26,10 +26,12 @@
 #include "core/display_styles.h"
 #include "core/display_transcript.h"
 #include "core/settings.h"
+#include "core/startup_settings.h"
 #include "net/connection_slots.h"
 #include "platform/files.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
+#include "tests/unit/ui/win32/control_reading.h"
 #include "ui/win32/display_ids.h"
 #include "ui/win32/display_library_win32.h"
 #include "ui/win32/display_picture.h"
@@ -89,12 +91,17 @@ class ChatDisplay : public AppTest {
     return control;
   }
 
-  static std::string Text(HWND control) {
-    int n = GetWindowTextLengthA(control);
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    GetWindowTextA(control, text.data(), n + 1);
-    text.resize(static_cast<size_t>(n));
-    return text;
+  static std::string Text(HWND control) { return ControlText(control); }
+
+  // Takes the window messages until the transcript viewer's load has ended.
+  static void PumpWhileLoading() {
+    DWORD start = GetTickCount();
+    while (TranscriptViewerLoading() && GetTickCount() - start < 10000) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    ASSERT_FALSE(TranscriptViewerLoading());
   }
 
   static CHARFORMAT2A FormatAt(HWND control, LONG position) {
@@ -196,6 +203,34 @@ TEST_F(ChatDisplay, EveryKindOfTheFallbackChainShowsTheLines) {
     DestroyWindow(control);
     EXPECT_EQ(FindDisplay(host_), nullptr);
     EXPECT_EQ(ChatPrintLine(host_, LineStyle::Text, "dropped", true), 0);  // a line for a display that is gone
+  }
+}
+
+// With a code page in force that is not the system's ([Options] UseCodePage
+// and CodePage 1251), the rich displays show the text as that code page's
+// characters, whether the line came as UTF-8 or in the code page already, and
+// the text's font carries the code page's character set.
+TEST_F(ChatDisplay, TextShowsInTheCodePageInForce) {
+  WriteIni("[Options]\r\nUseCodePage=0x1\r\nCodePage=0x4E3\r\n");
+  ReadStartupSettings();
+  ASSERT_EQ(App().codePage, 1251u);
+  const std::wstring abc = L"\x0430\x0431\x0432";
+  const struct {
+    const char* name;
+    std::string text;
+  } lines[] = {{"code page 1251 bytes", "\xE0\xE1\xE2"}, {"UTF-8", "\xD0\xB0\xD0\xB1\xD0\xB2"}};
+  for (DisplayKind kind : {DisplayKind::RichEdit3, DisplayKind::RichEdit2, DisplayKind::RichEdit1}) {
+    HWND control = Make(kind);
+    ASSERT_TRUE(control);
+    for (const auto& line : lines) ChatPrint(host_, LineStyle::Chat, line.text + " " + line.name + "\r\n");
+    FlushDisplay(control);
+    std::wstring shown(256, L'\0');
+    GETTEXTEX get{static_cast<DWORD>(shown.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
+    shown.resize(static_cast<size_t>(
+        SendMessageW(control, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(shown.data()))));
+    EXPECT_EQ(shown, abc + L" code page 1251 bytes\r\n" + abc + L" UTF-8\r\n") << static_cast<int>(kind);
+    EXPECT_EQ(FormatAt(control, 0).bCharSet, 204) << static_cast<int>(kind);
+    DestroyWindow(control);
   }
 }
 
@@ -449,15 +484,6 @@ void WriteBitmapFile(const std::string& path, COLORREF colour) {
   out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
 }
 
-LONG ObjectCount(HWND control) {
-  IRichEditOle* ole = nullptr;
-  SendMessageA(control, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-  if (!ole) return -1;
-  LONG count = ole->GetObjectCount();
-  ole->Release();
-  return count;
-}
-
 // A smiley whose picture file loads goes in as an embedded picture between the
 // text around it; the picture message of the main window inserts at the caret.
 TEST_F(ChatDisplay, SmileyPicturesGoInAsEmbeddedObjects) {
@@ -630,6 +656,7 @@ TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
   OpenTranscriptViewer(SW_SHOWNORMAL, path);
   HWND viewer = TranscriptViewerWindow();
   ASSERT_TRUE(viewer);
+  PumpWhileLoading();
   HWND shown = GetDlgItem(viewer, 1023);
   ASSERT_TRUE(shown);
   EXPECT_EQ(DisplayKindOf(shown), DisplayKind::RichEdit3);
@@ -645,12 +672,15 @@ TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
   }
   EXPECT_EQ(ReadIniString("Options", "Transcript", ""), path);
   // A transcript cut in the middle opens as far as it is sound and says so.
+  // It is not stored: the last transcript is still the whole one.
   std::string cut = dir_.Write("cut.cvt", file.substr(0, file.find("waves") + 2));
   OpenTranscriptViewer(SW_SHOWNORMAL, cut);
+  PumpWhileLoading();
   FlushDisplay(shown);
   std::string partial = Text(shown);
   EXPECT_NE(partial.find("alice : bold and green"), std::string::npos);
   EXPECT_NE(partial.find("errors in view transcript, read "), std::string::npos);
+  EXPECT_EQ(ReadIniString("Options", "Transcript", ""), path);
 }
 
 // Saves the client area of `window` as a 24-bit BMP file.
