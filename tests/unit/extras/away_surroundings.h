@@ -1,0 +1,65 @@
+#pragma once
+// The program's side of the away status for its tests: a connection that
+// records the away requests it is given (and fails them while disconnected or
+// when told to), the real macro expander over a fresh replacement list, and
+// settings that the test sets.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "extras/away_status.h"
+#include "session/macro_expander.h"
+#include "session/replacement_list.h"
+
+struct SentAway {
+  std::string code;
+  std::string text;
+  bool operator==(const SentAway&) const = default;
+};
+
+class RecordingAwaySurroundings : public AwaySurroundings {
+ public:
+  bool connected = true;
+  bool anonymous = false;
+  bool failSends = false;
+  AwayMinutes minutes{15, 0};
+  std::string awayMessage = "not available";
+  std::string chatName = "tester";
+  std::vector<SentAway> sent;       // the requests that went out
+  std::atomic<int> attempts{0};     // every SendAway, sent or not
+  std::atomic<int> changes{0};      // Changed() calls
+  std::vector<bool> storedAwayMin;  // StoreAwayWhenMinimized calls
+  // Runs inside SendAway, before it answers (another thread's change, in effect).
+  std::function<void()> duringSend;
+
+  bool Connected() override { return connected; }
+  bool Anonymous() override { return anonymous; }
+  AwayMinutes Minutes() override { return minutes; }
+  std::string AwayMessage() override { return awayMessage; }
+  bool ExpandMacros(std::string& text, size_t capacity) override {
+    return ::ExpandMacros(text, capacity, true, replacements_, sources_);
+  }
+  bool SendAway(std::string_view code, std::string_view text) override {
+    ++attempts;
+    if (duringSend) std::exchange(duringSend, nullptr)();
+    if (!connected || failSends) return false;
+    sent.push_back({std::string(code), std::string(text)});
+    return true;
+  }
+  void Changed() override { ++changes; }
+  void StoreAwayWhenMinimized(bool on) override { storedAwayMin.push_back(on); }
+
+ private:
+  class Sources : public MacroSources {
+   public:
+    explicit Sources(const RecordingAwaySurroundings& owner) : owner_(owner) {}
+    std::string ChatName() const override { return owner_.chatName; }
+    std::optional<std::string> AskText() override { return std::nullopt; }  // the question box is cancelled
+
+   private:
+    const RecordingAwaySurroundings& owner_;
+  };
+  ReplacementList replacements_;
+  Sources sources_{*this};
+};
