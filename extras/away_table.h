@@ -19,7 +19,7 @@ int ClampAwayStatus(int status);
 
 // The Away menu's label of a status 0..11, in menu order: "&0  Available" ...
 // "&9  Stepped Out", "&?  Custom Message...", "Auto Away".
-std::string_view AwayMenuLabel(int status);
+const char* AwayMenuLabel(int status);
 
 // The text sent for a status 0..11: for 0 to 9 the label without its
 // two-character accelerator prefix (so it keeps the two leading blanks,

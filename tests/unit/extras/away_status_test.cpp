@@ -31,7 +31,7 @@ TEST(AwayTable, LabelsAndTheTextsSent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
-    EXPECT_EQ(AwayMenuLabel(c.status), c.label);
+    EXPECT_STREQ(AwayMenuLabel(c.status), c.label);
     EXPECT_EQ(AwayStatusText(c.status, "gone fishing"), c.text);
   }
 }
