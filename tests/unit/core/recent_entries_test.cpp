@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/memory_recent_entries.h"
+
 namespace {
 
 constexpr RecentListShape kShape = {"Recent", 4, 10};
@@ -34,21 +36,8 @@ TEST(RecentEntries, TheNewEntryGoesOnTop) {
   }
 }
 
-class MemoryStore : public RecentEntriesStore {
- public:
-  List keys = List(kShape.most);
-  bool failWrites = false;
-  List Read() override { return keys; }
-  bool Write(const List& entries) override {
-    if (failWrites) return false;
-    keys = entries;
-    keys.resize(kShape.most);
-    return true;
-  }
-};
-
 TEST(RecentEntries, AddingThroughTheStore) {
-  MemoryStore store;
+  MemoryRecentEntries store(kShape);
   store.keys = {"a", "", "b", "A"};
   EXPECT_EQ(StoredRecentEntries(store), (List{"a", "b", "A"}));
   ASSERT_TRUE(AddRecentEntry(store, "b", kShape));

@@ -5,24 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/memory_recent_entries.h"
 #include "tests/unit/extras/away_surroundings.h"
 
 namespace {
 
 using List = std::vector<std::string>;
-
-class MemoryHistory : public RecentEntriesStore {
- public:
-  List keys = List(kCustomAwayHistory.most);
-  bool failWrites = false;
-  List Read() override { return keys; }
-  bool Write(const List& entries) override {
-    if (failWrites) return false;
-    keys = entries;
-    keys.resize(kCustomAwayHistory.most);
-    return true;
-  }
-};
 
 // [Options] AwayMsg kept where the away status reads it.
 class SurroundingsMessage : public AwayMessageStore {
@@ -40,7 +28,7 @@ class CustomAwayTest : public ::testing::Test {
   RecordingAwaySurroundings program_;
   AwayStatus away_{program_, false};
   SurroundingsMessage message_{program_};
-  MemoryHistory history_;
+  MemoryRecentEntries history_{kCustomAwayHistory};
 };
 
 TEST_F(CustomAwayTest, TheDialogStartsWithTheHistoryAndTheMessage) {
