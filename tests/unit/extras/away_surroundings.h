@@ -32,6 +32,8 @@ class RecordingAwaySurroundings : public AwaySurroundings {
   std::vector<bool> storedAwayMin;  // StoreAwayWhenMinimized calls
   // Runs inside SendAway, before it answers (another thread's change, in effect).
   std::function<void()> duringSend;
+  // When set, each request sent is also written here as "away CODE TEXT".
+  std::vector<std::string>* log = nullptr;
 
   bool Connected() override { return connected; }
   bool Anonymous() override { return anonymous; }
@@ -45,6 +47,7 @@ class RecordingAwaySurroundings : public AwaySurroundings {
     if (duringSend) std::exchange(duringSend, nullptr)();
     if (!connected || failSends) return false;
     sent.push_back({std::string(code), std::string(text)});
+    if (log) log->push_back("away " + std::string(code) + " " + std::string(text));
     return true;
   }
   void Changed() override { ++changes; }
