@@ -9,11 +9,3 @@ class NoEmotesYet final : public EmoteShortcut {
  public:
   EmoteVerdict Take(const RoutedLine&) override { return EmoteVerdict::NotEmote; }
 };
-
-// There is no away status yet: nothing sets the user away or switches 'way'
-// mode on, so the user is always available and chat text changes nothing.
-class NoAwayStatusYet final : public AwayHook {
- public:
-  bool WayMode() override { return false; }
-  void ChatTextGoingOut() override {}
-};

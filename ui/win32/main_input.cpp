@@ -16,6 +16,7 @@
 #include "session/win32/why_window.h"
 #include "ui/main_timers.h"
 #include "ui/typed_line.h"
+#include "ui/win32/main_away.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 #include "ui/window_line_sender.h"
@@ -76,18 +77,20 @@ class WindowFeedback final : public LineFeedback {
 
 struct MainLineRoute {
   explicit MainLineRoute(MainWindowState& s)
-      : settings(ReadCustomColour(), [&s] { return s.surroundings && s.surroundings->AnonymousMode(); }),
+      : away(MainAwayHook(s)),
+        settings(ReadCustomColour(), [&s] { return s.surroundings && s.surroundings->AnonymousMode(); }),
         sender(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }),
         history(GetDlgItem(s.window, IDC_INPUT_LINE)),
         feedback(s.window),
         router({commands, emotes, away, settings, MacrosForComposer(*s.replacements, *s.macroSources), *s.blend,
                 sender, history, feedback}) {
     RegisterFilterCommands(commands, *s.filters, [&s] { ShowWhyWindow(s.window, *s.filters); });
+    RegisterMainAwayCommands(s, commands);
   }
 
   CommandTable commands;
   NoEmotesYet emotes;
-  NoAwayStatusYet away;
+  AwayHook& away;
   ProgramLineSettings settings;
   WindowLineSender sender;
   ComboHistory history;

@@ -40,6 +40,7 @@
 #include "ui/win32/display_startup.h"
 #include "ui/win32/login_panels.h"
 #include "ui/win32/main_menu_win32.h"
+#include "ui/win32/main_away.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/manager_window.h"
 #include "ui/win32/record_handles.h"
@@ -231,6 +232,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ApplyTopMenu(s);
   InstallMainCommands(s);
   AttachInputLineCompletion(s);
+  CreateMainAway(s);
   CreateLineRoute(s);
   InstallStatusTicker(s);
   CheckRadioButton(window, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
@@ -320,6 +322,7 @@ void OnDestroy(HWND window) {
       DetachChatFilters(*s);
       s->joinSubscription = {};
       DestroyLineRoute(*s);
+      DestroyMainAway(*s);
       delete s->macroSources;
       delete s->blend;
       delete s->replacements;
@@ -530,6 +533,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   if (!g_state || g_state->window != window) return FALSE;
   MainWindowState& s = *g_state;
   if (OnAppMessage(s, message, wParam, lParam)) return TRUE;
+  if (OnMainAwayMessage(s, message, wParam, lParam)) return TRUE;
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);

@@ -25,6 +25,7 @@
 #include "session/typed_line_router.h"
 
 struct MainLineRoute;
+struct MainAway;
 
 struct MainWindowState {
   HWND window = nullptr;
@@ -54,6 +55,8 @@ struct MainWindowState {
   Publisher<const std::string&>::Subscription joinSubscription;
   // The typed line's route and the collaborators the window gives it. Owned.
   MainLineRoute* lineRoute = nullptr;
+  // The user's away status (main_away.h). Owned.
+  MainAway* away = nullptr;
   // What name completion in the input line offers.
   NameSources names;
   HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)
