@@ -25,6 +25,8 @@
 //                                             id of the registered MESSAGE
 //   wintool command WINDOW ID                 posts the menu command ID, as a
 //                                             menu entry or accelerator does
+//   wintool syscommand WINDOW minimize|restore  minimizes or restores the
+//                                             window, as its caption buttons do
 //   wintool hold                              uses the desktop until it is ended
 //                                             (scripts/wine-env runs one for a
 //                                             whole run)
@@ -113,6 +115,12 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(std::atoi(argv[3]), 0), 0);
     return 0;
   }
+  if (verb == "syscommand") {
+    const std::string how = argv[3];
+    if (how != "minimize" && how != "restore") return 2;
+    PostMessageA(window, WM_SYSCOMMAND, how == "minimize" ? SC_MINIMIZE : SC_RESTORE, 0);
+    return 0;
+  }
   if (!control) return 1;
   if (verb == "click") {
     PostMessageA(control, BM_CLICK, 0, 0);
@@ -199,7 +207,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (verb == "click" || verb == "settext" || verb == "itemtext" || verb == "rows" || verb == "enter" ||
-      verb == "copydata" || verb == "command")
+      verb == "copydata" || verb == "command" || verb == "syscommand")
     return ControlVerb(verb, argc, argv);
   if (argc > 3) timeout = std::strtoul(argv[3], nullptr, 10);
   if (verb == "wait") return WaitFor(argv[2], nullptr, timeout) ? 0 : 1;

@@ -1,0 +1,127 @@
+"""The user's away status from Corvelle.exe on the wire of the local chat
+service: "/away 2" sends Busy, the Away menu's custom message dialog sends its
+text with the macros expanded and keeps it in the settings, the automatic away
+comes after [Options] AutoAway minutes without chat text, minimizing with
+"Away when Minimized" sends Busy and restoring sends Available, and a typed
+chat line makes the user available again before the line goes out."""
+import time
+import unittest
+
+from chat_room import IDOK, INPUT_LINE, MAIN, ChatRoomTest
+from harness import read_ini
+from localsvc.client import ControlError
+
+CUSTOM_AWAY_COMMAND = 40210  # ui/commands.h kCmdAwayCustom
+CUSTOM_AWAY_DIALOG, CUSTOM_AWAY_TEXT = "Custom Away Message", 1101  # extras/win32/custom_away_dialog.h
+
+
+def away_condition(proto, code, message=None):
+    """The away request with status `code` (and `message`, where the protocol
+    carries it) as the service records it."""
+    if proto == "ycht":
+        condition = dict(service=0x21, field__2=str(code))
+        if message is not None:
+            condition["field__3"] = message
+    else:
+        condition = dict(service=3, field__10="99" if code == 10 else str(code), field__47="0" if code == 0 else "1")
+        if message is not None:
+            condition["field__19"] = message
+    return dict(dir="in", proto=proto, **condition)
+
+
+def text_condition(proto, text):
+    return dict(dir="in", proto=proto, service=0x41 if proto == "ycht" else 168, has=text)
+
+
+class AwayTest(ChatRoomTest):
+    options = ""  # more [Options] lines of the test
+
+    def settings(self, extra=""):
+        path = super().settings(extra)
+        with open(path, "r", newline="", encoding="latin-1") as f:
+            text = f.read()
+        text = text.replace("[Options]\r\n", "[Options]\r\n" + self.options, 1)
+        with open(path, "w", newline="", encoding="latin-1") as f:
+            f.write(text)
+        return path
+
+    def wait_long(self, seconds, **condition):
+        """The first record matching `condition` within `seconds`, waited for in
+        steps shorter than the control connection's time-out."""
+        deadline = time.time() + seconds
+        while True:
+            try:
+                return self.ctl.wait(20000, **condition)
+            except ControlError:
+                if time.time() > deadline:
+                    raise
+
+    def check_typed_text_makes_the_user_available(self, proto, line):
+        """Types `line`: the status 0 reaches the service before the line."""
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, line)
+        sent = self.ctl.wait(15000, since=mark, **text_condition(proto, line))
+        back = self.ctl.wait(5000, since=mark, **away_condition(proto, 0))
+        self.assertLess(back["seq"], sent["seq"], "available goes out before the text")
+
+    def check_away_and_back(self, label, busy_text):
+        corvelle, proto = self.join_room(label)
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, "/away 2")
+        self.ctl.wait(15000, since=mark, **away_condition(proto, 2, busy_text))
+        self.assertEqual(self.ctl.count(since=mark, **text_condition(proto, "away")), 0, "the command is not sent as text")
+        self.check_typed_text_makes_the_user_available(proto, "back at my desk")
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, "and talking on")
+        self.ctl.wait(15000, since=mark, **text_condition(proto, "and talking on"))
+        self.assertEqual(self.ctl.count(since=mark, **away_condition(proto, 0)), 0,
+                         "no second 'available' while the user is available")
+        corvelle.close(MAIN)
+
+    def test_away_2_sends_busy_and_chat_text_brings_the_user_back_in_ycht(self):
+        self.check_away_and_back("YCHT", "  Busy")
+
+    def test_away_2_sends_busy_and_chat_text_brings_the_user_back_in_ymsg10(self):
+        self.check_away_and_back("YMSG10", None)  # YMSG carries only the code of statuses 0 to 9
+
+    def test_the_custom_message_dialog_sends_its_text_with_macros_expanded(self):
+        corvelle, proto = self.join_room("YMSG10")
+        mark = self.ctl.mark()
+        self.tool("command", MAIN, CUSTOM_AWAY_COMMAND)
+        self.assertEqual(self.tool("itemtext", CUSTOM_AWAY_DIALOG, CUSTOM_AWAY_TEXT), "not available",
+                         "the dialog starts with the current message")
+        self.tool("settext", CUSTOM_AWAY_DIALOG, CUSTOM_AWAY_TEXT, "gone from %ROOM%")
+        self.tool("click", CUSTOM_AWAY_DIALOG, IDOK)
+        self.ctl.wait(15000, since=mark, **away_condition(proto, 10, "gone from Chat Central:1"))
+        self.check_typed_text_makes_the_user_available(proto, "here again")
+        corvelle.close(MAIN)
+        corvelle.wait()
+        ini = read_ini(self.path("ROOM.INI"))
+        self.assertEqual(ini["Options"].get("AwayMsg"), "gone from %ROOM%", "the message is kept unexpanded")
+        self.assertEqual(ini.get("CustAway", {}).get("0"), "gone from %ROOM%", "and heads the recent ones")
+
+    def test_the_automatic_away_comes_after_autoaway_minutes_without_chat_text(self):
+        self.options = "AutoAway=0x1\r\n"
+        corvelle, proto = self.join_room("YCHT")
+        entered = self.ctl.wait(10000, dir="out", proto=proto, service=0x11)
+        away = self.wait_long(100, **away_condition(proto, 11, "Auto Away"))
+        waited = away["time"] - entered["time"]
+        self.assertGreater(waited, 55, "not before a minute without chat text (%.1f s)" % waited)
+        self.assertLess(waited, 80, "and soon after it (%.1f s)" % waited)
+        self.check_typed_text_makes_the_user_available(proto, "awake now")
+        corvelle.close(MAIN)
+
+    def test_minimizing_sends_busy_and_restoring_sends_available(self):
+        self.options = "AwayMin=0x1\r\n"
+        corvelle, proto = self.join_room("YCHT")
+        mark = self.ctl.mark()
+        self.tool("syscommand", MAIN, "minimize")
+        self.ctl.wait(15000, since=mark, **away_condition(proto, 2, "  Busy"))
+        mark = self.ctl.mark()
+        self.tool("syscommand", MAIN, "restore")
+        self.ctl.wait(15000, since=mark, **away_condition(proto, 0, "  Available"))
+        corvelle.close(MAIN)
+
+
+if __name__ == "__main__":
+    unittest.main()
