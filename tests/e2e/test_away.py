@@ -2,7 +2,7 @@
 service: "/away 2" sends Busy, the Away menu's custom message dialog sends its
 text with the macros expanded and keeps it in the settings, the automatic away
 comes after [Options] AutoAway minutes without chat text, minimizing with
-"Away when Minimized" sends Busy and restoring sends Available, and a typed
+"&Away when Minimized" switched on in the Away menu sends Busy and restoring sends Available, and a typed
 chat line makes the user available again before the line goes out."""
 import time
 import unittest
@@ -11,7 +11,7 @@ from chat_room import IDOK, INPUT_LINE, MAIN, ChatRoomTest
 from harness import read_ini
 from localsvc.client import ControlError
 
-CUSTOM_AWAY_COMMAND = 40210  # ui/commands.h kCmdAwayCustom
+CUSTOM_AWAY_COMMAND, AWAY_WHEN_MINIMIZED_COMMAND = 40210, 40212  # ui/commands.h kCmdAwayCustom, kCmdAwayMinimized
 CUSTOM_AWAY_DIALOG, CUSTOM_AWAY_TEXT = "Custom Away Message", 1101  # extras/win32/custom_away_dialog.h
 
 
@@ -112,8 +112,13 @@ class AwayTest(ChatRoomTest):
         corvelle.close(MAIN)
 
     def test_minimizing_sends_busy_and_restoring_sends_available(self):
-        self.options = "AwayMin=0x1\r\n"
         corvelle, proto = self.join_room("YCHT")
+        mark = self.ctl.mark()
+        self.tool("syscommand", MAIN, "minimize")
+        self.tool("syscommand", MAIN, "restore")
+        time.sleep(2)
+        self.assertEqual(self.ctl.count(since=mark, **away_condition(proto, 2)), 0, "the switch is off at first")
+        self.tool("command", MAIN, AWAY_WHEN_MINIMIZED_COMMAND)
         mark = self.ctl.mark()
         self.tool("syscommand", MAIN, "minimize")
         self.ctl.wait(15000, since=mark, **away_condition(proto, 2, "  Busy"))
@@ -121,7 +126,8 @@ class AwayTest(ChatRoomTest):
         self.tool("syscommand", MAIN, "restore")
         self.ctl.wait(15000, since=mark, **away_condition(proto, 0, "  Available"))
         corvelle.close(MAIN)
-
+        corvelle.wait()
+        self.assertEqual(read_ini(self.path("ROOM.INI"))["Options"].get("AwayMin"), "0x1", "the switch is stored")
 
 if __name__ == "__main__":
     unittest.main()
