@@ -4,6 +4,17 @@
 
 #include "extras/away_command.h"
 
+void AwayLineHook::SetWayMode(bool on) {
+  if (wayMode_.exchange(on) && !on) backAfterWayMode_ = true;
+}
+
+void AwayLineHook::ChatTextGoingOut() {
+  if (backAfterWayMode_.exchange(false))
+    status_.Set(kAwayAvailable, AwaySend::Always);
+  else
+    status_.ChatTextGoingOut();
+}
+
 void RegisterAwayCommands(CommandTable& table, AwayStatus& status, AwayLineHook& hook,
                           std::function<bool()> anonymous, std::function<void(std::string_view)> systemLine) {
   table.Register("away", [&status, anonymous = std::move(anonymous), systemLine](const CommandCall& call) {

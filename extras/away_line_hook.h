@@ -18,13 +18,18 @@ class AwayLineHook final : public AwayHook {
  public:
   explicit AwayLineHook(AwayStatus& status) : status_(status) {}
   bool WayMode() override { return wayMode_; }
-  void SetWayMode(bool on) { wayMode_ = on; }
-  // The status becomes 0, sent when it was another (before the text goes).
-  void ChatTextGoingOut() override { status_.ChatTextGoingOut(); }
+  // Leaving 'way' mode: its lines went out as away messages, which the server
+  // shows until the user is available again, so the next chat text sends the
+  // status 0 even when it stayed 0 here.
+  void SetWayMode(bool on);
+  // The status becomes 0, sent when it was another or after 'way' mode
+  // (before the text goes).
+  void ChatTextGoingOut() override;
 
  private:
   AwayStatus& status_;
   std::atomic<bool> wayMode_{false};
+  std::atomic<bool> backAfterWayMode_{false};
 };
 
 // Gives `table` the away commands: "away" sets the status as AwayCommandFor

@@ -7,7 +7,7 @@ chat line makes the user available again before the line goes out."""
 import time
 import unittest
 
-from chat_room import IDOK, INPUT_LINE, MAIN, ChatRoomTest
+from chat_room import DISPLAY, IDOK, INPUT_LINE, MAIN, ChatRoomTest
 from harness import read_ini
 from localsvc.client import ControlError
 
@@ -109,6 +109,34 @@ class AwayTest(ChatRoomTest):
         self.assertGreater(waited, 55, "not before a minute without chat text (%.1f s)" % waited)
         self.assertLess(waited, 80, "and soon after it (%.1f s)" % waited)
         self.check_typed_text_makes_the_user_available(proto, "awake now")
+        corvelle.close(MAIN)
+
+    def test_an_away_status_is_sent_again_every_resendaway_minutes(self):
+        self.options = "AutoAway=0x1\r\nResendAway=0x1\r\n"
+        corvelle, proto = self.join_room("YCHT")
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, "/away 8")
+        first = self.ctl.wait(15000, since=mark, **away_condition(proto, 8, "  Out to Lunch"))
+        again = self.wait_long(100, since=first["seq"], **away_condition(proto, 8, "  Out to Lunch"))
+        waited = again["time"] - first["time"]
+        self.assertGreater(waited, 55, "a minute later (%.1f s)" % waited)
+        self.assertLess(waited, 80, "a minute later (%.1f s)" % waited)
+        self.assertEqual(self.ctl.count(since=mark, **away_condition(proto, 11)), 0, "no automatic away while away")
+        corvelle.close(MAIN)
+
+    def test_way_mode_sends_each_line_as_the_away_message(self):
+        corvelle, proto = self.join_room("YCHT")
+        self.tool("enter", MAIN, INPUT_LINE, "/way")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "You are now in 'way' mode"))
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, "brb in five")
+        # Composed as chat text is: the colour list's colour (black, "30", on a fresh start).
+        self.ctl.wait(15000, since=mark, **away_condition(proto, 10, "\x1b[30mbrb in five"))
+        self.tool("enter", MAIN, INPUT_LINE, "/noway")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "'way' Mode is now off."))
+        self.check_typed_text_makes_the_user_available(proto, "talking again")
+        self.assertEqual(self.ctl.count(since=mark, **text_condition(proto, "brb in five")), 0,
+                         "the line went only as the away message")
         corvelle.close(MAIN)
 
     def test_minimizing_sends_busy_and_restoring_sends_available(self):

@@ -76,6 +76,11 @@ TEST_F(AwayRouteTest, TypingAfterGoingAwaySendsAvailableBeforeTheText) {
        {"away 3   Not at Home", std::string("system ") + kWayModeOnText, "away message brb",
         std::string("system ") + kWayModeOffText, "away 0   Available", "text back"},
        0},
+      {"'way' mode while available: the server shows the away message, so the next text sends available once",
+       {"/way", "brb", "/noway", "back", "more"},
+       {std::string("system ") + kWayModeOnText, "away message brb", std::string("system ") + kWayModeOffText,
+        "away 0   Available", "text back", "text more"},
+       0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
