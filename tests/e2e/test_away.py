@@ -139,6 +139,24 @@ class AwayTest(ChatRoomTest):
                          "the line went only as the away message")
         corvelle.close(MAIN)
 
+    def test_a_room_entry_makes_the_user_available_without_sending_it(self):
+        corvelle, proto = self.join_room("YCHT")
+        entry = self.ctl.wait(10000, dir="out", proto=proto, service=0x11)
+        self.assertTrue(self.shows("itemtext", DISPLAY, "You are now in"))
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, "/away 2")
+        self.ctl.wait(15000, since=mark, **away_condition(proto, 2, "  Busy"))
+        self.ctl.call("raw", "demo", entry["hex"])  # the room's entry once more
+        deadline = time.time() + 15
+        while self.tool("itemtext", MAIN, DISPLAY).count("You are now in") < 2 and time.time() < deadline:
+            time.sleep(0.3)
+        self.assertEqual(self.tool("itemtext", MAIN, DISPLAY).count("You are now in"), 2, "the entry was taken")
+        self.tool("enter", MAIN, INPUT_LINE, "still here")
+        self.ctl.wait(15000, since=mark, **text_condition(proto, "still here"))
+        self.assertEqual(self.ctl.count(since=mark, **away_condition(proto, 0)), 0,
+                         "the entry made the user available: the text sends no status")
+        corvelle.close(MAIN)
+
     def test_minimizing_sends_busy_and_restoring_sends_available(self):
         corvelle, proto = self.join_room("YCHT")
         mark = self.ctl.mark()
