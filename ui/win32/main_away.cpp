@@ -14,8 +14,6 @@
 #include "ui/win32/main_window_state.h"
 #include "ui/window_away.h"
 
-inline constexpr char kAwayHistoryNotSaved[] = "*** The away message could not be added to the list of recent ones.";
-
 struct MainAway {
   explicit MainAway(MainWindowState& s)
       : surroundings(s.window, MacrosForComposer(*s.replacements, *s.macroSources),
@@ -36,6 +34,8 @@ struct MainAway {
 };
 
 namespace {
+
+constexpr char kAwayHistoryNotSaved[] = "*** The away message could not be added to the list of recent ones.";
 
 void ChooseCustomMessage(MainWindowState& s) {
   MainAway& away = *s.away;
