@@ -14,10 +14,17 @@
 #include "ui/win32/main_window_state.h"
 #include "ui/window_away.h"
 
+namespace {
+// The window's anonymous mode, as the away status and its commands ask it.
+std::function<bool()> AnonymousModeOf(MainWindowState& s) {
+  return [&s] { return s.surroundings && s.surroundings->AnonymousMode(); };
+}
+}  // namespace
+
 struct MainAway {
   explicit MainAway(MainWindowState& s)
-      : surroundings(s.window, MacrosForComposer(*s.replacements, *s.macroSources),
-                     [&s] { return s.surroundings && s.surroundings->AnonymousMode(); }, kMsgAwayChanged),
+      : surroundings(s.window, MacrosForComposer(*s.replacements, *s.macroSources), AnonymousModeOf(s),
+                     kMsgAwayChanged),
         status(surroundings, App().options.AwayMin != 0),
         hook(status),
         history(MainIni(), kCustomAwayHistory) {}
@@ -99,8 +106,7 @@ AwayHook& MainAwayHook(MainWindowState& s) { return s.away->hook; }
 void RegisterMainAwayCommands(MainWindowState& s, CommandTable& table) {
   HWND window = s.window;
   RegisterAwayCommands(
-      table, s.away->status, s.away->hook, [&s] { return s.surroundings && s.surroundings->AnonymousMode(); },
-      [window](std::string_view text) { ChatPrint(window, LineStyle::Error, std::string(text) + "\r\n"); });
+      table, s.away->status, s.away->hook, AnonymousModeOf(s), [window](std::string_view text) { ChatPrint(window, LineStyle::Error, std::string(text) + "\r\n"); });
 }
 
 bool OnMainAwayMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM) {
