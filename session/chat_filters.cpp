@@ -227,6 +227,13 @@ int ChatFilters::IgnoreUser(std::string_view name, int days, int how) {
   return (how & kIgnoreReport) && (how & kIgnoreAutomatic) ? 1 : 0;
 }
 
+bool ChatFilters::AddAccountIgnore(std::string_view name, int days) {
+  if (name.empty() || IsOwnName(name) || !ignores_.Add(name, ExpiryAfterDays(platform::UnixNow(), days))) return false;
+  if (UserList* users = users_.load()) users->RemoveUser(name, false);
+  Notices().IgnoreCount(ignores_.Size());
+  return true;
+}
+
 int ChatFilters::UnignoreUser(std::string_view name) {
   int result = 0;
   if (ignores_.Remove(name)) result |= kUnignoredList;

@@ -44,6 +44,18 @@ uint32_t RoomState::EnteredAt() const {
   return enteredAt_;
 }
 
+int RoomState::ExpectedChanges() const { return session_.expectedRoomChanges.load(); }
+
+std::string RoomState::LastInvitation() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return lastInvitation_;
+}
+
+void RoomState::NoteInvitation(std::string_view room) {
+  std::lock_guard<std::mutex> guard(lock_);
+  lastInvitation_.assign(room.substr(0, kMaxRoomName));
+}
+
 RoomEntryResult RoomState::Enter(std::string_view room, const RoomDetails& details) {
   RoomEntryResult result;
   if (room.empty() || room.size() > kMaxRoomName) return result;
@@ -69,7 +81,6 @@ RoomEntryResult RoomState::Enter(std::string_view room, const RoomDetails& detai
   rejoinsSpent_ = 0;
   return result;
 }
-
 
 int RoomState::TakeRejoinFlags() { return session_.takeRejoinFlags(); }
 

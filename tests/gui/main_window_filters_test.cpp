@@ -42,10 +42,10 @@ TEST_F(FilterWindowTest, AutoIgnoresFromTheSessionThreadReachTheWindowAndCanBeTa
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_TRUE(CaptionIs("Ignore (0)")) << ItemText(window_, IDC_IGNORE);
   EXPECT_TRUE(IsWindowEnabled(Item(IDC_IGNORE)));
-  State().model->users.EnterRoom({{"regular"}});
-  State().filters->NoteRoomJoined(static_cast<uint32_t>(platform::TickMs()) - 5000);
-  State().model->users.AddUser("lurer", kArriveTimeKnown);
-  OnSessionThread([&] { State().filters->FilterLine("lurer", "click my pics"); });
+  State().graph->model.users.EnterRoom({{"regular"}});
+  State().graph->filters.NoteRoomJoined(static_cast<uint32_t>(platform::TickMs()) - 5000);
+  State().graph->model.users.AddUser("lurer", kArriveTimeKnown);
+  OnSessionThread([&] { State().graph->filters.FilterLine("lurer", "click my pics"); });
   EXPECT_TRUE(CaptionIs("Ignore (1)")) << ItemText(window_, IDC_IGNORE);
   EXPECT_TRUE(DisplayShows("lurer is auto ignored for 1 day. ( try /why and /oops )")) << DisplayText();
 
@@ -74,12 +74,12 @@ TEST_F(FilterWindowTest, AManualIgnoreSendsTheIgnoreMacro) {
   ProgramChatSession().FixProtocol(Protocol::Ymsg, false);
   PostMessageA(window_, AppMessageNumber(kAppLoginSucceeded), 0, 0);
   Pump(20);
-  State().replacements->Set("<ignore!>", "so long %IUSR%, see you in %IDAY%");
-  State().model->users.EnterRoom({{"pest"}, {"nice"}});
+  State().graph->replacements.Set("<ignore!>", "so long %IUSR%, see you in %IDAY%");
+  State().graph->model.users.EnterRoom({{"pest"}, {"nice"}});
 
   OnSessionThread([&] {
-    State().filters->IgnoreUser("pest", 2, kIgnoreReport | kIgnoreMacro);
-    State().filters->IgnoreUser("absent", 2, kIgnoreReport | kIgnoreMacro);  // not in the room: no macro
+    State().graph->filters.IgnoreUser("pest", 2, kIgnoreReport | kIgnoreMacro);
+    State().graph->filters.IgnoreUser("absent", 2, kIgnoreReport | kIgnoreMacro);  // not in the room: no macro
   });
   EXPECT_TRUE(CaptionIs("Ignore (2)")) << ItemText(window_, IDC_IGNORE);
   EXPECT_TRUE(DisplayShows("pest will be ignored for 2 days.")) << DisplayText();
@@ -97,12 +97,12 @@ TEST_F(FilterWindowTest, TheGroupListLoadsAtStartWhenAutoloadIsOn) {
   const std::string list = dir_.Write("lame.txt", "robot,0x" + std::string("7fffffff") + ",spams\r\n");
   ASSERT_NO_FATAL_FAILURE(Open("GrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
   Pump(300);
-  EXPECT_FALSE(State().filters->IsGroupIgnored("robot")) << "not without autoload";
+  EXPECT_FALSE(State().graph->filters.IsGroupIgnored("robot")) << "not without autoload";
   ASSERT_NO_FATAL_FAILURE(Open("GrpIgnAuto=1\r\nGrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
-  EXPECT_TRUE(PumpUntil([&] { return State().filters->IsGroupIgnored("robot"); }, 5000));
-  State().model->users.EnterRoom({{"robot"}, {"human"}});
-  EXPECT_FALSE(State().model->users.Contains("robot"));
-  EXPECT_TRUE(State().model->users.Contains("human"));
+  EXPECT_TRUE(PumpUntil([&] { return State().graph->filters.IsGroupIgnored("robot"); }, 5000));
+  State().graph->model.users.EnterRoom({{"robot"}, {"human"}});
+  EXPECT_FALSE(State().graph->model.users.Contains("robot"));
+  EXPECT_TRUE(State().graph->model.users.Contains("human"));
 }
 
 // The Min, Med and Max buttons set the noise filter's level at once and keep
@@ -117,15 +117,15 @@ TEST_F(FilterWindowTest, MinMedAndMaxSetTheNoiseFilterLevel) {
     SCOPED_TRACE(c.button);
     EXPECT_TRUE(IsWindowEnabled(Item(c.button)));
     SendMessageA(window_, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), reinterpret_cast<LPARAM>(Item(c.button)));
-    EXPECT_EQ(State().filters->Settings().entropy, c.level);
+    EXPECT_EQ(State().graph->filters.Settings().entropy, c.level);
     EXPECT_EQ(ReadIniInt("Spam", "Entropy", -1), c.level) << IniText();
   }
   // A two-word shout written three times is noise at Strong and passes at Light.
-  State().model->users.EnterRoom({{"shouter"}});
+  State().graph->model.users.EnterRoom({{"shouter"}});
   SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_MAX, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_MAX)));
-  EXPECT_EQ(State().filters->FilterLine("shouter", "GO HOME GO HOME GO HOME"), FilterVerdict::Noise);
+  EXPECT_EQ(State().graph->filters.FilterLine("shouter", "GO HOME GO HOME GO HOME"), FilterVerdict::Noise);
   SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_MIN, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_MIN)));
-  EXPECT_EQ(State().filters->FilterLine("shouter", "GO AWAY GO AWAY GO AWAY"), FilterVerdict::Shown);
+  EXPECT_EQ(State().graph->filters.FilterLine("shouter", "GO AWAY GO AWAY GO AWAY"), FilterVerdict::Shown);
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ bool SubmitTypedLine(MainWindowState& s, const std::string& text) {
   ComposeContext context = ComposeContextFor(
       buttons, static_cast<uint32_t>(App().options.Style.load()),
       static_cast<uint32_t>(ReadIniInt("ColorButtons", "Custom", 0)), preface);
-  context.anonymous = s.surroundings && s.surroundings->AnonymousMode();
-  context.expandMacros = MacrosForComposer(*s.replacements, *s.macroSources);
-  context.blender = s.blend;
+  context.anonymous = s.graph->modes.anonymous.load();
+  context.expandMacros = s.graph->Macros();
+  context.blender = &s.graph->blend;
   std::optional<std::string> line = ComposeOutgoingLine(text, kind, kComposeExpandMacros | kComposeClearInput, context);
   if (!line) {
     MessageBeep(MB_OK);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app_record.h"
 #include "core/settings.h"
@@ -183,8 +184,10 @@ TEST_F(LoginPanels, ChatPanelCyclesTheProtocolAndKeepsToTheChatIds) {
       Type("Chat", IDC_CHAT_NAME, "DEMO_2"),
       Press("Chat", IDOK),
   };
-  ShowChatPanel(nullptr);
+  std::vector<std::string> wanted;
+  ShowChatPanel(nullptr, [&](const std::string& room) { wanted.push_back(room); });
   EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(wanted, std::vector<std::string>{"Linux"});  // the start room is the room asked for
   ASSERT_EQ(answers.Questions().size(), 2u);
   EXPECT_EQ(answers.Questions()[0].text.rfind("Please select a name\nfrom the list of Chat IDs supplied", 0), 0u);
   EXPECT_EQ(answers.Questions()[1].title, "127.0.0.1");  // the chat start asks before a server outside the service
