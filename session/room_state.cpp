@@ -12,7 +12,11 @@ std::string_view BeforeSpace(std::string_view room) { return room.substr(0, room
 RoomState::RoomState(ChatSession& session) : session_(session) {}
 
 bool RoomState::SameRoom(std::string_view room, std::string_view wanted) {
-  return FoldedName(BeforeSpace(room)) == FoldedName(BeforeSpace(wanted));
+  const std::string entered = FoldedName(BeforeSpace(room)), asked = FoldedName(BeforeSpace(wanted));
+  if (entered == asked) return true;
+  // A room asked for without a lobby is entered in the lobby the server chose.
+  return !asked.empty() && entered.size() > asked.size() && entered[asked.size()] == ':' &&
+         entered.compare(0, asked.size(), asked) == 0;
 }
 
 void RoomState::Want(std::string_view room) {

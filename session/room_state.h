@@ -97,7 +97,8 @@ class RoomState {
   bool ClaimQuestion(std::string_view room);
 
   // True when `room` names the room `wanted` (the part before "::", without
-  // regard to case).
+  // regard to case), also in a lobby the server chose: "Linux:2" is the room
+  // "Linux".
   static bool SameRoom(std::string_view room, std::string_view wanted);
 
   // ---- The session ----------------------------------------------------------
