@@ -6,17 +6,21 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/settings.h"
 #include "net/connect.h"
 #include "platform/clock.h"
 #include "net/connection_slots.h"
+#include "net/workers.h"
 #include "protocol/chat_session.h"
+#include "session/win32/ignore_dialog.h"
 #include "session/win32/why_window.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/win32/window_test_support.h"
 #include "ui/app_messages.h"
+#include "ui/commands.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 
@@ -126,6 +130,41 @@ TEST_F(FilterWindowTest, MinMedAndMaxSetTheNoiseFilterLevel) {
   EXPECT_EQ(State().graph->filters.FilterLine("shouter", "GO HOME GO HOME GO HOME"), FilterVerdict::Noise);
   SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_MIN, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_MIN)));
   EXPECT_EQ(State().graph->filters.FilterLine("shouter", "GO AWAY GO AWAY GO AWAY"), FilterVerdict::Shown);
+}
+
+// How the ignore dialog ended: asked to close (a button) before it was
+// destroyed, or destroyed with nothing asked.
+WNDPROC g_dialogProc = nullptr;
+std::vector<std::string> g_dialogEnd;
+
+LRESULT CALLBACK WatchedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) g_dialogEnd.push_back("asked");
+  if (message == WM_DESTROY) g_dialogEnd.push_back("destroyed");
+  return CallWindowProcA(g_dialogProc, dialog, message, wParam, lParam);
+}
+
+// The window closed from the notification icon's menu while the ignore
+// dialog is open over it: the dialog is asked to end first (and saves into
+// filters that still exist), then the window closes. (Before, the window was
+// destroyed with the dialog open and freed the filters the dialog then
+// saved into.)
+TEST_F(FilterWindowTest, ClosingFromTheTrayWhileTheIgnoreDialogIsOpenEndsTheDialogFirst) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // With no worker left the window lets its state go when it is destroyed.
+  ASSERT_TRUE(PumpUntil([] { return RunningWorkers() == 0; }, 10000));
+  g_dialogEnd.clear();
+  DriveNextDialog([&](HWND dialog) {
+    g_dialogProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchedDialogProc)));
+    SetDlgItemTextA(dialog, kIgnoreNameId, "pest");
+    SendMessageA(dialog, WM_COMMAND, kIgnoreAddId, 0);
+    PostMessageA(window_, WM_CLOSE, 0, 0);  // what the notification icon's "&Close" does
+  });
+  PostMessageA(window_, WM_COMMAND, kCmdIgnore, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window_); }, 20000)) << "the window did not close";
+  EXPECT_EQ(g_dialogEnd, (std::vector<std::string>{"asked", "destroyed"}));
+  const std::string ini = IniText();
+  EXPECT_NE(ini.find("pest,0x"), std::string::npos) << ini;
 }
 
 }  // namespace
