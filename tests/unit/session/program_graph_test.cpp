@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "core/sound_events.h"
+#include "net/workers.h"
 #include "platform/clock.h"
 #include "protocol/login.h"
 #include "protocol/login_window.h"
@@ -185,6 +186,7 @@ TEST_F(ProgramGraphTest, DeletingABuddyReachesTheService) {
             0u)
       << request;
   EXPECT_NE(request.find("\r\nCookie: Y=v=1&p=abc\r\n"), std::string::npos) << request;
+  EXPECT_TRUE(WaitUntil([] { return RunningWorkers() == 0; }));  // the form's worker has ended
 }
 
 // [Spam] StripDice keeps the dice of strangers back; [Spam] StripMulti
