@@ -1,9 +1,7 @@
 #include "protocol/login.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "core/app_record.h"
 #include "core/debug_log.h"
@@ -18,6 +16,7 @@
 #include "net/workers.h"
 #include "platform/ask.h"
 #include "platform/clock.h"
+#include "platform/window_registry.h"
 #include "protocol/chat_session.h"
 #include "protocol/http_client.h"
 #include "protocol/identities.h"
@@ -33,8 +32,7 @@ constexpr const char kAuthAction[] = "Authenticate";
 constexpr const char kListsAction[] = "connect to the room list server";
 constexpr const char kListsPath[] = "/config/get_buddylist?.src=bl";
 
-std::mutex g_outletsLock;
-std::map<platform::Window, LoginOutlets*> g_outlets;
+WindowRegistry<LoginOutlets> g_outlets;
 
 // The window's outlets, or nothing (kNoLoginOutlets is written then).
 LoginOutlets* OutletsOf(platform::Window window) {
@@ -90,19 +88,9 @@ bool CookieAsksForLists(const std::string& cookie) {
 
 }  // namespace
 
-void SetWindowLoginOutlets(platform::Window window, LoginOutlets* outlets) {
-  std::lock_guard<std::mutex> lock(g_outletsLock);
-  if (outlets)
-    g_outlets[window] = outlets;
-  else
-    g_outlets.erase(window);
-}
+void SetWindowLoginOutlets(platform::Window window, LoginOutlets* outlets) { g_outlets.Set(window, outlets); }
 
-LoginOutlets* WindowLoginOutlets(platform::Window window) {
-  std::lock_guard<std::mutex> lock(g_outletsLock);
-  auto it = g_outlets.find(window);
-  return it == g_outlets.end() ? nullptr : it->second;
-}
+LoginOutlets* WindowLoginOutlets(platform::Window window) { return g_outlets.Find(window); }
 
 bool PressWindowCommand(platform::Window window, unsigned command, unsigned code) {
   return platform::PostToWindow(window, kWindowCommandMessage, (static_cast<uintptr_t>(code) << 16) | command, 0);

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/service_hosts.h"
+#include "core/shared_settings.h"
 #include "net/workers.h"
 #include "protocol/chat_connection.h"
 #include "protocol/http_client.h"
-#include "core/shared_settings.h"
 #include "protocol/protocol_mode.h"
 #include "protocol/requests.h"
 #include "protocol/window_events.h"

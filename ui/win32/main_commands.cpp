@@ -37,8 +37,6 @@ namespace {
 // Buttons of the panes that do something only once their feature is there.
 constexpr int kFeatureButtons[] = {IDC_USERS, IDC_BUDDIES, IDC_FACE, IDC_MIN, IDC_MED, IDC_MAX, IDC_PREV, IDC_ROOM,
                                    IDC_IGNORE};
-// The room a join asks for at most: a room name, "::" and a space.
-constexpr size_t kMaxAskedRoom = 98;
 
 // A switch of [Options]: the handler flips it, writes it and applies it.
 void Toggle(MainWindowState& s, int command, AtomicInt Options::*key, const char* name,
@@ -208,8 +206,10 @@ void AskForRoom(MainWindowState& s) {
   const std::shared_ptr<ProgramGraph> graph = s.graph;
   std::optional<std::string> room = graph->questions.AskText("Room to join:", "Join a Room", CurrentRoom());
   if (!room || room->empty()) return;
-  if (graph->joins.Join(room->substr(0, kMaxAskedRoom)) == JoinResult::NotConnected && !LoginCookie().empty())
-    StartMainChat(graph->window, {});
+  if (graph->joins.Join(room->substr(0, kMaxJoinText)) != JoinResult::NotConnected) return;
+  // Not connected: the chat starts (or the login opens) and joins the room after its login.
+  HWND window = static_cast<HWND>(graph->window);
+  StartMainChat(window, [window] { PostMessageA(window, WM_COMMAND, kCmdLogin, 0); });
 }
 
 void StartChatConnection(MainWindowState& s) {

@@ -77,8 +77,8 @@ void OnChatLoginCompleted(MainWindowState& state);
 // Starts the chat connection (issues "&Login..." without a cookie).
 void StartChatConnection(MainWindowState& state);
 // The Room button and "&Join a Room...": asks for a room (preset with the
-// current room) and joins it; without a connection the room is joined after
-// the next chat login, which starts when a login cookie is held.
+// current room) and joins it; without a connection the chat starts (or the
+// Login panel opens) and the room is joined after the chat login.
 void AskForRoom(MainWindowState& state);
 // main_input.cpp
 // A line typed in the input line (or sent by another program): a command
