@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "core/font_charset.h"
+
 namespace {
 
 constexpr size_t kMaxWord = 32;
@@ -190,11 +192,15 @@ std::string RunsToRtf(const std::vector<DisplayRun>& runs, unsigned codePage) {
   std::string out = "{\\rtf1\\ansi";
   if (codePage) out += "\\ansicpg" + std::to_string(codePage);
   out += "\\deff0{\\fonttbl";
+  // A font in the ANSI character set shows the bytes in the code page named
+  // in the header; a symbol font or one with a character set of its own keeps it.
+  const int ansiCharset = codePage ? FontCharsetOfCodePage(codePage) : 0;
   for (size_t i = 0; i < fonts.size(); ++i) {
     int family = (fonts[i].pitchAndFamily >> 4) & 0xF;
+    int charset = fonts[i].charset == 0 ? ansiCharset : fonts[i].charset;
     char entry[96];
     std::snprintf(entry, sizeof entry, "{\\f%zu\\f%s\\fprq%d\\fcharset%d ", i, kFamilies[family < 6 ? family : 0],
-                  fonts[i].pitchAndFamily & 3, fonts[i].charset);
+                  fonts[i].pitchAndFamily & 3, charset);
     out += entry;
     AppendEscaped(out, fonts[i].face);
     out += ";}";

@@ -10,7 +10,8 @@
 #include "core/display.h"
 
 // The runs as one RTF document (pictures are left out). Line ends are "\par";
-// a non-zero `codePage` is named in the header as the code page of the bytes.
+// a non-zero `codePage` is named in the header as the code page of the bytes,
+// and the fonts of the ANSI character set take the code page's character set.
 std::string RunsToRtf(const std::vector<DisplayRun>& runs, unsigned codePage = 0);
 
 // Where an RTF text stops being sound.

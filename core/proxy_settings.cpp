@@ -1,5 +1,7 @@
 #include "core/proxy_settings.h"
 
+#include <algorithm>
+
 #include "core/base64.h"
 #include "core/settings.h"
 
@@ -29,7 +31,7 @@ void LoadProxySettings(ProxySettings& p) {
   p.sockAuth = ini.ReadInt(kSection, "ProxSockAuth", p.sockAuth);
   p.nameEnab = ini.ReadInt(kSection, "ProxNameEnab", p.nameEnab);
   p.timeoutSeconds = ini.ReadInt(kSection, "ProxTimeout", p.timeoutSeconds);
-  if (p.timeoutSeconds < 15) p.timeoutSeconds = 15;
+  p.timeoutSeconds = std::clamp(p.timeoutSeconds, kMinProxyTimeoutSeconds, kMaxProxyTimeoutSeconds);
   if (p.sockEnab & 2) p.nameEnab = 2;
   if (p.nameEnab < 0) p.nameEnab = 2;
   RebuildProxyAuthHeader(p);

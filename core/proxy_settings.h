@@ -6,6 +6,11 @@
 
 #include "core/fixed_text.h"
 
+// The bounds of ProxTimeout: below the floor a slow proxy is given up too soon;
+// above the ceiling the wait in milliseconds would no longer fit its counter.
+inline constexpr int32_t kMinProxyTimeoutSeconds = 15;
+inline constexpr int32_t kMaxProxyTimeoutSeconds = 99999;
+
 struct ProxySettings {
   int32_t httpEnab = 0;          // ProxHttpEnab: bit 0 HTTP proxy on, bit 1 classic mode
   FixedText<257> httpHost;       // ProxHttpHost
@@ -19,7 +24,7 @@ struct ProxySettings {
   FixedText<255> sockPass;       // ProxSockPass (hidden, 255 bytes: at most 254 characters)
   int32_t sockAuth = 0;          // ProxSockAuth: SOCKS 5 offers user/password
   int32_t nameEnab = 2;          // ProxNameEnab: 0 local, 1 by the proxy, 2 local then proxy
-  int32_t timeoutSeconds = 30;   // ProxTimeout, at least 15
+  int32_t timeoutSeconds = 30;   // ProxTimeout, kMinProxyTimeoutSeconds to kMaxProxyTimeoutSeconds
 
   // "Proxy-Authorization: Basic ...\r\n" when the HTTP proxy is on and has a
   // user and a password; otherwise empty. Rebuilt by Load and Save.

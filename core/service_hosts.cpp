@@ -18,7 +18,9 @@ ServiceHost ParseServiceHost(std::string_view text, int defaultPort) {
 }
 
 std::string HostHeaderValue(const ServiceHost& host) {
-  if (host.port == 80) return host.name;
+  // A name with a colon of its own keeps its port, or reading the value
+  // back would take the name's last part for the port.
+  if (host.port == 80 && host.name.find(':') == std::string::npos) return host.name;
   return host.name + ":" + std::to_string(host.port);
 }
 

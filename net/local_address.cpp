@@ -19,15 +19,19 @@ uint32_t FindLocalAddress() {
   if (options.IpAddr != 0) return static_cast<uint32_t>(options.IpAddr);
   std::string name;
   platform::HostAddresses found;
-  if (!platform::LocalHostName(name) || !platform::LookupHost(name.c_str(), found) || found.addresses.empty())
-    return 0;
-  int index = options.HostNum;
-  if (index < 0) index = 9;
-  if (index > 9) index = 0;
-  if (static_cast<size_t>(index) >= found.addresses.size()) index = 0;
-  return found.addresses[static_cast<size_t>(index)];
+  if (!platform::LocalHostName(name) || !platform::LookupHost(name.c_str(), found)) return 0;
+  return ChooseOwnAddress(found.addresses, options.HostNum);
 }
 }  // namespace
+
+uint32_t ChooseOwnAddress(const std::vector<uint32_t>& addresses, int hostNum) {
+  if (addresses.empty()) return 0;
+  int index = hostNum;
+  if (index < 0) index = 9;
+  if (index > 9) index = 0;
+  if (static_cast<size_t>(index) >= addresses.size()) index = 0;
+  return addresses[static_cast<size_t>(index)];
+}
 
 void UpdateLocalAddress() {
   LocalAddressInfo info;

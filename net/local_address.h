@@ -3,6 +3,7 @@
 // macros, the HTTP server's address, the client marker).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct LocalAddressInfo {
   std::string text = "?.?.?.?";        // dotted
@@ -17,6 +18,9 @@ struct LocalAddressInfo {
 // thread calls it when it starts; the "host" command when the index changes.
 void UpdateLocalAddress();
 LocalAddressInfo LocalAddress();
+// The address of `addresses` (the own name's, in the order the lookup gave)
+// that index `hostNum` chooses by the rules above; 0 for an empty list.
+uint32_t ChooseOwnAddress(const std::vector<uint32_t>& addresses, int hostNum);
 
 // The HTTP server's port (its [Http] Port setting, 8001 until the server
 // states it).

@@ -14,6 +14,20 @@ constexpr const char* kNamedSets = "Blend";
 constexpr size_t kCloseTagRoom = 7;
 constexpr size_t kStoredSetCapacity = 32 * 12 + 2;
 
+// A set's name is its key in [Blend]: what a key of the settings file cannot
+// hold ('=' and control bytes, blanks at either end, a '[' or ';' in front,
+// which would make the line a section or a comment) is left out, so that the
+// name saved is the name the list of saved sets shows and finds again.
+std::string BlendKey(std::string_view name) {
+  std::string key;
+  for (char c : name)
+    if (c != '=' && !IsControl(static_cast<unsigned char>(c))) key += c;
+  size_t first = key.find_first_not_of(" [;");
+  if (first == std::string::npos) return {};
+  key = key.substr(first, kBlendNameLimit);
+  return key.substr(0, key.find_last_not_of(' ') + 1);
+}
+
 BlendSet Trimmed(BlendSet set) {
   if (set.colours.size() > kMaxBlendColours) set.colours.resize(kMaxBlendColours);
   for (uint32_t& colour : set.colours) colour &= 0xFFFFFF;
@@ -148,8 +162,9 @@ std::string UserBlend::Name() const {
 }
 
 void UserBlend::SetName(std::string_view name) {
+  std::string key = BlendKey(name);
   std::lock_guard<std::mutex> lock(lock_);
-  name_ = std::string(name.substr(0, kBlendNameLimit));
+  name_ = std::move(key);
 }
 
 bool UserBlend::AutoShow() const {
@@ -189,7 +204,7 @@ void UserBlend::Load(const IniFile& ini) {
 }
 
 void UserBlend::LoadSet(const IniFile& ini, std::string_view name) {
-  std::string key(name.substr(0, kBlendNameLimit));
+  std::string key = BlendKey(name);
   if (!key.empty() && ini.HasKey(kNamedSets, key.c_str())) {
     BlendSet set = ParseBlendSet(ini.ReadString(kNamedSets, key.c_str(), "", kStoredSetCapacity));
     SetSet(set);

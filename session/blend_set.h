@@ -69,7 +69,9 @@ class UserBlend : public LineBlender {
   int Depth() const;
   void SetDepth(int depth);    // clamped to 0..8
   std::string Name() const;
-  void SetName(std::string_view name);  // cut to 32 characters
+  // The name as a key of [Blend] holds it: without '=' and control bytes,
+  // blanks trimmed at both ends and '[' or ';' in front, cut to 32 characters.
+  void SetName(std::string_view name);
   bool AutoShow() const;
   void SetAutoShow(bool on);
   // The fade tag of the current set (rebuilt on every change).

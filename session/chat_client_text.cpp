@@ -6,6 +6,7 @@
 #include "core/app_record.h"
 #include "core/display_styles.h"
 #include "net/addresses.h"
+#include "protocol/line_kind.h"
 #include "session/chat_client.h"
 #include "session/room_text.h"
 
@@ -53,14 +54,6 @@ class RoomTextRelay : public RoomTextPorts {
   bool raw_;
 };
 
-namespace {
-LineKind KindOf(const PacketCategory& category) {
-  if (category.index == kCategoryEmote) return LineKind::Emote;
-  if (category.index == kCategoryThought) return LineKind::Think;
-  return LineKind::Speak;
-}
-}  // namespace
-
 // The settings of the markup pipeline: the Style word, rich text and the
 // fade depth of the options, and StripMulti of the spam settings.
 RoomTextSettings ChatClient::TextSettings() const {
@@ -84,7 +77,7 @@ void ChatClient::RoomText(const EventOrigin& origin, const RoomTextEvent& event)
   IncomingRoomLine line;
   line.sender = event.user;
   line.text = event.text;
-  line.kind = KindOf(category);
+  line.kind = KindOfCategory(category.index);
   if (!event.extra.empty()) line.identification = event.extra;
   line.ownLine = event.ownLine;
   RoomTextRelay relay(*this, origin, raw);

@@ -140,23 +140,29 @@ bool ReplacementList::Load(const IniFile& ini) {
     return std::any_of(entries.begin(), entries.end(), [&](const Replacement& e) { return e.name == name; });
   };
   for (const TagEscape& tag : OutgoingTagTable()) entries.push_back({std::string(tag.tag), std::string(tag.escape)});
-  // Room is kept for the defaults a file lacks, so that every one is there.
-  const size_t room = kMaxReplacements - DefaultReplacements().size();
+  // Room is kept for the defaults the file lacks, so that every one is there;
+  // a default the file holds takes its place among the pairs.
+  const auto& defaults = DefaultReplacements();
+  size_t defaultsMissing = defaults.size();
   bool whole = true;
   for (int i = 0;; ++i) {
     std::string nameKey = "Nam" + std::to_string(i), valueKey = "Val" + std::to_string(i);
     if (!ini.HasKey(kSection, nameKey.c_str()) || !ini.HasKey(kSection, valueKey.c_str())) break;
-    if (entries.size() >= room) {
-      whole = false;
-      break;
-    }
     std::string name = ini.ReadEscaped(kSection, nameKey.c_str(), "", kReplacementNameLimit + 1);
     std::string value = ini.ReadEscaped(kSection, valueKey.c_str(), "", kReplacementValueLimit + 2);
     if (name.empty() || value.empty()) break;
     if (name == value || present(name)) continue;
+    const bool isDefault =
+        std::any_of(defaults.begin(), defaults.end(), [&](const Replacement& d) { return d.name == name; });
+    if (isDefault) {
+      --defaultsMissing;
+    } else if (entries.size() + defaultsMissing >= kMaxReplacements) {
+      whole = false;
+      break;
+    }
     entries.push_back({std::move(name), std::move(value)});
   }
-  for (const Replacement& entry : DefaultReplacements()) {
+  for (const Replacement& entry : defaults) {
     if (!present(entry.name)) entries.push_back(entry);
   }
   std::lock_guard<std::mutex> lock(lock_);

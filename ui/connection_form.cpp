@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kMinTimeoutSeconds = 15;
 
 std::optional<long> WholeNumber(const std::string& text, long max) {
   size_t begin = text.find_first_not_of(' ');
@@ -67,7 +66,7 @@ FormCheck CheckConnectionForm(const ConnectionForm& form, const ProxySettings& b
   FormCheck check;
   auto httpPort = WholeNumber(form.httpPort, 65535);
   auto sockPort = WholeNumber(form.sockPort, 65535);
-  auto timeout = WholeNumber(form.timeout, 99999);
+  auto timeout = WholeNumber(form.timeout, kMaxProxyTimeoutSeconds);
   auto retries = WholeNumber(form.retryConnect, 999);
   if (!httpPort) check.error = "The HTTP proxy port must be a number from 0 to 65535.";
   else if (!sockPort) check.error = "The SOCKS proxy port must be a number from 0 to 65535.";
@@ -78,7 +77,7 @@ FormCheck CheckConnectionForm(const ConnectionForm& form, const ProxySettings& b
   choice.proxy = FormSwitches(form, base);
   choice.proxy.httpPort = static_cast<int32_t>(*httpPort);
   choice.proxy.sockPort = static_cast<int32_t>(*sockPort);
-  choice.proxy.timeoutSeconds = static_cast<int32_t>(*timeout < kMinTimeoutSeconds ? kMinTimeoutSeconds : *timeout);
+  choice.proxy.timeoutSeconds = static_cast<int32_t>(*timeout < kMinProxyTimeoutSeconds ? kMinProxyTimeoutSeconds : *timeout);
   choice.retryConnect = static_cast<int>(*retries);
   check.choice = choice;
   return check;

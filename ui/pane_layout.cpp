@@ -25,6 +25,25 @@ int NaturalHeight(Pane pane, const LayoutInput& in) {
   return 0;
 }
 
+// The foot of the list column: one row when the button and the clock fit side
+// by side, else two (the clock under the button).
+void PlaceColumnFoot(const LayoutInput& in, const LayoutRect& column, Layout& layout) {
+  const bool clock = in.clockWidth > 0;
+  const bool oneRow = !clock || in.ignoreWidth + in.footGap + in.clockWidth <= column.Width();
+  const int rows = oneRow ? 1 : 2;
+  const int foot = std::min(in.footRowHeight * rows, column.Height());
+  const LayoutRect area{column.left, column.bottom - foot, column.right, column.bottom};
+  layout.columnFoot = area;
+  const int firstRowBottom = std::min(area.top + in.footRowHeight, area.bottom);
+  const int buttonRight = column.left + std::clamp(in.ignoreWidth, 0, column.Width());
+  layout.ignoreButton = {area.left, area.top, buttonRight, firstRowBottom};
+  if (!clock) return;
+  if (oneRow)
+    layout.clock = {std::min(buttonRight + in.footGap, area.right), area.top, area.right, firstRowBottom};
+  else
+    layout.clock = {area.left, firstRowBottom, area.right, area.bottom};
+}
+
 }  // namespace
 
 const char* PaneName(Pane pane) {
@@ -129,9 +148,8 @@ Layout ComputeLayout(const LayoutInput& in) {
     layout.splitter = {column.left - grip, chat.top, column.left, chat.bottom};
     chat.right = column.left - grip;
   }
-  const int foot = std::min(in.columnFootHeight, column.Height());
-  layout.columnFoot = {column.left, column.bottom - foot, column.right, column.bottom};
-  const int listsBottom = column.bottom - foot;
+  PlaceColumnFoot(in, column, layout);
+  const int listsBottom = layout.columnFoot.top;
   const int listsHeight = listsBottom - column.top;
   int upper = in.upperListHeight <= 0 ? listsHeight : std::min(in.upperListHeight, listsHeight);
   layout.userList = {column.left, column.top, column.right, column.top + upper};

@@ -65,7 +65,11 @@ struct LayoutInput {
   int listWidth = 150;          // [Options] SplitterPosn: width of the list column
   bool listLeft = false;        // [Options] SplitterLeft: the column stands left of the display
   int upperListHeight = 0;      // [Options] SplitterHPos: the user list's share of the column (0: all)
-  int columnFootHeight = 0;     // the "Ignore" button and clock row under the lists
+  // The foot of the column under the lists: the "Ignore" button and the clock.
+  int footRowHeight = 0;        // the height of one row
+  int ignoreWidth = 0;          // the width the button needs for its caption
+  int clockWidth = 0;           // the width the clock's text needs; 0: no clock is shown
+  int footGap = 2;              // between the button and the clock in one row
 };
 
 struct Layout {
@@ -74,6 +78,8 @@ struct Layout {
   LayoutRect userList;    // empty when the column is hidden
   LayoutRect secondList;  // under the user list (empty when it has no room)
   LayoutRect columnFoot;  // "Ignore" and the clock
+  LayoutRect ignoreButton;
+  LayoutRect clock;       // empty when no clock is shown
   LayoutRect splitter;    // the grip between the display and the column
   const LayoutRect& Of(Pane pane) const { return panes[static_cast<int>(pane) - 1]; }
 };
@@ -90,5 +96,8 @@ int ListWidthForSplitterAt(int x, const LayoutInput& input);
 // the chat display takes all height the others leave; the list column stands
 // beside the display at the display's height. In full screen the tool bar
 // and the button panes are hidden and a strip of at least 3 pixels (at least
-// the sizing-frame height) stays free at the top.
+// the sizing-frame height) stays free at the top. The column's foot holds the
+// "Ignore" button and the clock side by side when both fit the column's
+// width, else the clock in a row of its own under the button; neither
+// reaches beyond the column, and they never overlap.
 Layout ComputeLayout(const LayoutInput& input);

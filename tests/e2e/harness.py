@@ -2,7 +2,9 @@
 
 The tests run from ctest in the win build (scripts/test sets up the Wine prefix,
 the X server and a persistent wineserver). Run alone, a test uses the same
-prefix under build/ and needs DISPLAY to point at an X server.
+prefix under build/ (or the one CRV_WINEPREFIX names, as scripts/wine-env
+does; a WINEPREFIX of the user's own is not used) and needs DISPLAY to point
+at an X server.
 """
 import os
 import shutil
@@ -19,7 +21,7 @@ WINTOOL = os.path.join(BUILD, "tests", "e2e", "wintool.exe")
 
 def wine_env():
     env = dict(os.environ)
-    env.setdefault("WINEPREFIX", os.path.join(SOURCE, "build", "wineprefix"))
+    env["WINEPREFIX"] = os.environ.get("CRV_WINEPREFIX") or os.path.join(SOURCE, "build", "wineprefix")
     env.setdefault("WINEDEBUG", "-all")
     env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml,winealsa.drv,winepulse.drv=")
     return env

@@ -7,28 +7,53 @@
 #include <unistd.h>
 #include <vector>
 
-// The scratch file's path; its folder is made on first use, in memory when the
-// system offers a memory file system (every write of the engine syncs the
-// file), and removed when the fuzzing process ends.
-inline const std::string& ScratchIniPath() {
-  struct Scratch {
-    std::string folder, path;
-    Scratch() {
-      char inMemory[] = "/dev/shm/crv-settings-fuzz-XXXXXX";
-      char onDisk[] = "/tmp/crv-settings-fuzz-XXXXXX";
-      const char* made = mkdtemp(inMemory);
-      if (!made) made = mkdtemp(onDisk);
-      if (!made) std::abort();
-      folder = made;
-      path = folder + "/FUZZ.INI";
-    }
-    ~Scratch() {
-      unlink(path.c_str());
-      rmdir(folder.c_str());
-    }
-  };
-  static const Scratch scratch;
-  return scratch.path;
+#include "core/app_record.h"
+#include "core/heap.h"
+#include "core/settings.h"
+
+// The scratch files of the process; their folder is made on first use, in
+// memory when the system offers a memory file system (every write of the
+// engine syncs the file), and removed when the fuzzing process ends.
+struct ScratchSettings {
+  std::string folder, path, mainPath, companionPath;
+  ScratchSettings() {
+    char inMemory[] = "/dev/shm/crv-settings-fuzz-XXXXXX";
+    char onDisk[] = "/tmp/crv-settings-fuzz-XXXXXX";
+    const char* made = mkdtemp(inMemory);
+    if (!made) made = mkdtemp(onDisk);
+    if (!made) std::abort();
+    folder = made;
+    path = folder + "/FUZZ.INI";
+    // A settings path names a folder with a backslash; natively it is part
+    // of the file's name.
+    mainPath = folder + "/main\\FUZZ.INI";
+    companionPath = folder + "/main\\FUZZ_Ignore.INI";
+  }
+  ~ScratchSettings() {
+    for (const std::string* file : {&path, &mainPath, &companionPath}) unlink(file->c_str());
+    rmdir(folder.c_str());
+  }
+  static const ScratchSettings& Get() {
+    static const ScratchSettings scratch;
+    return scratch;
+  }
+};
+
+// A scratch settings file for IniFile.
+inline const std::string& ScratchIniPath() { return ScratchSettings::Get().path; }
+// A scratch path that the program takes as its settings file (SetIniPath);
+// its companion files are removed at the end as well.
+inline const std::string& ScratchMainIniPath() { return ScratchSettings::Get().mainPath; }
+
+// Once per process: the private heap, the application record, and
+// ScratchMainIniPath() as the program's settings file.
+inline void StartWithScratchSettingsOnce() {
+  static bool started = [] {
+    if (!HeapStartup() || !CreateAppRecord()) std::abort();
+    if (SetIniPath(true, ScratchMainIniPath().c_str()) != 1) std::abort();
+    return true;
+  }();
+  (void)started;
 }
 
 // A buffer of `capacity` bytes followed by guard bytes that nothing may touch.

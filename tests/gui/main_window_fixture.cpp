@@ -10,6 +10,23 @@
 #include "ui/win32/main_window.h"
 #include "ui/win32/resource.h"
 
+MSG KeyMessage(HWND target, UINT message, WPARAM key, LPARAM flags) {
+  MSG msg{};
+  msg.hwnd = target;
+  msg.message = message;
+  msg.wParam = key;
+  msg.lParam = 1 | flags;
+  msg.time = GetTickCount();
+  return msg;
+}
+
+void HeldKey::Set(BYTE state) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[key_] = state;
+  SetKeyboardState(keys);
+}
+
 void MainWindowTest::SetUp() { ASSERT_TRUE(HeapStartup()); }
 
 void MainWindowTest::Open(const std::string& options) {

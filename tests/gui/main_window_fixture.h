@@ -14,6 +14,20 @@
 #include "tests/support/scripted_answers.h"
 #include "tests/support/temp_dir.h"
 
+// A key message for `target` as the message loop would take it off the queue.
+MSG KeyMessage(HWND target, UINT message, WPARAM key, LPARAM flags = 0);
+
+// Holds the Ctrl or Alt key in this thread's keyboard state while alive.
+class HeldKey {
+ public:
+  explicit HeldKey(int key) : key_(key) { Set(0x80); }
+  ~HeldKey() { Set(0); }
+
+ private:
+  void Set(BYTE state);
+  int key_;
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -47,32 +47,6 @@ HMENU OpenedPopup(HWND window, int position) {
   return popup;
 }
 
-MSG KeyMessage(HWND target, UINT message, WPARAM key, LPARAM flags = 0) {
-  MSG msg{};
-  msg.hwnd = target;
-  msg.message = message;
-  msg.wParam = key;
-  msg.lParam = 1 | flags;
-  msg.time = GetTickCount();
-  return msg;
-}
-
-// Holds the Ctrl or Alt key in this thread's keyboard state while alive.
-class HeldKey {
- public:
-  explicit HeldKey(int key) : key_(key) { Set(0x80); }
-  ~HeldKey() { Set(0); }
-
- private:
-  void Set(BYTE state) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[key_] = state;
-    SetKeyboardState(keys);
-  }
-  int key_;
-};
-
 TEST_F(MainWindowTest, PanesAreStackedInTheStoredOrder) {
   struct Case {
     const char* options;
@@ -99,6 +73,55 @@ TEST_F(MainWindowTest, PanesAreStackedInTheStoredOrder) {
     EXPECT_EQ(users.top, display.top);
     EXPECT_EQ(users.right, client.right);
   }
+}
+
+// The width of a control's text in the control's font.
+int TextWidthIn(HWND control) {
+  char text[128] = "";
+  GetWindowTextA(control, text, sizeof text);
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+// Maximised on a screen of 1024 by 768 (the size of the test display), the
+// "Ignore (n)" button and the clock under the user list are whole and apart.
+TEST_F(MainWindowTest, TheIgnoreButtonAndTheClockAreWholeAt1024By768) {
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  Open("Meter=0x6\r\n");  // the date clock, the widest
+  ShowWindow(window_, SW_MAXIMIZE);
+  HWND ignore = Item(IDC_IGNORE), clock = Item(IDC_CLOCK);
+  auto text = [](HWND control) {
+    char buffer[128] = "";
+    GetWindowTextA(control, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  ASSERT_TRUE(PumpUntil([&] { return text(ignore).rfind("Ignore (", 0) == 0 && !text(clock).empty(); }))
+      << text(ignore) << " / " << text(clock);
+  RECT client, button = ClientRectOf(ignore), time = ClientRectOf(clock), users = ClientRectOf(Item(IDC_USER_LIST));
+  GetClientRect(window_, &client);
+  EXPECT_GE(client.right, 1000) << "maximised";
+  RECT both;
+  EXPECT_FALSE(IntersectRect(&both, &button, &time)) << "the button and the clock overlap";
+  for (const RECT& r : {button, time}) {
+    EXPECT_GE(r.left, users.left);
+    EXPECT_LE(r.right, client.right);
+    EXPECT_GE(r.top, users.bottom) << "under the user list";
+    EXPECT_LE(r.bottom, ClientRectOf(Item(IDC_USERS)).top) << "above the tool bar";
+  }
+  EXPECT_TRUE(IsWindowVisible(ignore));
+  EXPECT_TRUE(IsWindowVisible(clock));
+  EXPECT_GE(button.right - button.left, TextWidthIn(ignore) + 6) << text(ignore) << " is cut";
+  EXPECT_GE(time.right - time.left, TextWidthIn(clock)) << text(clock) << " is cut";
+  SetWindowTextA(clock, "Wed, May 30 12:59.PM  @999");  // the widest the date clock gets
+  EXPECT_GE(time.right - time.left, TextWidthIn(clock)) << text(clock) << " is cut";
+  EXPECT_GE(button.bottom - button.top, 18);
+  EXPECT_GE(time.bottom - time.top, 14);
 }
 
 TEST_F(MainWindowTest, MenusComeFromTheTableAndGreyWhatIsNotThere) {

@@ -5,17 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 
 #include "core/app_record.h"
 #include "core/display.h"
-#include "core/display_lines.h"
 #include "core/display_recognisers.h"
 #include "core/display_rtf.h"
 #include "core/display_styles.h"
@@ -23,33 +18,14 @@
 #include "net/connection_slots.h"
 #include "platform/ask.h"
 #include "ui/app_messages.h"
+#include "ui/display_pacing.h"
 #include "ui/win32/display_picture.h"
 #include "ui/win32/display_library_win32.h"
 
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0xC7D1;
-// Lines wait in the display's queue and go in together on the tick timer (or
-// when much has gathered), so a flood costs one insertion per tick rather than
-// one per line. The display paints while lines arrive at most about 30 times a
-// second and less often when a repaint is slow (it never takes more than about
-// a fifth of the time); on the first tick without new lines it paints at once.
 constexpr UINT_PTR kTickTimer = 0xC7D1;
-constexpr UINT kTickMs = 20, kFloodMinMs = 33, kFloodMaxMs = 250;
-// A writer waits for the insertion once this much has gathered, which also
-// bounds what is still to go in when a stream stops (about 40 chat lines).
-// It asks for the insertion with a posted message, which waits its turn behind
-// the keys and messages already queued, and waits on the queue's condition,
-// looking every kWriterCheckMs whether the control is still there and asking
-// again when its request was put off.
-constexpr size_t kMaxQueuedBytes = 4096;
-// Trimming on the display's own ticks goes a piece at a time (removing a
-// hundred lines takes Wine's control 20-70 ms), never in the same message as a
-// repaint, and keeps up with a flood: no more than kMaxTrimBacklog chat lines
-// wait to go. Everything else (an explicit flush, reading the content) trims
-// all that is due at once.
-constexpr int kTrimPiece = 25, kMaxTrimBacklog = 50;
-constexpr std::chrono::milliseconds kWriterCheckMs{50};
 constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
@@ -87,16 +63,14 @@ DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LON
   return 0;
 }
 
-class ControlDisplay : public Display {
+class ControlDisplay : public Display, private PacedControl {
  public:
-  ControlDisplay(HWND control, DisplayKind kind, int id) : control_(control), kind_(kind), id_(id) {}
+  ControlDisplay(HWND control, DisplayKind kind, int id)
+      : control_(control), kind_(kind), id_(id), pacing_(*this, kind != DisplayKind::PlainEdit) {}
 
   // ---- Display (any thread) ----
-  // A line joins the queue whole; a worker wakes the control's thread with
-  // one posted message per batch, and waits for the insertion only when much
-  // has gathered.
-  void Write(const DisplayLine& line) override;
-  int LineCount() override { return lineCount_; }
+  void Write(const DisplayLine& line) override { pacing_.Write(line); }
+  int LineCount() override { return pacing_.LineCount(); }
   void Clear() override {
     HWND control = control_;
     if (!control) return;
@@ -107,25 +81,13 @@ class ControlDisplay : public Display {
     SetWindowTextA(control, "");
     ForgetUndo();
     ResetLines();
-    MarkChanged();
+    pacing_.MarkChanged();
   }
   void ScrollToEnd() override {
     if (HWND control = control_) PostMessageA(control, WriteLineMessage(), kScroll, 0);
   }
-  void BeginBatch() override { ++batchDepth_; }
-  void EndBatch() override {
-    if (--batchDepth_ > 0) return;
-    batchDepth_ = 0;
-    HWND control = control_;
-    if (!control || OnOwnThread(control)) return;
-    bool wake;
-    {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      wake = !queued_.empty() && !wakePosted_;
-      wakePosted_ |= wake;
-    }
-    if (wake) Wake(control);
-  }
+  void BeginBatch() override { pacing_.BeginBatch(); }
+  void EndBatch() override { pacing_.EndBatch(); }
   std::string Content(bool rtf) override;
   void Load(std::string_view data, bool rtf) override;
   void SetBackground(uint32_t colour) override {
@@ -137,60 +99,7 @@ class ControlDisplay : public Display {
   // ---- The control's side (user-interface thread) ----
   HWND Control() const { return control_; }
   DisplayKind Kind() const { return kind_; }
-  // Each tick does one of: repaint during a flood (once the flood interval
-  // has passed), insert what arrived with a piece of the trimming, or, once
-  // the stream went quiet (nothing arrived since the last tick, by whatever
-  // path), repaint at once and then finish the trimming piece by piece. A
-  // repaint and an insertion are never one message, so a key waits for at
-  // most one of them.
-  void OnTick() {
-    bool arrived = std::exchange(insertedSinceTick_, false) || Queued();
-    if (arrived && PaintDue())
-      Repaint();
-    else if (arrived || !dirty_)
-      Flush(Trim::Piece);
-    else
-      Paint(Trim::None);
-    if (!dirty_ && !arrived && trimBacklog_ == 0 && !Queued()) {
-      KillTimer(control_, kTickTimer);
-      ticking_ = false;
-    }
-  }
-  // A line that finds the display idle goes in at once; while lines keep
-  // coming they wait for the tick.
-  void OnWake() {
-    bool idle = !ticking_;
-    MarkChanged();
-    if (idle) Flush(Trim::Piece);
-  }
-  // A blocked writer's request: the queue goes in now unless the user is
-  // typing or clicking, in which case the input comes first and the next tick
-  // (or the writer's next request) inserts. A flood's repaint comes due here
-  // too (the ticks' timer waits while posted messages keep coming): it is this
-  // message's work, and the insertion is asked for again behind what queued
-  // meanwhile.
-  void OnDrainRequest() {
-    {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      drainPosted_ = false;
-    }
-    if (HIWORD(GetQueueStatus(QS_INPUT)) != 0) {
-      MarkChanged();
-    } else if (PaintDue()) {
-      Repaint();
-      AskForDrain(control_);
-    } else {
-      Flush(Trim::Piece);
-    }
-  }
-  // How much of the due trimming a flush does.
-  enum class Trim { All, Piece, None };
-  // Inserts what is queued, trims as asked and repaints.
-  void Paint(Trim trim = Trim::All) {
-    Flush(trim);
-    Repaint();
-  }
-  void Repaint();
+  DisplayPacing& Pacing() { return pacing_; }
   void Pause(bool focused);
   bool OnChar(WPARAM key);
   bool OnSetCursor();
@@ -203,18 +112,38 @@ class ControlDisplay : public Display {
     return !Traits().mainDisplay || !AppRecordExists() || App().options.Scroll != 0;
   }
   void Destroyed() {
-    KillTimer(control_, kTickTimer);
-    {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      control_ = nullptr;
-    }
-    drained_.notify_all();
+    pacing_.Detach();
+    control_ = nullptr;
     ForgetDisplay(this);
   }
   DisplayTraits& Traits() const { return const_cast<ControlDisplay*>(this)->Display::Traits(); }
 
  private:
+  // ---- PacedControl ----
+  bool IsOwnThread() override {
+    HWND control = control_;
+    return control && OnOwnThread(control);
+  }
+  bool PostWake() override { return PostRequest(kWake); }
+  bool PostDrain() override { return PostRequest(kDrain); }
+  bool StillThere() override {
+    HWND control = control_;
+    return control && IsWindow(control);
+  }
+  void HoldPainting() override { SendMessageA(control_, WM_SETREDRAW, FALSE, 0); }
+  bool StartTicks() override { return SetTimer(control_, kTickTimer, DisplayPacing::kTickMs, nullptr) != 0; }
+  void StopTicks() override { KillTimer(control_, kTickTimer); }
+  void Apply(const std::vector<DisplayRun>& runs, int removeLines) override;
+  double Repaint(bool resumePainting) override;
+  bool InputWaiting() override { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
+
   static bool OnOwnThread(HWND control) { return GetWindowThreadProcessId(control, nullptr) == GetCurrentThreadId(); }
+  // Posts (never sends) one of the display's own requests; a control that is
+  // gone takes none.
+  bool PostRequest(DisplayRequest request) {
+    HWND control = control_;
+    return control && PostMessageA(control, WriteLineMessage(), request, 0);
+  }
   bool Rich() const { return kind_ != DisplayKind::PlainEdit; }
   LONG TextLength() const;
   std::string TextRange(LONG from, LONG to) const;
@@ -223,64 +152,14 @@ class ControlDisplay : public Display {
   void InsertText(const DisplayRun& run);
   void InsertRich(const std::vector<DisplayRun>& runs);
   void InsertPicture(int index);
-  // Inserts the queued lines and trims; false when it changed nothing.
-  bool Flush(Trim trim = Trim::All);
-  bool Queued() {
-    std::lock_guard<std::mutex> hold(queueLock_);
-    return !queued_.empty() || queuedRemove_ > 0;
-  }
-  bool PaintDue() const { return dirty_ && GetTickCount() - lastPaint_ >= FloodInterval(); }
-  // Posts a drain request to `control` while the queue is full and no request
-  // is on its way (queueLock_ not held); false when the post failed.
-  bool AskForDrain(HWND control) {
-    {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      if (drainPosted_ || queuedBytes_ < kMaxQueuedBytes) return true;
-      drainPosted_ = true;
-    }
-    if (PostMessageA(control, WriteLineMessage(), kDrain, 0)) return true;
-    std::lock_guard<std::mutex> hold(queueLock_);
-    drainPosted_ = false;
-    return false;
-  }
-  void Wake(HWND control) {
-    if (!PostMessageA(control, WriteLineMessage(), kWake, 0)) {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      wakePosted_ = false;
-    }
-  }
   void RemoveLines(int count);
   // A read-only display keeps no undo history: what was trimmed or cleared
   // is gone, and its memory with it.
   void ForgetUndo() { SendMessageA(control_, EM_EMPTYUNDOBUFFER, 0, 0); }
-  // A writer on another thread with a full queue: asks the control's thread
-  // for the insertion (posted, never sent) and waits until the queue has room
-  // or the control is gone.
-  void WaitForRoom(HWND control);
-  void MarkChanged() {
-    dirty_ = true;
-    if (!batching_) {
-      SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
-      batching_ = true;
-    }
-    if (!ticking_) ticking_ = SetTimer(control_, kTickTimer, kTickMs, nullptr) != 0;
-  }
-  UINT FloodInterval() const {
-    return std::clamp(static_cast<UINT>(paintMs_ * 4), kFloodMinMs, kFloodMaxMs);
-  }
   void ResetLines() {
-    {
-      std::lock_guard<std::mutex> hold(queueLock_);
-      queued_.clear();
-      queuedBytes_ = 0;
-      queuedRemove_ = 0;
-      keeper_.Clear();
-    }
-    drained_.notify_all();
+    pacing_.Reset();
     lineEnds_.clear();
     base_ = 0;
-    lineCount_ = 0;
-    trimBacklog_ = 0;
   }
   bool LinkUnder(POINT point, LinkRange* link) const;
   // Sends the parent the link notification when a link lies under `position`.
@@ -289,27 +168,10 @@ class ControlDisplay : public Display {
   std::atomic<HWND> control_;
   DisplayKind kind_;
   int id_;
+  DisplayPacing pacing_;
+  // The control's thread only.
   std::deque<LONG> lineEnds_;  // end of each chat line, minus base_
   LONG base_ = 0;              // characters trimmed from the top so far
-  std::atomic<int> lineCount_{0};
-  std::atomic<int> batchDepth_{0};
-  // The queue, shared with the writing threads.
-  std::mutex queueLock_;
-  LineKeeper keeper_;
-  std::vector<DisplayRun> queued_;  // lines written but not yet inserted
-  size_t queuedBytes_ = 0;
-  int queuedRemove_ = 0;            // chat lines to trim once they are in
-  bool wakePosted_ = false;         // a wake-up is on its way to the control's thread
-  bool drainPosted_ = false;        // a blocked writer's request is on its way
-  std::condition_variable drained_;  // the queue went in (or the control is gone)
-  // The control's thread only.
-  bool dirty_ = false;     // changed since the last repaint
-  bool insertedSinceTick_ = false;  // lines went in since the last timer tick
-  int trimBacklog_ = 0;             // chat lines in the control that trimming has yet to remove
-  bool batching_ = false;  // painting is off
-  bool ticking_ = false;
-  DWORD lastPaint_ = 0;
-  double paintMs_ = 0;  // what the last repaint cost
   bool scrollingOurselves_ = false;
   int pauseCount_ = 0;
   HWND inputLine_ = nullptr;  // where the focus-back flag sends the focus
@@ -454,71 +316,8 @@ void ControlDisplay::RemoveLines(int count) {
   base_ += cut;
 }
 
-// A display gathers the lines that arrive between two ticks and inserts them
-// together (also before painting, before its content is read, and when much
-// has gathered); on its own thread a plain edit control inserts at once.
-void ControlDisplay::Write(const DisplayLine& line) {
+void ControlDisplay::Apply(const std::vector<DisplayRun>& runs, int removeLines) {
   HWND control = control_;
-  if (!control) return;
-  bool own = OnOwnThread(control), wake = false, full;
-  {
-    std::lock_guard<std::mutex> hold(queueLock_);
-    LineKeeper::Plan plan = keeper_.Prepare(line);
-    lineCount_ = keeper_.Count();
-    for (DisplayRun& run : plan.runs) {
-      if (run.picture >= 0 && !Rich()) continue;
-      run.text.erase(std::remove(run.text.begin(), run.text.end(), '\0'), run.text.end());
-      queuedBytes_ += run.text.size();
-      queued_.push_back(std::move(run));
-    }
-    queuedRemove_ += plan.removeFirst;
-    full = queuedBytes_ >= kMaxQueuedBytes;
-    if (!own && !wakePosted_ && batchDepth_ == 0 && !full) wake = wakePosted_ = true;
-  }
-  if (own) {
-    bool idle = !ticking_;
-    MarkChanged();
-    if (!Rich() || full || idle) Flush(Trim::Piece);
-  } else if (full) {
-    WaitForRoom(control);
-  } else if (wake) {
-    Wake(control);
-  }
-}
-
-void ControlDisplay::WaitForRoom(HWND control) {
-  std::unique_lock<std::mutex> hold(queueLock_);
-  while (queuedBytes_ >= kMaxQueuedBytes && control_ == control) {
-    if (!drainPosted_) {  // the first request, or the last one was put off for the user's input
-      hold.unlock();
-      bool posted = AskForDrain(control);
-      hold.lock();
-      if (!posted) return;  // the control is gone or its queue refuses: the line stays queued
-    }
-    if (drained_.wait_for(hold, kWriterCheckMs) == std::cv_status::timeout && !IsWindow(control)) return;
-  }
-}
-
-bool ControlDisplay::Flush(Trim trim) {
-  HWND control = control_;
-  if (!control) return false;
-  std::vector<DisplayRun> queued;
-  int queuedRemove;
-  {
-    std::lock_guard<std::mutex> hold(queueLock_);
-    queued.swap(queued_);
-    queuedRemove = queuedRemove_;
-    queuedBytes_ = 0;
-    queuedRemove_ = 0;
-    wakePosted_ = false;
-  }
-  trimBacklog_ += queuedRemove;
-  int remove = trim == Trim::All     ? trimBacklog_
-               : trim == Trim::Piece ? std::min(trimBacklog_, std::max(kTrimPiece, trimBacklog_ - kMaxTrimBacklog))
-                                     : 0;
-  if (queued.empty() && remove == 0) return false;
-  MarkChanged();  // painting off before the control changes
-  if (!queued.empty()) insertedSinceTick_ = true;
   CHARRANGE selection{};
   SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   LONG before = TextLength();
@@ -533,20 +332,19 @@ bool ControlDisplay::Flush(Trim trim) {
       firstLine = static_cast<int>(SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0));
   }
   if (Rich()) {
-    auto from = queued.begin();
-    for (auto it = queued.begin(); it != queued.end(); ++it) {
+    auto from = runs.begin();
+    for (auto it = runs.begin(); it != runs.end(); ++it) {
       if (it->picture < 0) continue;
       if (from != it) InsertRich(std::vector<DisplayRun>(from, it));
       InsertPicture(it->picture);
       from = it + 1;
     }
-    if (from != queued.end()) InsertRich(std::vector<DisplayRun>(from, queued.end()));
+    if (from != runs.end()) InsertRich(std::vector<DisplayRun>(from, runs.end()));
   } else {
-    for (const DisplayRun& run : queued) InsertText(run);
+    for (const DisplayRun& run : runs) InsertText(run);
   }
   LONG trimmed = base_;
-  if (remove > 0) RemoveLines(remove);
-  trimBacklog_ -= remove;
+  if (removeLines > 0) RemoveLines(removeLines);
   ForgetUndo();
   trimmed = base_ - trimmed;
   if (userSelection) {
@@ -561,8 +359,6 @@ bool ControlDisplay::Flush(Trim trim) {
       SendMessageA(control, EM_LINESCROLL, 0, firstLine - now);
     }
   }
-  drained_.notify_all();  // only now, so the writers refill while this thread serves its queue
-  return true;
 }
 
 void ControlDisplay::ScrollEnd() {
@@ -571,21 +367,15 @@ void ControlDisplay::ScrollEnd() {
   scrollingOurselves_ = false;
 }
 
-void ControlDisplay::Repaint() {
+double ControlDisplay::Repaint(bool resumePainting) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  dirty_ = false;
   if (Following()) ScrollEnd();
-  if (batching_) {
-    SendMessageA(control_, WM_SETREDRAW, TRUE, 0);
-    batching_ = false;
-  }
+  if (resumePainting) SendMessageA(control_, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   QueryPerformanceCounter(&end);
-  lastPaint_ = GetTickCount();
-  paintMs_ = std::max(paintMs_ * 0.5,
-                      1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 void ControlDisplay::Pause(bool focused) {
@@ -595,7 +385,7 @@ void ControlDisplay::Pause(bool focused) {
     return;
   }
   pauseCount_ = std::max(0, pauseCount_ - 1);
-  if (pauseCount_ == 0 && Following()) MarkChanged();  // catch up with the end on the next tick
+  if (pauseCount_ == 0 && Following()) pacing_.MarkChanged();  // catch up with the end on the next tick
 }
 
 bool ControlDisplay::OnChar(WPARAM key) {
@@ -685,7 +475,7 @@ std::string ControlDisplay::Content(bool rtf) {
   HWND control = control_;
   if (!control) return {};
   if (!OnOwnThread(control)) return {};  // the control streams on its own thread only
-  Flush();
+  pacing_.Flush();
   if (!Rich()) {
     int length = GetWindowTextLengthA(control);
     std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -711,7 +501,7 @@ void ControlDisplay::Load(std::string_view data, bool rtf) {
       text.assign(data);
     SetWindowTextA(control, text.c_str());
     ForgetUndo();
-    MarkChanged();
+    pacing_.MarkChanged();
     return;
   }
   // A file's text takes only its own formats, not those of what was shown before.
@@ -725,7 +515,7 @@ void ControlDisplay::Load(std::string_view data, bool rtf) {
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
   SendMessageA(control, EM_STREAMIN, rtf ? SF_RTF : SF_TEXT, reinterpret_cast<LPARAM>(&stream));
   ForgetUndo();
-  MarkChanged();
+  pacing_.MarkChanged();
 }
 
 // ---- The control's procedure ----
@@ -736,19 +526,19 @@ LRESULT CALLBACK DisplayProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   ControlDisplay& display = **reinterpret_cast<Holder*>(data);
   if (message == WriteLineMessage()) {
     if (wParam == kWake)
-      display.OnWake();
+      display.Pacing().OnWake();
     else if (wParam == kDrain)
-      display.OnDrainRequest();
+      display.Pacing().OnDrainRequest();
     else if (wParam == kClear)
       display.Clear();
     else if (wParam == kScroll && display.Following())
-      display.Paint(ControlDisplay::Trim::None);
+      display.Pacing().Paint(DisplayPacing::Trim::None);
     return 1;
   }
   switch (message) {
     case WM_TIMER:
       if (wParam == kTickTimer) {
-        display.OnTick();
+        display.Pacing().OnTick();
         return 0;
       }
       break;
@@ -863,11 +653,11 @@ void ScrollDisplayToEnd(HWND control) {
 }
 
 void ResumeDisplay(HWND control) {
-  if (ControlDisplay* display = DisplayOf(control); display && display->Following()) display->Paint();
+  if (ControlDisplay* display = DisplayOf(control); display && display->Following()) display->Pacing().Paint();
 }
 
 void FlushDisplay(HWND control) {
-  if (ControlDisplay* display = DisplayOf(control)) display->Paint();
+  if (ControlDisplay* display = DisplayOf(control)) display->Pacing().Paint();
 }
 
 void ClearDisplay(HWND control) {

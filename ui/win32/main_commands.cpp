@@ -30,6 +30,7 @@
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/chat_display.h"
+#include "ui/win32/smiley_menu.h"
 #include "ui/win32/transcript_viewer.h"
 
 namespace {
@@ -65,6 +66,7 @@ void ApplyClock(MainWindowState& s) {
     KillTimer(s.window, kTimerClock);
     SetDlgItemTextA(s.window, IDC_CLOCK, "");
   }
+  LayOutPanes(s);  // the clock's row comes or goes
 }
 
 void ScrollDisplay(MainWindowState& s, WPARAM how) {
@@ -189,6 +191,10 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdRoomButton, [&s] { AskForRoom(s); });
   c.Set(kCmdJoinRoom, [&s] { AskForRoom(s); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
+  // The "Face" button (Ctrl+S) pops up the smiley face menu, which is offered
+  // only while the smiley font is installed; without it the button stays grey.
+  if (SmileyMenuAvailable())
+    c.Set(kCmdFaceButton, [&s] { OpenSmileyMenu(s.window, GetDlgItem(s.window, IDC_INPUT_LINE)); });
   ConnectLoginPanels(s);
   ConnectTranscriptCommands(s);
 

@@ -1,6 +1,5 @@
 // The main window's side of the ignore lists and the spam filter (the
-// graph's filters): their notices, their dialogs, the noise buttons and the
-// why and oops commands.
+// graph's filters): their notices, their dialogs and the noise buttons.
 #include <windows.h>
 
 #include <memory>
@@ -10,7 +9,6 @@
 #include "core/settings.h"
 #include "core/status_line.h"
 #include "core/text_format.h"
-#include "session/filter_commands.h"
 #include "session/win32/group_ignore_dialog.h"
 #include "session/win32/ignore_dialog.h"
 #include "session/win32/spam_dialog.h"
@@ -59,17 +57,4 @@ void SetNoiseFilterLevel(MainWindowState& s, int level) {
 void OpenGroupIgnoreDialog(MainWindowState& s) {
   const std::shared_ptr<ProgramGraph> graph = s.graph;
   RunGroupIgnoreDialog(s.window, graph->filters, graph->settings, s.window);
-}
-
-bool RunFilterCommand(MainWindowState& s, const std::string& line) {
-  switch (FilterCommandOf(line)) {
-    case FilterCommand::Why: {
-      const std::shared_ptr<ProgramGraph> graph = s.graph;
-      ShowWhyWindow(s.window, graph->filters);
-      return true;
-    }
-    case FilterCommand::Oops: s.graph->filters.Oops(); return true;
-    case FilterCommand::None: break;
-  }
-  return false;
 }

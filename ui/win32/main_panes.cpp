@@ -2,9 +2,8 @@
 // between the chat display and the list column, full screen and the menu bar.
 #include <windows.h>
 
-#include <algorithm>
-
 #include "core/app_record.h"
+#include "core/clock_text.h"
 #include "core/settings.h"
 #include "ui/layout_settings.h"
 #include "ui/pane_layout.h"
@@ -29,9 +28,15 @@ constexpr RowControl kToolBarRow[] = {
 constexpr RowControl kInputRow[] = {{IDC_SPEAK, 50}, {IDC_THINK, 50}, {IDC_EMOTE, 50}, {IDC_INPUT_LINE, 0}};
 constexpr int kToolBarHeight = 24;
 constexpr int kMarqueeHeight = 18;
-constexpr int kColumnFootHeight = 22;
+constexpr int kFootRowHeight = 22;
 constexpr int kDefaultListWidth = 170;
-constexpr int kIgnoreWidth = 44;
+// The widest texts of the column's foot, measured in the controls' font: the
+// button's caption with a four-digit count and each clock at its widest.
+const char kWidestIgnoreCaption[] = "Ignore (9999)";
+const char kWidestDateClock[] = "Wed, May 30 12:59.PM  @999";
+const char kWidestTimeClock[] = "00:00:00  @999";
+constexpr int kButtonMargins = 12;  // the button's edges and the space around its caption
+constexpr int kClockMargins = 4;
 
 int InputLineHeight(HWND window) {
   RECT r;
@@ -63,6 +68,26 @@ void Place(HDWP& batch, HWND control, const LayoutRect& rect) {
                          SWP_NOZORDER | SWP_NOACTIVATE | (rect.Empty() ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
 }
 
+int TextWidth(HWND control, const char* text) {
+  HDC dc = GetDC(control);
+  if (!dc) return 0;
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+// The width the clock field needs in the [Options] Meter mode in force; 0
+// when it shows no clock.
+int ClockWidth(HWND window, int meterMode) {
+  if (!IsClockMode(meterMode)) return 0;
+  const char* widest = meterMode == kMeterDateClock ? kWidestDateClock : kWidestTimeClock;
+  return TextWidth(GetDlgItem(window, IDC_CLOCK), widest) + kClockMargins;
+}
+
 LayoutInput CurrentLayoutInput(MainWindowState& s) {
   const Options& o = App().options;
   RECT client;
@@ -83,7 +108,9 @@ LayoutInput CurrentLayoutInput(MainWindowState& s) {
   in.listWidth = o.SplitterPosn > 0 ? o.SplitterPosn : kDefaultListWidth;
   in.listLeft = o.SplitterLeft != 0;
   in.upperListHeight = o.SplitterHPos;
-  in.columnFootHeight = kColumnFootHeight;
+  in.footRowHeight = kFootRowHeight;
+  in.ignoreWidth = TextWidth(GetDlgItem(s.window, IDC_IGNORE), kWidestIgnoreCaption) + kButtonMargins;
+  in.clockWidth = ClockWidth(s.window, o.Meter);
   return in;
 }
 
@@ -100,12 +127,8 @@ void LayOutPanes(MainWindowState& s) {
   PlaceRow(batch, s.window, kInputRow, layout.Of(Pane::InputLine));
   Place(batch, GetDlgItem(s.window, IDC_USER_LIST), layout.userList);
   Place(batch, GetDlgItem(s.window, IDC_SECOND_LIST), layout.secondList);
-  LayoutRect foot = layout.columnFoot;
-  LayoutRect ignore = foot, clock = foot;
-  ignore.right = std::min(foot.right, foot.left + kIgnoreWidth);
-  clock.left = std::min(foot.right, ignore.right + 2);
-  Place(batch, GetDlgItem(s.window, IDC_IGNORE), ignore);
-  Place(batch, GetDlgItem(s.window, IDC_CLOCK), clock);
+  Place(batch, GetDlgItem(s.window, IDC_IGNORE), layout.ignoreButton);
+  Place(batch, GetDlgItem(s.window, IDC_CLOCK), layout.clock);
   if (batch) EndDeferWindowPos(batch);
   GdiSetBatchLimit(batchLimit);
   InvalidateRect(s.window, nullptr, TRUE);

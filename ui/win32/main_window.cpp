@@ -235,6 +235,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ApplyTopMenu(s);
   InstallMainCommands(s);
   AttachInputLineCompletion(s);
+  CreateLineRoute(s);
   InstallStatusTicker(s);
   CheckRadioButton(window, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
   CheckDlgButton(window, IDC_SCROLL, App().options.Scroll ? BST_CHECKED : BST_UNCHECKED);
@@ -353,6 +354,7 @@ void OnDestroy(HWND window) {
     if (s->listFont) DeleteObject(s->listFont);
     s->joinSubscription = {};
     s->buddyTitleSubscription = {};
+    DestroyLineRoute(*s);
     // A worker still running may be in the middle of a line for this display
     // or inside the chat client: the graph stays (the process ends soon)
     // rather than go under it.
@@ -505,8 +507,7 @@ BOOL OnCopyData(MainWindowState& s, const COPYDATASTRUCT* data) {
   if (!data) return FALSE;
   auto text = ExternalText(data->dwData, s.externalTextId, data->lpData, data->cbData);
   if (!text) return FALSE;
-  ChatPrint(s.window, LineStyle::Self, *text + "\r\n");
-  SubmitTypedLine(s, *text);
+  RouteLine(s, *text, LineSource::CopyData);
   SetWindowLongPtrA(s.window, DWLP_MSGRESULT, TRUE);
   return TRUE;
 }

@@ -14,6 +14,9 @@
 #include "ui/command_handlers.h"
 #include "session/name_sources.h"
 #include "session/program_graph.h"
+#include "session/typed_line_router.h"
+
+struct MainLineRoute;
 
 struct MainWindowState {
   HWND window = nullptr;
@@ -30,6 +33,9 @@ struct MainWindowState {
   // the buddy window's title after a login's buddy list (login worker).
   Publisher<const std::string&>::Subscription joinSubscription;
   Publisher<std::string_view>::Subscription buddyTitleSubscription;
+  // The typed line's route and the collaborators the window gives it (over
+  // the graph's parts). Owned; destroyed before the graph is let go.
+  MainLineRoute* lineRoute = nullptr;
   // What name completion in the input line offers.
   NameSources names;
   HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)
@@ -81,13 +87,13 @@ void StartChatConnection(MainWindowState& state);
 // Login panel opens) and the room is joined after the chat login.
 void AskForRoom(MainWindowState& state);
 // main_input.cpp
-// A line typed in the input line (or sent by another program): a command
-// line is not sent (commands are not available yet); any other line is
-// composed with the tool bar's buttons in the mode of SPEAK / THINK / EMOTE
-// and sent to the room, or shown under "NotConnected" without a connection.
-// A line taken goes into the input history; true when it was taken, false
-// (after a beep) when it was refused or could not be sent.
-bool SubmitTypedLine(MainWindowState& state, const std::string& text);
+// Makes the typed line's route over the graph's filters, replacements, blend
+// set and macro sources; destroys it before the graph goes.
+void CreateLineRoute(MainWindowState& state);
+void DestroyLineRoute(MainWindowState& state);
+// Routes a line from `source` with the tool bar's buttons and the user
+// list's selection as they stand (TypedLineRouter::Route).
+LineOutcome RouteLine(MainWindowState& state, std::string_view text, LineSource source);
 // The input line's text.
 std::string InputLineText(MainWindowState& state);
 // Enter in the input line: submits its text and empties it when taken.
@@ -112,8 +118,6 @@ void DestroyListWindows(MainWindowState& state);
 
 // kMsgFilterNotices: the "Ignore (%d)" caption and the "ignore" event macros.
 void OnFilterNotices(MainWindowState& state);
-// "/why" and "/oops" typed in the input line; false for any other line.
-bool RunFilterCommand(MainWindowState& state, const std::string& line);
 // "&Ignore...": the ignore dialog for the selected user. The dialog holds the
 // graph: closing the window while it is open leaves the filters it saves.
 void OpenIgnoreDialog(MainWindowState& state);

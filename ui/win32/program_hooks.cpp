@@ -16,15 +16,13 @@
 #include "ui/win32/main_window.h"
 #include "ui/win32/manager_window.h"
 #include "ui/win32/record_handles.h"
+#include "ui/win32/smiley_font.h"
 #include "ui/win32/splash.h"
 
 namespace {
 
-const char kSmileyFont[] = ".\\CORVELLE.TTF";
-
 struct StartupState {
   std::unique_ptr<SubsystemChain> chain;
-  bool fontAdded = false;
   UINT corvelleMessage = 0;
   UINT wheelMessage = 0;
 };
@@ -121,7 +119,7 @@ bool StartWindowsSubsystems(std::string_view args) {
   LoadDisplayLibrary(args);
   g_startup.corvelleMessage = RegisterWindowMessageA("WM_Corvelle");
   g_startup.wheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
-  g_startup.fontAdded = AddFontResourceA(kSmileyFont) > 0;
+  AddSmileyFont();
   StartSockets(true);
   g_startup.chain = std::make_unique<SubsystemChain>(WindowsInitialisers());
   return g_startup.chain->Start();
@@ -132,8 +130,7 @@ void StopWindowsSubsystems() {
   if (g_startup.chain) g_startup.chain->Stop();
   g_startup.chain.reset();
   StartSockets(false);
-  if (g_startup.fontAdded) RemoveFontResourceA(kSmileyFont);
-  g_startup.fontAdded = false;
+  RemoveSmileyFont();
   UnloadDisplayLibrary();
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/display_recognisers.h"
 #include "ui/win32/display_ids.h"
-#include "ui/win32/display_startup.h"
+#include "ui/win32/smiley_font.h"
 
 namespace {
 
@@ -14,7 +14,6 @@ constexpr int kButton = 34, kGap = 2, kColumns = 8;
 struct MenuState {
   HWND window = nullptr;
   HWND input = nullptr;
-  HFONT font = nullptr;
 };
 MenuState g_menu;
 
@@ -46,7 +45,7 @@ void CreateButtons(HWND window) {
     HWND button = CreateWindowExA(0, "BUTTON", glyph, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, kButton, kButton,
                                   window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SMILEY_FIRST + i)), instance,
                                   nullptr);
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(g_menu.font), FALSE);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(SmileyMenuFont()), FALSE);
   }
   int x = kGap + kColumns * (kButton + kGap);
   HWND keep = CreateWindowExA(0, "BUTTON", "&Keep\nOpen", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE, x, kGap,
@@ -63,7 +62,6 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_DESTROY:
-      if (g_menu.font) DeleteObject(g_menu.font);
       g_menu = MenuState{};
       return 0;
   }
@@ -90,7 +88,6 @@ HWND OpenSmileyMenu(HWND owner, HWND inputLine) {
     wc.lpszClassName = kMenuClass;
     if (!RegisterClassA(&wc)) return nullptr;
   }
-  g_menu.font = CreateFontA(-21, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Corvelle");
   RECT client{0, 0, kGap + kColumns * (kButton + kGap) + 72, kGap + 2 * (kButton + kGap)};
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   AdjustWindowRectEx(&client, style, FALSE, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);

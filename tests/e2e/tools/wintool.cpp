@@ -25,6 +25,9 @@
 //                                             id of the registered MESSAGE
 //   wintool command WINDOW ID                 posts the menu command ID, as a
 //                                             menu entry or accelerator does
+//   wintool hold                              uses the desktop until it is ended
+//                                             (scripts/wine-env runs one for a
+//                                             whole run)
 // Exit status 0 on success, 1 on time-out, 2 on bad usage.
 #include <windows.h>
 
@@ -158,7 +161,19 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
 
 }  // namespace
 
+// Wine keeps its desktop process (explorer), and the X window through which
+// every program clips and releases the cursor, only while some program uses
+// the desktop; between two programs it closes them and starts them again. A
+// program whose desktop process goes away while it runs dies of an X error
+// (BadWindow) when it next releases the cursor. A holder keeps the desktop
+// in use for as long as it runs.
+int HoldDesktop() {
+  if (!GetDesktopWindow()) return 1;
+  for (;;) Sleep(INFINITE);
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "hold") return HoldDesktop();
   if (argc < 3) return 2;
   std::string verb = argv[1];
   DWORD timeout = 10000;

@@ -25,11 +25,14 @@ TEST(ServiceHosts, SplitsHostAndPort) {
       {"host:8o", 80, {"host", 0}, "host:0"},
       {"host:-1", 80, {"host", 0}, "host:0"},
       {"", 80, {"", 80}, ""},
+      {"a:b:80", 80, {"a:b", 80}, "a:b:80"},  // the Host line's value reads back as the same host
+      {"a:b", 80, {"a", 0}, "a:0"},
   };
   for (const auto& row : rows) {
     ServiceHost host = ParseServiceHost(row.text, row.defaultPort);
     EXPECT_EQ(host, row.host) << row.text;
     EXPECT_EQ(HostHeaderValue(host), row.header) << row.text;
+    EXPECT_EQ(ParseServiceHost(HostHeaderValue(host)), host) << row.text;
   }
 }
 

@@ -45,25 +45,41 @@ TEST_F(LocalAddressTest, TheLowestByteIsTheFirstOctet) {
   EXPECT_EQ(LocalAddress().text, "127.0.0.1");
 }
 
-TEST_F(LocalAddressTest, OwnNameWithTheIndexRules) {
-  std::vector<uint32_t> own = OwnAddresses();
-  if (own.empty()) GTEST_SKIP() << "this machine's own name does not resolve";
-  App().options.IpAddr = 0;
+// The index rules over lists the test makes: any machine's own name gives one
+// of these shapes.
+TEST(OwnAddressIndex, ChoosesByTheIndexRules) {
+  std::vector<uint32_t> twelve;
+  for (uint32_t i = 1; i <= 12; ++i) twelve.push_back(MakeAddress(10, 0, 0, static_cast<uint8_t>(i)));
+  const std::vector<uint32_t> two = {MakeAddress(10, 0, 0, 1), MakeAddress(10, 0, 0, 2)};
   struct Row {
+    const std::vector<uint32_t>* addresses;
     int hostNum;
-    size_t index;
+    uint32_t chosen;
   };
   const Row rows[] = {
-      {0, 0},
-      {-1, own.size() > 9 ? 9u : 0u},   // below 0 counts as 9, past the end as the first
-      {12, 0},                          // above 9 counts as 0
-      {1, own.size() > 1 ? 1u : 0u},
+      {&twelve, 0, twelve[0]},  {&twelve, 1, twelve[1]},   {&twelve, 9, twelve[9]},
+      {&twelve, -1, twelve[9]},  // below 0 counts as 9
+      {&twelve, -500, twelve[9]},
+      {&twelve, 10, twelve[0]},  // above 9 counts as 0
+      {&twelve, 11, twelve[0]}, {&two, 1, two[1]},       {&two, 5, two[0]},  // past the end: the first
+      {&two, -1, two[0]},
   };
-  for (const Row& row : rows) {
-    App().options.HostNum = row.hostNum;
+  for (const Row& row : rows) EXPECT_EQ(ChooseOwnAddress(*row.addresses, row.hostNum), row.chosen) << row.hostNum;
+  EXPECT_EQ(ChooseOwnAddress({}, 0), 0u);
+}
+
+// Without a forced address the machine's own name decides, through the index
+// rules; a name that does not resolve leaves the address unknown. Either way
+// the result is what the platform reports for this machine.
+TEST_F(LocalAddressTest, OwnNameWithTheIndexRules) {
+  const std::vector<uint32_t> own = OwnAddresses();
+  App().options.IpAddr = 0;
+  for (int hostNum : {0, 1, -1, 12}) {
+    App().options.HostNum = hostNum;
     UpdateLocalAddress();
-    EXPECT_EQ(LocalAddress().value, own[row.index]) << row.hostNum;
-    EXPECT_EQ(LocalAddress().text, DottedAddress(own[row.index]));
+    const uint32_t expected = ChooseOwnAddress(own, hostNum);
+    EXPECT_EQ(LocalAddress().value, expected) << hostNum;
+    EXPECT_EQ(LocalAddress().text, expected ? DottedAddress(expected) : "?.?.?.?") << hostNum;
   }
 }
 

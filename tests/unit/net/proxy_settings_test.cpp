@@ -33,6 +33,7 @@ TEST_F(ProxySettingsTest, StoredValuesAndTheirCorrections) {
   const Row rows[] = {
       {"ProxTimeout=0x5\r\n", 2, 15},                      // below the floor
       {"ProxTimeout=0x3C\r\n", 2, 60},
+      {"ProxTimeout=0x7FFFFFFF\r\n", 2, 99999},          // above the ceiling: its milliseconds would overflow
       {"ProxNameEnab=0x0\r\n", 0, 30},
       {"ProxNameEnab=0x1\r\n", 1, 30},
       {"ProxNameEnab=0xFFFFFFFF\r\n", 2, 30},              // negative

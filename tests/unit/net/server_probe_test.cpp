@@ -8,12 +8,15 @@ namespace {
 
 class ServerProbe : public NetTest {
  protected:
-  // A server on a port of the YMSG range (below 8001), or nothing.
+  // A server on a free port of the YMSG range (below 8001): every port from
+  // 8000 down to 1024 is tried, so only a machine whose every one of them is
+  // taken has none, and the test then fails saying so.
   std::unique_ptr<TestTcpServer> YmsgRangeServer(TestTcpServer::Script script) {
-    for (uint16_t port = 7990; port > 7000; port -= 7) {
+    for (uint16_t port = 8000; port >= 1024; --port) {
       auto server = std::make_unique<TestTcpServer>(script, port);
       if (server->Listening()) return server;
     }
+    ADD_FAILURE() << "every port of 127.0.0.1 from 1024 to 8000 is taken: no server of the YMSG range can listen";
     return nullptr;
   }
   int Probe(uint16_t port) {
@@ -83,7 +86,7 @@ TEST_F(ServerProbe, YmsgServerAnswersWithAHeader) {
     peer.Send(probe);
     peer.WaitForClose();
   });
-  if (!answering) GTEST_SKIP() << "no free port below 8001";
+  ASSERT_TRUE(answering);
   EXPECT_EQ(Probe(answering->Port()), ProbeRequest::kAnswered);
   answering.reset();
   auto short_ = YmsgRangeServer([](TestTcpServer::Peer& peer) {

@@ -183,4 +183,38 @@ TEST_F(UserBlendTest, SettingsRoundTrip) {
   EXPECT_EQ(text, "as typed");
 }
 
+// A name typed into the Blender is the key the set is saved under: the list
+// of saved sets shows it as it is kept, and choosing it there gives the set
+// back (a name with '=' was once split into another key and its set lost).
+TEST_F(UserBlendTest, ATypedNameIsTheNameTheSavedSetIsFoundBy) {
+  struct Row {
+    const char* typed;
+    const char* kept;
+  } rows[] = {
+      {"Sunset", "Sunset"},
+      {"Sun=set", "Sunset"},
+      {"  Sea side  ", "Sea side"},
+      {"Tab\tbed", "Tabbed"},
+      {"[Night]", "Night]"},  // not a section
+      {"; dawn", "dawn"},     // not a comment
+      {"0123456789012345678901234567890123456789", "01234567890123456789012345678901"},
+  };
+  const BlendSet saved{{kRed, kGreen, kBlue}, BlendMode::Chunky};
+  for (const Row& row : rows) {
+    WriteIni("");
+    UserBlend blend;
+    blend.SetSet(saved);
+    blend.SetName(row.typed);
+    EXPECT_EQ(blend.Name(), row.kept);
+    ASSERT_TRUE(blend.Save(MainIni()));
+    UserBlend other;  // another set becomes current
+    other.SetSet({{kBlue}, BlendMode::Funky});
+    ASSERT_TRUE(other.Save(MainIni()));
+    EXPECT_EQ(UserBlend::SavedNames(MainIni()), std::vector<std::string>{row.kept}) << row.typed;
+    UserBlend chosen;
+    chosen.LoadSet(MainIni(), row.kept);
+    EXPECT_EQ(chosen.Set(), saved) << row.typed;
+  }
+}
+
 }  // namespace

@@ -121,6 +121,19 @@ TEST(ReplacementList, FullListRefusesNewNames) {
   EXPECT_TRUE(list.Set("<one more>", "x"));
 }
 
+// A list filled to its bound is saved and read back whole: the defaults saved
+// among its pairs take no room kept for missing ones (the last entries were
+// once dropped, with the too-many message, at every start).
+TEST_F(ReplacementFileTest, AFullListSavedLoadsWhole) {
+  ReplacementList full;
+  for (size_t i = full.Entries().size(); i < kMaxReplacements; ++i)
+    ASSERT_TRUE(full.Set("<m" + std::to_string(i) + ">", "x"));
+  ASSERT_TRUE(full.Save(MainIni()));
+  ReplacementList loaded;
+  EXPECT_TRUE(loaded.Load(MainIni()));
+  EXPECT_EQ(loaded.Entries(), full.Entries());
+}
+
 TEST_F(ReplacementFileTest, FileWithMorePairsThanTheLimit) {
   std::string file = "[Replacement]\r\nVirgin=0x0\r\n";
   const size_t pairs = kMaxReplacements + 5;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr Pane M = Pane::Marquee, C = Pane::ChatWindow, T = Pane::ToolBar, I = Pane::InputLine,
@@ -79,7 +81,8 @@ LayoutInput Window(int width, int height, int32_t laySeq) {
   in.frameWidth = 4;
   in.frameHeight = 4;
   in.listWidth = 150;
-  in.columnFootHeight = 20;
+  in.footRowHeight = 20;
+  in.ignoreWidth = 60;
   return in;
 }
 
@@ -169,6 +172,61 @@ TEST(Splitter, IsClampedToTheClientWidthWithOneFrameFree) {
   EXPECT_EQ(ListWidthForSplitterAt(900, in), 636);
   in.listWidth = 5000;
   EXPECT_EQ(ComputeLayout(in).userList.Width(), 636);
+}
+
+bool Overlap(const LayoutRect& a, const LayoutRect& b) {
+  return !a.Empty() && !b.Empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const LayoutRect& inner, const LayoutRect& outer) {
+  return inner.Empty() || (inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+                            inner.bottom <= outer.bottom);
+}
+
+TEST(Layout, TheIgnoreButtonAndTheClockShareTheColumnFootWithoutOverlapping) {
+  struct Case {
+    const char* name;
+    int width, height, listWidth;
+    bool listLeft;
+    int ignoreWidth, clockWidth;
+    LayoutRect ignore, clock, userList;
+  } cases[] = {
+      // 1024 by 768 with the default column: the date clock does not fit beside
+      // the button, so it gets a row of its own.
+      {"1024x768", 1024, 712, 170, false, 80, 150, {854, 618, 934, 640}, {854, 640, 1024, 662}, {854, 18, 1024, 618}},
+      {"a wide column", 1024, 712, 300, false, 80, 150, {724, 640, 804, 662}, {806, 640, 1024, 662},
+       {724, 18, 1024, 640}},
+      {"just wide enough", 1024, 712, 232, false, 80, 150, {792, 640, 872, 662}, {874, 640, 1024, 662},
+       {792, 18, 1024, 640}},
+      {"no clock", 1024, 712, 170, false, 80, 0, {854, 640, 934, 662}, {}, {854, 18, 1024, 640}},
+      {"a narrow column", 1024, 712, 60, false, 80, 150, {964, 618, 1024, 640}, {964, 640, 1024, 662},
+       {964, 18, 1024, 618}},
+      {"the column on the left", 1280, 1000, 170, true, 80, 150, {0, 906, 80, 928}, {0, 928, 170, 950},
+       {0, 18, 170, 906}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutInput in = Window(c.width, c.height, kDefaultLaySeq);
+    in.listWidth = c.listWidth;
+    in.listLeft = c.listLeft;
+    in.footRowHeight = 22;
+    in.ignoreWidth = c.ignoreWidth;
+    in.clockWidth = c.clockWidth;
+    const Layout layout = ComputeLayout(in);
+    EXPECT_EQ(layout.ignoreButton, c.ignore);
+    EXPECT_EQ(layout.clock, c.clock);
+    EXPECT_EQ(layout.userList, c.userList);
+    const LayoutRect column{layout.userList.left, layout.userList.top, layout.userList.right, layout.Of(C).bottom};
+    EXPECT_TRUE(Inside(layout.ignoreButton, column));
+    EXPECT_TRUE(Inside(layout.clock, column));
+    EXPECT_FALSE(Overlap(layout.ignoreButton, layout.clock));
+    EXPECT_FALSE(Overlap(layout.userList, layout.ignoreButton));
+    EXPECT_FALSE(Overlap(layout.userList, layout.clock));
+    if (c.listWidth >= std::max(c.ignoreWidth, c.clockWidth)) {  // room for each text: none is cut
+      EXPECT_EQ(layout.ignoreButton.Width(), c.ignoreWidth);
+      EXPECT_GE(layout.clock.Width(), c.clockWidth);
+    }
+  }
 }
 
 TEST(Layout, ATinyWindowGivesTheChatNoNegativeHeight) {

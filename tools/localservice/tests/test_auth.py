@@ -15,6 +15,15 @@ from localsvc import auth  # noqa: E402
 SALT = "_7Tq91wK"
 
 
+class NeedsOpenssl(unittest.TestCase):
+    """Checked against openssl, which the project's setup installs: without it
+    these tests fail (they never pass by checking nothing)."""
+
+    def setUp(self):
+        if not shutil.which("openssl"):
+            self.fail("openssl is not installed (scripts/setup installs it); the MD5-crypt checks need it")
+
+
 def openssl_crypt(password):
     out = subprocess.run(["openssl", "passwd", "-1", "-salt", SALT, password],
                          stdout=subprocess.PIPE, check=True).stdout
@@ -26,8 +35,7 @@ def stdlib_y64(data):
     return base64.b64encode(data).translate(bytes.maketrans(b"+/=", b"._-"))
 
 
-@unittest.skipUnless(shutil.which("openssl"), "openssl is not installed")
-class Md5CryptAgreesWithOpenssl(unittest.TestCase):
+class Md5CryptAgreesWithOpenssl(NeedsOpenssl):
     PASSWORDS = [b"", b"a", b"demo", b"secret", b"x" * 15, b"x" * 16, b"x" * 17,
                  b"Pass word!", "gr\xfc\xdfe".encode("latin-1"), b"a" * 40]
 
@@ -49,8 +57,7 @@ class NameSafeBase64(unittest.TestCase):
         self.assertEqual(auth.y64(b"abcd"), b"YWJjZA--")
 
 
-@unittest.skipUnless(shutil.which("openssl"), "openssl is not installed")
-class ChallengeResponses(unittest.TestCase):
+class ChallengeResponses(NeedsOpenssl):
     """Each of the five orders, computed independently with openssl and base64."""
 
     USER = b"demo"

@@ -26,6 +26,7 @@
 #include "core/display_styles.h"
 #include "core/display_transcript.h"
 #include "core/settings.h"
+#include "core/startup_settings.h"
 #include "net/connection_slots.h"
 #include "platform/files.h"
 #include "tests/support/app_fixture.h"
@@ -196,6 +197,34 @@ TEST_F(ChatDisplay, EveryKindOfTheFallbackChainShowsTheLines) {
     DestroyWindow(control);
     EXPECT_EQ(FindDisplay(host_), nullptr);
     EXPECT_EQ(ChatPrintLine(host_, LineStyle::Text, "dropped", true), 0);  // a line for a display that is gone
+  }
+}
+
+// With a code page in force that is not the system's ([Options] UseCodePage
+// and CodePage 1251), the rich displays show the text as that code page's
+// characters, whether the line came as UTF-8 or in the code page already, and
+// the text's font carries the code page's character set.
+TEST_F(ChatDisplay, TextShowsInTheCodePageInForce) {
+  WriteIni("[Options]\r\nUseCodePage=0x1\r\nCodePage=0x4E3\r\n");
+  ReadStartupSettings();
+  ASSERT_EQ(App().codePage, 1251u);
+  const std::wstring abc = L"\x0430\x0431\x0432";
+  const struct {
+    const char* name;
+    std::string text;
+  } lines[] = {{"code page 1251 bytes", "\xE0\xE1\xE2"}, {"UTF-8", "\xD0\xB0\xD0\xB1\xD0\xB2"}};
+  for (DisplayKind kind : {DisplayKind::RichEdit3, DisplayKind::RichEdit2, DisplayKind::RichEdit1}) {
+    HWND control = Make(kind);
+    ASSERT_TRUE(control);
+    for (const auto& line : lines) ChatPrint(host_, LineStyle::Chat, line.text + " " + line.name + "\r\n");
+    FlushDisplay(control);
+    std::wstring shown(256, L'\0');
+    GETTEXTEX get{static_cast<DWORD>(shown.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
+    shown.resize(static_cast<size_t>(
+        SendMessageW(control, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(shown.data()))));
+    EXPECT_EQ(shown, abc + L" code page 1251 bytes\r\n" + abc + L" UTF-8\r\n") << static_cast<int>(kind);
+    EXPECT_EQ(FormatAt(control, 0).bCharSet, 204) << static_cast<int>(kind);
+    DestroyWindow(control);
   }
 }
 
