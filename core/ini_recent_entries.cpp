@@ -8,12 +8,10 @@ std::vector<std::string> IniRecentEntries::Read() {
 }
 
 bool IniRecentEntries::Write(const std::vector<std::string>& entries) {
-  bool written = true;
-  for (size_t i = 0; i < shape_.most && written; ++i) {
-    const std::string key = std::to_string(i);
-    written = i < entries.size() && !entries[i].empty()
-                  ? file_.WriteString(shape_.section, key.c_str(), entries[i].substr(0, shape_.chars))
-                  : !file_.HasKey(shape_.section, key.c_str()) || file_.DeleteKey(shape_.section, key.c_str());
+  std::vector<platform::IniEntry> section;
+  for (const std::string& entry : entries) {
+    if (section.size() == shape_.most) break;
+    if (!entry.empty()) section.push_back({std::to_string(section.size()), entry.substr(0, shape_.chars)});
   }
-  return written;
+  return file_.WriteSection(shape_.section, section);
 }

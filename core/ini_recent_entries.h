@@ -12,9 +12,8 @@ class IniRecentEntries final : public RecentEntriesStore {
   IniRecentEntries(IniFile file, const RecentListShape& shape) : file_(std::move(file)), shape_(shape) {}
   // Each value cut to the list's characters.
   std::vector<std::string> Read() override;
-  // Writes the keys "0" on in order and removes the keys the list no longer
-  // fills. The settings store writes one key at a time: a failure part way
-  // leaves the keys written so far with the old rest.
+  // Replaces the section in one write: the non-empty entries, cut to the
+  // list's characters, as the keys "0" on.
   bool Write(const std::vector<std::string>& entries) override;
 
  private:

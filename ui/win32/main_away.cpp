@@ -8,7 +8,6 @@
 #include "extras/away_line_hook.h"
 #include "extras/custom_away.h"
 #include "extras/win32/custom_away_dialog.h"
-#include "session/macro_expander.h"
 #include "ui/commands.h"
 #include "ui/main_timers.h"
 #include "ui/win32/main_window_state.h"
@@ -17,13 +16,13 @@
 namespace {
 // The window's anonymous mode, as the away status and its commands ask it.
 std::function<bool()> AnonymousModeOf(MainWindowState& s) {
-  return [&s] { return s.surroundings && s.surroundings->AnonymousMode(); };
+  return [&modes = s.graph->modes] { return modes.anonymous.load(); };
 }
 }  // namespace
 
 struct MainAway {
   explicit MainAway(MainWindowState& s)
-      : surroundings(s.window, MacrosForComposer(*s.replacements, *s.macroSources), AnonymousModeOf(s),
+      : surroundings(s.window, s.graph->Macros(), AnonymousModeOf(s),
                      kMsgAwayChanged),
         status(surroundings, App().options.AwayMin != 0),
         hook(status),
@@ -88,11 +87,11 @@ void CreateMainAway(MainWindowState& s) {
   s.away = new MainAway(s);
   AwayStatus& status = s.away->status;
   InstallAwayMenu(s);
-  s.away->moments = s.client->moments().Subscribe([&status](SessionEvent moment) {
+  s.away->moments = s.graph->client.moments().Subscribe([&status](SessionEvent moment) {
     if (moment == SessionEvent::ReceiveStarting) status.ConnectionStarted();
     if (moment == SessionEvent::Ended) status.ConnectionEnded();
   });
-  s.away->roomEntries = s.client->roomEntries().Subscribe([&status](const RoomEntryEvent&) { status.RoomEntered(); });
+  s.away->roomEntries = s.graph->client.roomEntries().Subscribe([&status](const RoomEntryEvent&) { status.RoomEntered(); });
   status.StartUp();
 }
 

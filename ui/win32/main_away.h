@@ -13,10 +13,10 @@ struct MainWindowState;
 // Posted by the away status when it changed: the window follows its timers.
 inline constexpr UINT kMsgAwayChanged = WM_USER + 110;
 
-// Makes the window's away status once the client, the replacements and the
-// macro sources exist and the start-up settings are read; installs its menu
-// commands and follows the client's connection and room entries. Before the
-// typed line's route, which takes its hook and commands.
+// Makes the window's away status once the program graph exists and the
+// start-up settings are read; installs its menu commands and follows the
+// client's connection and room entries. Before the typed line's route, which
+// takes its hook and commands.
 void CreateMainAway(MainWindowState& state);
 // After the typed line's route is gone.
 void DestroyMainAway(MainWindowState& state);

@@ -11,6 +11,7 @@
 #include "extras/away_status.h"
 #include "session/macro_expander.h"
 #include "session/replacement_list.h"
+#include "tests/unit/extras/emote_test_support.h"
 
 struct SentAway {
   std::string code;
@@ -54,11 +55,12 @@ class RecordingAwaySurroundings : public AwaySurroundings {
   void StoreAwayWhenMinimized(bool on) override { storedAwayMin.push_back(on); }
 
  private:
-  class Sources : public MacroSources {
+  // The user's name is the test's; every other variable answers plainly and
+  // the question box is cancelled.
+  class Sources : public CancellingSources {
    public:
     explicit Sources(const RecordingAwaySurroundings& owner) : owner_(owner) {}
     std::string ChatName() const override { return owner_.chatName; }
-    std::optional<std::string> AskText() override { return std::nullopt; }  // the question box is cancelled
 
    private:
     const RecordingAwaySurroundings& owner_;
