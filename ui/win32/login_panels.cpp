@@ -1,6 +1,6 @@
 // The Login panel, the Chat panel, the account-page dialog and the main
 // window's handling of the login's commands: thin windows over the portable
-// rules of protocol/login_panel_rules.h and protocol/login_window.h.
+// rules of ui/login_panel_rules.h and protocol/login_window.h.
 #include "ui/win32/login_panels.h"
 
 #include <cstdlib>
@@ -11,10 +11,10 @@
 #include "core/shared_settings.h"
 #include "platform/ask.h"
 #include "platform/process.h"
-#include "protocol/login_panel_rules.h"
 #include "protocol/login_window.h"
 #include "protocol/name_case.h"
 #include "protocol/session_thread.h"
+#include "ui/login_panel_rules.h"
 #include "ui/win32/login_panel_ids.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of the login path and the main window's side of the login,
 // entered from the main window. The decisions are portable
-// (protocol/login_panel_rules.h, protocol/login_window.h); these are the
+// (ui/login_panel_rules.h, protocol/login_window.h); these are the
 // windows around them.
 #include <windows.h>
 

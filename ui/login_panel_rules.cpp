@@ -1,4 +1,4 @@
-#include "protocol/login_panel_rules.h"
+#include "ui/login_panel_rules.h"
 
 #include "core/app_record.h"
 #include "core/settings.h"
