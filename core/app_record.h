@@ -32,10 +32,13 @@ enum class TextForm { Plain, Escaped, LegacyEscaped };
 // configuration of a missing settings file.
 struct AppRecord {
   // Fixed-capacity texts (the capacity counts the terminating zero).
-  FixedText<33> chatName{"Your_Name_Here"};                    // [Options] Name
-  FixedText<33> chatPassword{"pqxwmtrnzv8kc2lbq5d7hygfes6uajo4"};  // [Options] Pass (hidden)
-  FixedText<513> cookie;                                       // the login cookie
-  FixedText<257> chatServer{service::kDefaultChatServer};      // [Options] Serv
+  // Name, cookie and current room are read and written under the settings
+  // lock (shared_settings.h); the password and the chat server lock
+  // themselves: the panels rewrite them while the session thread reads them.
+  FixedText<33> chatName{"Your_Name_Here"};                     // [Options] Name
+  LockedText<33> chatPassword{"pqxwmtrnzv8kc2lbq5d7hygfes6uajo4"};  // [Options] Pass (hidden)
+  FixedText<513> cookie;                                        // the login cookie
+  LockedText<257> chatServer{service::kDefaultChatServer};      // [Options] Serv
   FixedText<65> currentRoom{"Chat Central"};                   // [Options] LastRoom
   FixedText<65> homeRoom{"Chat Central"};                      // [Room] 0
   LockedText<129> userAgent{kDefaultUserAgent};                // [Options] UserAgent

@@ -18,7 +18,7 @@ void ReadAccountAndRooms(AppRecord& app) {
   if (ini.HasKey("Options", "Pass")) app.chatPassword = ini.ReadHiddenText("Options", "Pass", 32);
   app.updateAuto = ini.ReadInt("Update", "Auto", app.updateAuto);
   ReadOption("Port", app.options.Port);
-  app.chatServer = ini.ReadString("Options", "Serv", app.chatServer, app.chatServer.capacity());
+  app.chatServer = ini.ReadString("Options", "Serv", app.chatServer.str(), app.chatServer.capacity());
   if (app.chatServer == service::kGenericChatServer) app.chatServer = service::kDefaultChatServer;
   app.roomServer = ini.ReadString("Options", "RoomServer", app.roomServer, app.roomServer.capacity());
   std::string room = ini.ReadString("Options", "LastRoom", "", app.currentRoom.capacity());
@@ -41,7 +41,7 @@ void MigrateFromOlderBuild(AppRecord& app) {
   if (stored < 225 && app.chatServer == service::kRetiredChatServer) {
     app.chatServer = service::kDefaultChatServer;
     app.options.Port = 8001;
-    WriteIniString("Options", "Serv", app.chatServer.c_str());
+    WriteIniString("Options", "Serv", service::kDefaultChatServer);
     WriteIniInt("Options", "Port", app.options.Port);
   }
 }

@@ -11,6 +11,7 @@
 #include "protocol/login_cookie.h"
 #include "protocol/password_strength.h"
 #include "protocol/requests.h"
+#include "protocol/secure_clear.h"
 #include "protocol/session_thread.h"
 #include "protocol/socket_transport.h"
 #include "protocol/system_lines.h"
@@ -83,7 +84,9 @@ void OnChatLoginComplete(ChatConnection& connection) {
     WriteLine(connection.window, LineStyle::Text, "(you are not in any room)");
   else
     JoinRoom(connection, room);
-  CheckPasswordStrength(connection.window, App().chatPassword.view());
+  std::string password = App().chatPassword.str();
+  CheckPasswordStrength(connection.window, password);
+  SecureClear(password);
 }
 
 void OnChatLoginComplete(platform::Window window) {

@@ -164,7 +164,7 @@ void AccountPageAnswered(AccountPageMemory& memory, std::string_view name, std::
   memory.answered = true;
   memory.name = std::string(name);
   memory.password = std::string(password);
-  memory.alwaysAsk = alwaysAsk || password != app.chatPassword.view();
+  memory.alwaysAsk = alwaysAsk || !(app.chatPassword == password);
 }
 
 std::string AccountPageAddress(const ServiceHost& server, std::string_view name, std::string_view password,

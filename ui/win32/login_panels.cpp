@@ -73,7 +73,7 @@ void InitLoginPanel(HWND dialog) {
   FillCombo(dialog, IDC_LOGIN_NAME, LoginPanelNames(), NameCase(ChatName()));
   SendDlgItemMessageA(dialog, IDC_LOGIN_NAME, CB_LIMITTEXT, 32, 0);
   SendDlgItemMessageA(dialog, IDC_LOGIN_PASSWORD, EM_LIMITTEXT, 32, 0);
-  SetDlgItemTextA(dialog, IDC_LOGIN_PASSWORD, app.chatPassword.c_str());
+  SetDlgItemTextA(dialog, IDC_LOGIN_PASSWORD, app.chatPassword.str().c_str());
   Check(dialog, IDC_LOGIN_REMEMBER, app.options.PassKeep != 0);
   Check(dialog, IDC_LOGIN_AUTO, app.options.AutoConnect != 0);
   Check(dialog, IDC_LOGIN_ERASE, app.eraseAtExit);
@@ -277,7 +277,7 @@ void ShowChatPanel(HWND owner, const std::function<void(const std::string& room)
 
 void OpenAccountPage(HWND owner, const std::string& caption, const std::string& target) {
   AccountPageMemory& memory = ProgramAccountPageMemory();
-  if (AccountPageNeedsDialog(memory, App().chatPassword.view())) {
+  if (AccountPageNeedsDialog(memory, App().chatPassword.str())) {
     AccountDialog dialog{caption};
     if (ShowDialog(owner, IDD_ACCOUNT_PAGE, AccountPageProc, reinterpret_cast<LPARAM>(&dialog)) != IDOK) return;
   }

@@ -249,7 +249,7 @@ TEST_F(LiveChat, FallbackServersAfterAFailedConnect) {
   ASSERT_EQ(answers.Questions().size(), 2u);
   EXPECT_EQ(answers.Questions()[1].text,
             "Connection to the CHAT server failed.\nDo you want to try all the other Yahoo servers?");
-  EXPECT_EQ(App().chatServer.view(), "127.0.0.1");
+  EXPECT_EQ(App().chatServer.str(), "127.0.0.1");
   EXPECT_EQ(ReadIniString("Options", "Serv", ""), "127.0.0.1");
   EXPECT_EQ(ReadIniString("NameCase", name_.c_str(), ""), name_);
   StopChatting(*connection_, name_);

@@ -28,8 +28,8 @@ TEST_F(StartupSettings, AFreshFileGivesTheDefaultsAndTheCurrentVersion) {
   EXPECT_EQ(welcome, "Welcome to Corvelle (build 226) ");
   const AppRecord& app = App();
   EXPECT_EQ(app.chatName, "Your_Name_Here");
-  EXPECT_EQ(app.chatPassword, "pqxwmtrnzv8kc2lbq5d7hygfes6uajo4") << "a missing password keeps the built-in one";
-  EXPECT_EQ(app.chatServer, service::kDefaultChatServer);
+  EXPECT_EQ(app.chatPassword.str(), "pqxwmtrnzv8kc2lbq5d7hygfes6uajo4") << "a missing password keeps the built-in one";
+  EXPECT_EQ(app.chatServer.str(), service::kDefaultChatServer);
   EXPECT_EQ(app.currentRoom, "Chat Central");
   EXPECT_EQ(app.homeRoom, "Chat Central");
   EXPECT_EQ(app.userAgent.str(), "Mozilla/4.0 [en] (Corvelle)");
@@ -119,11 +119,11 @@ TEST_F(StartupSettings, TheStoredPasswordOrTheBuiltInOne) {
     ASSERT_TRUE(CreateAppRecord());
     WriteIni(c.ini);
     ReadStartupSettings();
-    EXPECT_EQ(App().chatPassword, c.password) << c.ini;
+    EXPECT_EQ(App().chatPassword.str(), c.password) << c.ini;
   }
   MainIni().WriteHiddenText("Options", "Pass", "s3cret", 32);
   ReadStartupSettings();
-  EXPECT_EQ(App().chatPassword, "s3cret");
+  EXPECT_EQ(App().chatPassword.str(), "s3cret");
 }
 
 // The record may be destroyed and created again in one process (a test, a
@@ -164,10 +164,10 @@ TEST_F(StartupSettings, ReadsTheAccountAndRooms) {
   WriteIniInt("Options", "Version", 226);
   ReadStartupSettings();
   EXPECT_EQ(App().chatName, "a_name_that_is_longer_than_thirt") << "cut at 32 characters";
-  EXPECT_EQ(App().chatPassword, "s3cret");
+  EXPECT_EQ(App().chatPassword.str(), "s3cret");
   EXPECT_EQ(App().currentRoom, "Home Sweet Home") << "an empty last room falls back to the home room";
   EXPECT_EQ(App().homeRoom, "Home Sweet Home");
-  EXPECT_EQ(App().chatServer, service::kDefaultChatServer) << "the generic host is replaced";
+  EXPECT_EQ(App().chatServer.str(), service::kDefaultChatServer) << "the generic host is replaced";
 }
 
 TEST_F(StartupSettings, MigratesFilesOfOlderBuilds) {

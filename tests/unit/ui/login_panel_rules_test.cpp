@@ -1,11 +1,15 @@
 // The rules of the Login panel, the Chat panel and the account-page dialog:
-// the protocol button, what OK saves, which names and rooms are offered, and
-// the account pages' memory.
+// the protocol button, what OK saves (also while the session reads it), which
+// names and rooms are offered, and the account pages' memory.
 #include "ui/login_panel_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_record.h"
@@ -13,8 +17,14 @@
 #include "core/shared_settings.h"
 #include "protocol/identities.h"
 #include "protocol/login_window.h"
+#include "protocol/memory_transport.h"
 #include "protocol/name_case.h"
+#include "protocol/requests.h"
+#include "protocol/session_thread.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/recording_events.h"
+#include "tests/support/recording_notices.h"
 
 namespace {
 
@@ -61,13 +71,13 @@ TEST(AccountPageRules, TheDialogIsSkippedOnlyWithAnAnswerAndBothPasswords) {
 
 TEST_F(LoginPanelRules, AccountPageAnswerFillsAnEmptyLoginPassword) {
   AccountPageMemory memory;
-  App().chatPassword.Clear();
+  App().chatPassword = "";
   AccountPageAnswered(memory, "demo", "secret", false);
-  EXPECT_EQ(App().chatPassword, "secret");
+  EXPECT_EQ(App().chatPassword.str(), "secret");
   EXPECT_FALSE(memory.alwaysAsk);
   AccountPageAnswered(memory, "demo", "other", false);  // differs from the login password
   EXPECT_TRUE(memory.alwaysAsk);
-  EXPECT_EQ(App().chatPassword, "secret");
+  EXPECT_EQ(App().chatPassword.str(), "secret");
 }
 
 TEST_F(LoginPanelRules, TheLoginPanelSavesWhatItShould) {
@@ -107,6 +117,74 @@ TEST_F(LoginPanelRules, OnlyAnIdentityIsAChatId) {
   WriteIniString("Room", "1", "Python");
   EXPECT_EQ(StartRooms(), (std::vector<std::string>{"Linux", "Python"}));
   ProgramIdentities().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The panels rewrite the password and the chat server on the window's thread
+// while the session thread answers the login challenge with the one and a
+// worker starting the chat reads the other: each reader gets one whole value,
+// never part of the old and part of the new (the tsan build also sees that no
+// thread reads them unguarded).
+TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
+  const std::string chatId = "race_" + std::to_string(std::random_device()() % 100000);
+  const std::string passwords[] = {"short", std::string(32, 'P')};
+  const std::string servers[] = {"chat.example.net", "a-much-longer-name-for-a-chat-server.example.org"};
+  const std::string challenge = "ibxUdl7dXTPyLsxPFkThf4Vu";
+  MemoryDisplay display;
+  RecordingNotices notices{display.Window()};  // answers NO: the chat does not start
+  MemoryTransport transport;
+  ChatSession session;
+  session.FixProtocol(Protocol::Ymsg, false);
+  RecordingEvents events;
+  ChatConnection connection{display.Window(), transport, session, events};
+  SetLoginCookie("Y=v=1");
+  App().chatServer = servers[0];  // what the panels saved before
+  std::set<std::string> answers;
+  for (const std::string& password : passwords) {
+    App().chatPassword = password;
+    RespondToChallenge(connection, chatId, challenge);
+    answers.insert(transport.SentPackets().back());
+  }
+  ASSERT_EQ(answers.size(), 2u);
+
+  std::atomic<bool> saved{false};
+  std::thread panels([&] {
+    for (int round = 0; round < 200; ++round) {
+      LoginPanelInput login;
+      login.name = chatId;
+      login.password = passwords[round % 2];
+      SaveLoginPanel(login);
+      ChatPanelInput chat;
+      chat.chatId = chatId;
+      chat.server = servers[round % 2];
+      chat.room = "Linux";
+      chat.port = 5050;
+      SaveChatPanel(chat);
+    }
+    saved = true;
+  });
+  ChatSessionSetup setup;
+  setup.window = display.Window();
+  setup.session = &session;
+  setup.events = &events;
+  int torn = 0, rounds = 0;
+  while (!saved.load() || rounds == 0) {
+    transport.ClearSent();
+    RespondToChallenge(connection, chatId, challenge);
+    torn += answers.count(transport.SentPackets().back()) == 0;
+    if (StartChat(setup) != StartChatResult::NotConfirmed) {
+      ADD_FAILURE() << "the chat started";
+      break;
+    }
+    const std::string asked = notices.Questions().back();
+    torn += asked != "NonServiceServer subject=" + servers[0] && asked != "NonServiceServer subject=" + servers[1];
+    ++rounds;
+  }
+  panels.join();
+  EXPECT_EQ(torn, 0) << "of " << rounds << " rounds";
 }
 
 }  // namespace

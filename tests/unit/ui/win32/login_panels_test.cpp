@@ -148,7 +148,7 @@ TEST_F(LoginPanels, LoginPanelSavesTheFieldsAndStartsTheLogin) {
 TEST_F(LoginPanels, LoginPanelWithoutAPasswordStaysOpen) {
   ScriptedAnswers answers;
   SetChatName("");
-  App().chatPassword.Clear();
+  App().chatPassword = "";
   g_steps = {
       Type("Login", IDC_LOGIN_NAME, "demo"),
       Press("Login", IDOK),
