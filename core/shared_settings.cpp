@@ -6,6 +6,7 @@
 
 namespace {
 std::mutex g_settingsLock;
+uint64_t g_cookieGeneration = 0;  // under g_settingsLock
 }
 
 ProxySettings ProxySnapshot() {
@@ -55,4 +56,18 @@ std::string LoginCookie() {
 void SetLoginCookie(std::string_view cookie) {
   std::lock_guard<std::mutex> lock(g_settingsLock);
   App().cookie = cookie;
+  ++g_cookieGeneration;
+}
+
+LoginCookieCopy LoginCookieWithGeneration() {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  return {App().cookie.str(), g_cookieGeneration};
+}
+
+bool ReplaceLoginCookie(uint64_t generation, std::string_view cookie) {
+  std::lock_guard<std::mutex> lock(g_settingsLock);
+  if (generation != g_cookieGeneration) return false;
+  App().cookie = cookie;
+  ++g_cookieGeneration;
+  return true;
 }

@@ -4,6 +4,7 @@
 // under the record's settings lock; writers replace the value under the same
 // lock. Code that runs off the user-interface thread never reads these fields
 // of the record directly.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,3 +31,15 @@ std::string ExchangeCurrentRoom(std::string_view room);
 // sees a cookie in the making.
 std::string LoginCookie();
 void SetLoginCookie(std::string_view cookie);
+// The cookie with the generation of its last store: every store makes a new
+// generation, so a thread that read the cookie before a long job can tell
+// whether another stored a cookie meanwhile.
+struct LoginCookieCopy {
+  std::string text;
+  uint64_t generation = 0;
+};
+LoginCookieCopy LoginCookieWithGeneration();
+// Stores `cookie` only while the stored one is still of `generation` (no
+// store came between): a newer cookie is never replaced by what was worked
+// out from an older one. True when it stored.
+bool ReplaceLoginCookie(uint64_t generation, std::string_view cookie);

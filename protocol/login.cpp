@@ -249,7 +249,8 @@ LoginResult LastLoginResult() { return static_cast<LoginResult>(g_lastResult.loa
 
 void FetchAccountLists(platform::Window window, bool afterLogin) {
   const std::string chatId = ChatName();
-  const std::string cookie = LoginCookie();
+  const LoginCookieCopy held = LoginCookieWithGeneration();
+  const std::string& cookie = held.text;
   if (afterLogin && ProgramIdentities().Contains(chatId) && !CookieAsksForLists(cookie)) return;
   LoginOutlets* outlets = OutletsOf(window);
   if (!outlets) return;
@@ -263,7 +264,9 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
   if (!ReplyBroken(window, reply, "Loading Namelists") && !reply.text.empty()) {
     CookieStore updated(cookie);
     ReadAccountReply(window, *outlets, host.name, reply.text, updated);
-    if (updated.Text() != cookie) SetLoginCookie(updated.Text());
+    // A login may have stored a newer cookie while the lists were fetched:
+    // what this reply said of the older one does not touch it.
+    if (updated.Text() != cookie) ReplaceLoginCookie(held.generation, updated.Text());
   }
   SetState(window, LoginWindowState::Idle);
   WriteVerboseLine(window, "Done.");

@@ -120,5 +120,7 @@ void ApplyAccountReply(platform::Window window, LoginOutlets& outlets, const Acc
 // Reads the account lists from the buddy-list server ([Options] BuddyServer,
 // "host:port") unless, after a login, the Chat ID is one of the identities and
 // the cookie's "p" (at most 31 characters) does not end in "0000". A window
-// without login outlets reads nothing (kNoLoginOutlets is written).
+// without login outlets reads nothing (kNoLoginOutlets is written). A cookie
+// the reply changed is stored only while no other was stored since the fetch
+// began (a login meanwhile keeps its own).
 void FetchAccountLists(platform::Window window, bool afterLogin);

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_record.h"
@@ -19,6 +20,7 @@
 #include "tests/support/recording_login_outlets.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
+#include "tests/unit/session/held_reply_server.h"
 
 namespace {
 
@@ -297,6 +299,44 @@ TEST_F(ScriptedLogin, AWindowWithoutOutletsIsRefused) {
   EXPECT_EQ(RunLogin(request), kLoginFailed);
   EXPECT_EQ(bare.Lines(), (std::vector<std::string>{kNoLoginOutlets, kNoLoginOutlets}));
   EXPECT_FALSE(LoginRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up fetch of the account lists runs on a worker while the user may
+// log in: what its reply says of the cookie it started with never replaces
+// the cookie a login stored meanwhile.
+TEST_F(ScriptedLogin, TheStartUpFetchKeepsACookieALoginStoredMeanwhile) {
+  const std::string head = "HTTP/1.0 200 OK\r\n";
+  const struct {
+    const char* what;
+    std::string reply;
+  } rows[] = {
+      {"an error line empties the fetch's cookie", head + "\r\nERROR: not logged in\r\n"},
+      {"a cookie added to the old one", head + "Set-Cookie: B=added\r\n\r\nOK\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    HeldReplyServer server(row.reply);
+    ASSERT_TRUE(server.Listening());
+    WriteIniString("Options", "BuddyServer", ("127.0.0.1:" + std::to_string(server.Port())).c_str());
+    SetLoginCookie("Y=stored");
+    std::thread fetch([this] { FetchAccountLists(display_.Window(), false); });
+    ASSERT_TRUE(WaitUntil([&] { return server.Asked() == 1; }));
+    SetLoginCookie("Y=fresh");  // a login ended meanwhile
+    server.Release();
+    fetch.join();
+    EXPECT_EQ(LoginCookie(), "Y=fresh");
+  }
+  // With no login between, the fetch keeps what its reply said.
+  HeldReplyServer server(head + "Set-Cookie: B=added\r\n\r\nOK\r\n");
+  WriteIniString("Options", "BuddyServer", ("127.0.0.1:" + std::to_string(server.Port())).c_str());
+  SetLoginCookie("Y=stored");
+  server.Release();
+  FetchAccountLists(display_.Window(), false);
+  EXPECT_EQ(LoginCookie(), "Y=stored; B=added");
 }
 
 }  // namespace

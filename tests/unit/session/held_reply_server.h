@@ -23,6 +23,7 @@ class HeldReplyServer {
   HeldReplyServer& operator=(const HeldReplyServer&) = delete;
 
   bool Listening() const { return server_.Listening(); }
+  uint16_t Port() const { return server_.Port(); }
   std::string Address(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(server_.Port()) + path;
   }
