@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kCommandListHeight = 88;
+
 constexpr char kProperty[] = "CRVLNAMECOMPLETION";
 constexpr int kPopupRows = 8;
 
@@ -113,6 +115,8 @@ void OpenPopup(Box& b, const Completion& c) {
   SendMessageA(b.popup, LB_SETCURSEL, 0, 0);
   int rows = static_cast<int>(c.choices.size() < kPopupRows ? c.choices.size() : kPopupRows);
   int height = rows * static_cast<int>(SendMessageA(b.popup, LB_GETITEMHEIGHT, 0, 0)) + 2 * GetSystemMetrics(SM_CYBORDER);
+  // The slash commands' list is a fixed 160 by 88 pixels.
+  if (SourceOf(c.word, b.inputLine) == CompletionSource::Commands) height = kCommandListHeight;
   SetWindowPos(b.popup, HWND_TOPMOST, corner.x, corner.y, 160, height, SWP_NOACTIVATE);
   SetWindowLongPtrA(b.popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&b));
   b.popupProc = reinterpret_cast<WNDPROC>(

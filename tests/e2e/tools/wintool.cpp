@@ -96,6 +96,14 @@ HWND ListBoxOf(HWND control) {
   return FindWindowExA(control, nullptr, "ListBox", nullptr);
 }
 
+BOOL CALLBACK FindVisibleListBox(HWND candidate, LPARAM found) {
+  char cls[32] = "";
+  GetClassNameA(candidate, cls, sizeof cls);
+  if (lstrcmpiA(cls, "ListBox") != 0 || !IsWindowVisible(candidate)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = candidate;
+  return FALSE;
+}
+
 int ControlVerb(const std::string& verb, int argc, char** argv) {
   if (argc < 4) return 2;
   DWORD timeout = verb == "click" && argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 30000;
@@ -138,7 +146,34 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
     }
     return 0;
   }
+  if (verb == "popup") {
+    // The rows of the visible pop-up list box of the window's thread (a
+    // completion list), with its size.
+    HWND popup = nullptr;
+    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), FindVisibleListBox, reinterpret_cast<LPARAM>(&popup));
+    if (!popup) return 1;
+    RECT r;
+    GetWindowRect(popup, &r);
+    std::printf("%ldx%ld\n", r.right - r.left, r.bottom - r.top);
+    LRESULT count = SendMessageA(popup, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      char row[256] = "";
+      if (SendMessageA(popup, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row))
+        SendMessageA(popup, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
+      std::printf("%s\n", row);
+    }
+    return 0;
+  }
   if (argc < 5) return 2;
+  if (verb == "complete") {
+    // The text with the caret at its end, then Right-arrow released.
+    HWND edit = FindWindowExA(control, nullptr, "Edit", nullptr);
+    if (!edit) edit = control;
+    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+    SendMessageA(edit, EM_SETSEL, std::strlen(argv[4]), std::strlen(argv[4]));
+    PostMessageA(edit, WM_KEYUP, VK_RIGHT, 0xC14D0001);
+    return 0;
+  }
   if (verb == "settext") return SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 1;
   if (verb == "enter") {
     // The control becomes the focused one of its thread, as a user's click
@@ -199,7 +234,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (verb == "click" || verb == "settext" || verb == "itemtext" || verb == "rows" || verb == "enter" ||
-      verb == "copydata" || verb == "command")
+      verb == "copydata" || verb == "command" || verb == "complete" || verb == "popup")
     return ControlVerb(verb, argc, argv);
   if (argc > 3) timeout = std::strtoul(argv[3], nullptr, 10);
   if (verb == "wait") return WaitFor(argv[2], nullptr, timeout) ? 0 : 1;
