@@ -106,8 +106,8 @@ void OpenPopup(Box& b, const Completion& c) {
   corner.y = client.bottom;
   ClientToScreen(b.edit, &corner);
   b.popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "LISTBOX", "",
-                            WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS, corner.x, corner.y, 160,
-                            100, GetAncestor(b.edit, GA_ROOT), nullptr, nullptr, nullptr);
+                            WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                            corner.x, corner.y, 160, 100, GetAncestor(b.edit, GA_ROOT), nullptr, nullptr, nullptr);
   if (!b.popup) return;
   SendMessageA(b.popup, WM_SETFONT, SendMessageA(b.edit, WM_GETFONT, 0, 0), FALSE);
   for (const std::string& name : c.choices)

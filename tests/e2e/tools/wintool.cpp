@@ -96,6 +96,20 @@ HWND ListBoxOf(HWND control) {
   return FindWindowExA(control, nullptr, "ListBox", nullptr);
 }
 
+// The rows of a list box, one a line, read in their wide form: a list box of
+// another process hands its text over as wide characters.
+void PrintRows(HWND list) {
+  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t row[256] = L"";
+    if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row / sizeof row[0]))
+      SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
+    char text[512] = "";
+    WideCharToMultiByte(CP_ACP, 0, row, -1, text, sizeof text, nullptr, nullptr);
+    std::printf("%s\n", text);
+  }
+}
+
 BOOL CALLBACK FindVisibleListBox(HWND candidate, LPARAM found) {
   char cls[32] = "";
   GetClassNameA(candidate, cls, sizeof cls);
@@ -133,17 +147,7 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
   if (verb == "rows") {
     HWND list = ListBoxOf(control);
     if (!list) return 1;
-    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    // The rows are read in their wide form: a list box of another process
-    // hands its text over as wide characters.
-    for (LRESULT i = 0; i < count; ++i) {
-      wchar_t row[256] = L"";
-      if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row / sizeof row[0]))
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
-      char text[512] = "";
-      WideCharToMultiByte(CP_ACP, 0, row, -1, text, sizeof text, nullptr, nullptr);
-      std::printf("%s\n", text);
-    }
+    PrintRows(list);
     return 0;
   }
   if (verb == "popup") {
@@ -155,13 +159,7 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
     RECT r;
     GetWindowRect(popup, &r);
     std::printf("%ldx%ld\n", r.right - r.left, r.bottom - r.top);
-    LRESULT count = SendMessageA(popup, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      char row[256] = "";
-      if (SendMessageA(popup, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row))
-        SendMessageA(popup, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
-      std::printf("%s\n", row);
-    }
+    PrintRows(popup);
     return 0;
   }
   if (argc < 5) return 2;
