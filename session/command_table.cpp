@@ -58,9 +58,10 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 CommandTable::CommandTable() {
-  entries_.push_back({"", false, 0});
+  // The empty first entry answers "/" alone and is never offered.
+  entries_.push_back({"", false, true, 0});
   for (const CommandName& c : kCommandNames)
-    entries_.push_back({c.name, c.takesNo, static_cast<int>(entries_.size())});
+    entries_.push_back({c.name, c.takesNo, false, static_cast<int>(entries_.size())});
   for (const CommandName& c : kCommandNames)
     if (c.alias) entries_[static_cast<size_t>(Find(c.name))].primary = Find(c.alias);
   handlers_.resize(entries_.size());
@@ -112,4 +113,13 @@ CommandVerdict CommandTable::Interpret(const RoutedLine& line) const {
   if (!handler) return {Kind::Kept, "*** " + std::string(word) + " is not available yet"};
   if (!handler(CommandCall{word, on, argument, line})) return {Kind::Kept, ""};
   return {Kind::Done, ""};
+}
+
+std::vector<std::string> CommandTable::CompletionNames() const {
+  std::vector<std::string> names;
+  for (const Entry& entry : entries_)
+    if (!entry.hidden) names.push_back(entry.name);
+  for (const Entry& entry : entries_)
+    if (!entry.hidden && entry.takesNo) names.push_back("no" + entry.name);
+  return names;
 }

@@ -10,6 +10,7 @@
 #include "core/status_line.h"
 #include "net/workers.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "protocol/chat_session.h"
 #include "protocol/window_events.h"
 #include "session/group_ignore_settings.h"
@@ -20,6 +21,13 @@ namespace {
 // while a newer one lives leaves the newer one's receiver in place.
 std::mutex g_soundLock;
 const ProgramGraph* g_soundOwner = nullptr;
+
+// The folder of the program's file: "emotions.dat" lies beside the program.
+std::string ProgramFolder() {
+  const std::string path = platform::ProgramFilePath();
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 }  // namespace
 
 uint32_t PlatformClock::TickMs() { return platform::TickMs(); }
@@ -73,6 +81,8 @@ ProgramGraph::ProgramGraph(Passkey, const ProgramSurface& surface)
       joins(window, model.room),
       client(ChatClientParts{window, model, filters, modes, joins, roomOptions, sounds, questions, companions}),
       macroSources(window, model, filters, filterNotices, questions),
+      emoteHost(modes, sounds),
+      emotes(ProgramFolder(), emoteHost, MacrosForComposer(replacements, macroSources)),
       accountLists_(std::make_unique<AccountLists>(*this)) {}
 
 std::shared_ptr<ProgramGraph> ProgramGraph::Build(const ProgramSurface& surface) {
@@ -122,6 +132,7 @@ void ProgramGraph::Connect() {
 }
 
 ProgramGraph::~ProgramGraph() {
+  lineRoute_.reset();
   SetWindowLoginOutlets(window, nullptr);
   SetWindowChatEvents(window, nullptr);
   {
@@ -180,3 +191,11 @@ void ProgramGraph::StartGroupIgnoreAutoload() {
 }
 
 void ProgramGraph::SaveAtClose() { filters.CloseIgnores(); }
+
+ProgramLineRoute& ProgramGraph::AttachLineRoute(const LineRouteWindowSide& side) {
+  lineRoute_.reset();
+  lineRoute_ = std::make_unique<ProgramLineRoute>(*this, side);
+  return *lineRoute_;
+}
+
+void ProgramGraph::DetachLineRoute() { lineRoute_.reset(); }

@@ -20,6 +20,11 @@
 //  - the login's lists arrive through the graph's LoginOutlets, registered
 //    for the window;
 //  - the macro variables are answered by RoomMacroSources;
+//  - the emotes of "emotions.dat" beside the program (Emotes) expand with
+//    the graph's macros and answer the typed line's ':' shortcut;
+//  - the typed line's route (ProgramLineRoute: the command table with every
+//    command the program registers, the emotes, the router) is made when the
+//    window attaches its side of it;
 //  - sounds raised by the protocol and the network (RaiseSoundEvent) reach
 //    the surface's SoundReceiver while the graph lives.
 //
@@ -29,6 +34,8 @@
 #include <string>
 #include <string_view>
 
+#include "extras/emote_shortcut.h"
+#include "extras/emotes.h"
 #include "platform/publisher.h"
 #include "protocol/login.h"
 #include "session/blend_set.h"
@@ -38,6 +45,7 @@
 #include "session/filter_notice_queue.h"
 #include "session/ignore_store.h"
 #include "session/outgoing_line.h"
+#include "session/program_line_route.h"
 #include "session/program_surface.h"
 #include "session/replacement_list.h"
 #include "session/room_joins.h"
@@ -99,6 +107,13 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   // adds after this is saved at once.
   void SaveAtClose();
 
+  // Makes the typed line's route with what the window gives (replacing one
+  // made before); DetachLineRoute lets it go before the window's side goes.
+  ProgramLineRoute& AttachLineRoute(const LineRouteWindowSide& side);
+  void DetachLineRoute();
+  // The route while the window is attached, else null.
+  ProgramLineRoute* LineRoute() { return lineRoute_.get(); }
+
   // Published on the login worker when the buddy window's title is to change
   // ("<Chat ID>'s Buddys"); the window retitles it.
   Publisher<std::string_view>& buddyTitles() { return buddyTitles_; }
@@ -126,6 +141,8 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   ReplacementList replacements;
   UserBlend blend;
   RoomMacroSources macroSources;
+  ProgramEmoteHost emoteHost;
+  Emotes emotes;
 
  private:
   class AccountLists;
@@ -134,6 +151,7 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   bool replacementsWhole_ = true;
   Publisher<std::string_view> buddyTitles_;
   std::unique_ptr<AccountLists> accountLists_;
+  std::unique_ptr<ProgramLineRoute> lineRoute_;
   Publisher<const RoomEntryEvent&>::Subscription roomEntries_;
   Publisher<SessionEvent>::Subscription moments_;
 };

@@ -13,7 +13,9 @@
 
 void InterpretEventMacroLine(platform::Window window, std::string_view line) {
   if (IsCommandLine(line)) {
-    ChatPrint(window, LineStyle::Error, CommandsNotAvailableLine(line) + "\r\n");
+    auto* command = new std::string(line);
+    if (!platform::PostToWindow(window, kEventMacroCommandMessage, 0, reinterpret_cast<intptr_t>(command)))
+      delete command;
     return;
   }
   const std::optional<std::string> utf8 = OutgoingUtf8(line, App().codePage);
@@ -21,6 +23,10 @@ void InterpretEventMacroLine(platform::Window window, std::string_view line) {
   OnWindowConnection(window, [&utf8](ChatConnection& connection) {
     SendRoomLine(connection, LineKind::Speak, CurrentRoom(), ChatName(), *utf8);
   });
+}
+
+std::unique_ptr<std::string> TakeEventMacroCommand(intptr_t lParam) {
+  return std::unique_ptr<std::string>(reinterpret_cast<std::string*>(lParam));
 }
 
 bool SendWindowEventMacro(platform::Window window, MacroEvent event, bool anonymous, const ReplacementList& list,

@@ -19,7 +19,10 @@
 #include "protocol/login.h"
 #include "protocol/login_window.h"
 #include "protocol/window_events.h"
+#include "extras/win32/emotes_window.h"
+#include "platform/process.h"
 #include "session/win32/blender_dialog.h"
+#include "session/win32/user_list_control.h"
 #include "session/win32/replacement_dialog.h"
 #include "ui/chat_control.h"
 #include "ui/commands.h"
@@ -71,12 +74,6 @@ void ApplyClock(MainWindowState& s) {
 
 void ScrollDisplay(MainWindowState& s, WPARAM how) {
   if (s.display) SendMessageA(s.display, EM_SCROLL, how, 0);
-}
-
-void ClearScreen(MainWindowState& s) {
-  if (!s.display) return;
-  ClearDisplay(s.display);
-  SetDlgItemInt(s.window, IDC_LINE_COUNTER, 0, FALSE);
 }
 
 // "With &Scroll Bar": older rich edit controls may not redraw the scroll bar
@@ -140,6 +137,43 @@ void ConnectTranscriptCommands(MainWindowState&) {}
 
 }  // namespace
 
+void ClearScreen(MainWindowState& s) {
+  if (!s.display) return;
+  ClearDisplay(s.display);
+  SetDlgItemInt(s.window, IDC_LINE_COUNTER, 0, FALSE);
+}
+
+void ApplyWindowSetting(MainWindowState& s, WindowSetting setting) {
+  const Options& o = App().options;
+  switch (setting) {
+    case WindowSetting::History: SendDlgItemMessageA(s.window, IDC_INPUT_LINE, CB_RESETCONTENT, 0, 0); break;
+    case WindowSetting::TopMost: ApplyTopMost(s); break;
+    case WindowSetting::FullScreen: ApplyFullScreen(s, o.FullScreen != 0); break;
+    case WindowSetting::TopMenu: ApplyTopMenu(s); break;
+    case WindowSetting::Layout: LayOutPanes(s); break;
+    case WindowSetting::Scroll: CheckDlgButton(s.window, IDC_SCROLL, o.Scroll != 0 ? BST_CHECKED : BST_UNCHECKED); break;
+    case WindowSetting::RawMode:
+      for (int id : {IDC_MIN, IDC_MED, IDC_MAX}) EnableWindow(GetDlgItem(s.window, id), !s.graph->modes.raw.load());
+      break;
+    case WindowSetting::PingTimer:
+      if (unsigned period = PingPeriodMs(o.PingMinutes)) SetTimer(s.window, kTimerPing, period, nullptr);
+      else KillTimer(s.window, kTimerPing);
+      break;
+  }
+}
+
+void OpenEmotes(MainWindowState& s) {
+  const std::shared_ptr<ProgramGraph> graph = s.graph;
+  EmotesWindowLinks links;
+  links.putOnInputLine = [&s](const std::string& text) { SetDlgItemTextA(s.window, IDC_INPUT_LINE, text.c_str()); };
+  links.send = [&s](std::string_view text) { return SendEmoteLine(s, text); };
+  links.openProgram = [](const std::string& program, const std::string& args) {
+    return platform::StartProgram(program, args);
+  };
+  OpenEmotesWindow(s.window, graph->emotes, s.userList ? SelectedUserName(s.userList) : std::string(),
+                   std::move(links));
+}
+
 void InstallMainCommands(MainWindowState& s) {
   CommandHandlers& c = s.commands;
   c.Set(kCmdExit, [&s] { PostMessageA(s.window, WM_CLOSE, 0, 0); });
@@ -191,6 +225,7 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdRoomButton, [&s] { AskForRoom(s); });
   c.Set(kCmdJoinRoom, [&s] { AskForRoom(s); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
+  c.Set(kCmdEmoteMenu, [&s] { OpenEmotes(s); });
   // The "Face" button (Ctrl+S) pops up the smiley face menu, which is offered
   // only while the smiley font is installed; without it the button stays grey.
   if (SmileyMenuAvailable())

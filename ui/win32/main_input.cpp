@@ -1,16 +1,19 @@
-// The main window's input line: a thin shell over the typed line's route. It
-// reads the tool bar's buttons and the input line, hands each line to the
-// route, keeps the input history in the drop-down, and makes the route's
-// collaborators that belong to the window.
+// The main window's input line: a thin shell over the typed line's route,
+// which the program's graph owns. It reads the tool bar's buttons and the
+// input line, hands each line to the route, keeps the input history in the
+// drop-down, and gives the route the collaborators that belong to the window
+// (the history, the window's sender and settings, what commands ask of it).
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/display.h"
-#include "session/filter_commands.h"
-#include "session/macro_expander.h"
-#include "session/typed_line_owners.h"
+#include "net/connection_slots.h"
+#include "platform/sockets.h"
+#include "session/command_window.h"
+#include "session/program_line_route.h"
 #include "session/typed_line_router.h"
 #include "session/win32/name_completion_box.h"
 #include "session/win32/user_list_control.h"
@@ -76,8 +79,35 @@ class WindowFeedback final : public LineFeedback {
 
 }  // namespace
 
-// Over the graph's parts: the window destroys the route before it lets the
-// graph go.
+// What the commands ask of the main window.
+class MainCommandWindow final : public CommandWindow {
+ public:
+  explicit MainCommandWindow(MainWindowState& s) : s_(s) {}
+  void Apply(WindowSetting setting) override { ApplyWindowSetting(s_, setting); }
+  void ShowWhy() override {
+    const std::shared_ptr<ProgramGraph> graph = s_.graph;  // the why window is modal
+    ShowWhyWindow(s_.window, graph->filters);
+  }
+  void ClearDisplay() override { ClearScreen(s_); }
+  void PutOnInputLine(std::string_view text) override {
+    const std::string line(text);
+    SetDlgItemTextA(s_.window, IDC_INPUT_LINE, line.c_str());
+  }
+  void Close(bool hard) override {
+    if (!hard) {
+      PostMessageA(s_.window, WM_CLOSE, 0, 0);
+      return;
+    }
+    platform::CloseSocket(WindowSocket(s_.window));
+    ExitProcess(0);
+  }
+
+ private:
+  MainWindowState& s_;
+};
+
+// The window's side of the route; the window detaches the route from the
+// graph before these go.
 struct MainLineRoute {
   explicit MainLineRoute(MainWindowState& s)
       : away(MainAwayHook(s)),
@@ -85,35 +115,50 @@ struct MainLineRoute {
         sender(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }),
         history(GetDlgItem(s.window, IDC_INPUT_LINE)),
         feedback(s.window),
-        router({commands, emotes, away, settings, s.graph->Macros(), s.graph->blend, sender, history, feedback}) {
-    RegisterFilterCommands(commands, s.graph->filters, [&s] {
-      const std::shared_ptr<ProgramGraph> graph = s.graph;  // the why window is modal
-      ShowWhyWindow(s.window, graph->filters);
-    });
-    RegisterMainAwayCommands(s, commands);
-  }
+        commandWindow(s) {}
 
-  CommandTable commands;
-  NoEmotesYet emotes;
   AwayHook& away;
   ProgramLineSettings settings;
   WindowLineSender sender;
   ComboHistory history;
   WindowFeedback feedback;
-  TypedLineRouter router;
+  MainCommandWindow commandWindow;
 };
 
-void CreateLineRoute(MainWindowState& s) { s.lineRoute = new MainLineRoute(s); }
+void CreateLineRoute(MainWindowState& s) {
+  s.lineRoute = new MainLineRoute(s);
+  MainLineRoute& r = *s.lineRoute;
+  s.graph->AttachLineRoute({r.settings, r.sender, r.history, r.feedback, r.commandWindow, r.away,
+                            [&s](CommandTable& table) { RegisterMainAwayCommands(s, table); }});
+  // Completion of "/" and ":" words: the table's commands, the file's emotes.
+  s.names.commands = [&s] {
+    ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
+    return route ? route->Commands().CompletionNames() : std::vector<std::string>();
+  };
+  s.names.emotes = [&s] { return s.graph ? s.graph->emotes.Names() : std::vector<std::string>(); };
+}
 
 void DestroyLineRoute(MainWindowState& s) {
+  s.names.commands = nullptr;
+  s.names.emotes = nullptr;
+  if (s.graph) s.graph->DetachLineRoute();
   delete s.lineRoute;
   s.lineRoute = nullptr;
 }
 
 LineOutcome RouteLine(MainWindowState& s, std::string_view text, LineSource source) {
-  if (!s.lineRoute) return LineOutcome::Kept;  // a message before the window was made
+  ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
+  if (!route) return LineOutcome::Kept;  // a message before the window was made
   const std::string selected = s.userList ? SelectedUserName(s.userList) : std::string();
-  return s.lineRoute->router.Route({text, source, ButtonsOf(s.window), selected});
+  return route->Route({text, source, ButtonsOf(s.window), selected});
+}
+
+bool SendEmoteLine(MainWindowState& s, std::string_view text) {
+  ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
+  if (!route) return false;
+  const std::string selected = s.userList ? SelectedUserName(s.userList) : std::string();
+  return route->SendChatText(text, LineKind::Emote, {text, LineSource::Typed, ButtonsOf(s.window), selected}, false) ==
+         LineOutcome::Taken;
 }
 
 std::string InputLineText(MainWindowState& s) {

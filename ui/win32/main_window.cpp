@@ -632,6 +632,10 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case kMsgFilterNotices:
       OnFilterNotices(s);
       return TRUE;
+    case kMsgEventMacroCommand:
+      if (std::unique_ptr<std::string> line = TakeEventMacroCommand(lParam))
+        RouteLine(s, *line, LineSource::EventMacro);
+      return TRUE;
     case kMsgStatusChanged:
       if (s.statusTicker) SetDlgItemTextA(window, IDC_MARQUEE, s.statusTicker->Text().c_str());
       return TRUE;

@@ -12,7 +12,9 @@
 #include "ui/activity_indicator.h"
 #include "ui/close_sequence.h"
 #include "ui/command_handlers.h"
+#include "ui/event_macro_line.h"
 #include "session/name_sources.h"
+#include "session/command_window.h"
 #include "session/program_graph.h"
 #include "session/typed_line_router.h"
 
@@ -65,6 +67,9 @@ inline constexpr UINT kMsgStatusChanged = WM_USER + 100;
 // The filters have notices waiting for the window (OnFilterNotices).
 inline constexpr UINT kMsgFilterNotices = kFilterNoticesMessage;
 static_assert(kMsgFilterNotices == WM_USER + 101);
+// A command line of an event macro to route (ui/event_macro_line.h).
+inline constexpr UINT kMsgEventMacroCommand = kEventMacroCommandMessage;
+static_assert(kMsgEventMacroCommand == WM_USER + 102);
 // The system-menu command that brings the hidden menu bar back.
 inline constexpr UINT kSysCmdShowMenu = 0x0110;
 
@@ -81,6 +86,12 @@ MainWindowState* MainState();
 
 // main_commands.cpp
 void InstallMainCommands(MainWindowState& state);
+// A setting a command changed takes effect in the window.
+void ApplyWindowSetting(MainWindowState& state, WindowSetting setting);
+// "&Clear Screen": the display and its line counter emptied.
+void ClearScreen(MainWindowState& state);
+// "&Emote" (F10): the Emotes window, aimed at the user list's selection.
+void OpenEmotes(MainWindowState& state);
 // The chat login completed (application message 9).
 void OnChatLoginCompleted(MainWindowState& state);
 // Starts the chat connection (issues "&Login..." without a cookie).
@@ -99,6 +110,9 @@ void DestroyLineRoute(MainWindowState& state);
 LineOutcome RouteLine(MainWindowState& state, std::string_view text, LineSource source);
 // The input line's text.
 std::string InputLineText(MainWindowState& state);
+// Sends `text` as an emote the way the route sends an expanded emote (the
+// Emotes window); true when it was sent.
+bool SendEmoteLine(MainWindowState& state, std::string_view text);
 // Enter in the input line: submits its text and empties it when taken.
 void OnInputLineEnter(MainWindowState& state);
 // Gives the input line name completion over the room's users and buddies.

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "session/blend_set.h"
-#include "session/typed_line_owners.h"
 #include "session/typed_line_router.h"
 #include "tests/unit/extras/away_surroundings.h"
 
 namespace {
+
+// No line of these tests is an emote.
+class NoEmotes final : public EmoteShortcut {
+ public:
+  EmoteVerdict Take(const RoutedLine&) override { return EmoteVerdict::NotEmote; }
+};
 
 class AwayRouteTest : public ::testing::Test, LineSettingsSource, ChatLineSender, InputHistory, LineFeedback {
  protected:
@@ -50,7 +55,7 @@ class AwayRouteTest : public ::testing::Test, LineSettingsSource, ChatLineSender
   AwayStatus away_{program_, false};
   AwayLineHook hook_{away_};
   CommandTable commands_;
-  NoEmotesYet emotes_;
+  NoEmotes emotes_;
   UserBlend blend_;
   TypedLineRouter router_{{commands_, emotes_, hook_, *this, ReplaceOutgoingTags, blend_, *this, *this, *this}};
 };
