@@ -4,6 +4,7 @@
 #include "platform/threads.h"
 #include "protocol/requests.h"
 #include "protocol/window_events.h"
+#include "session/webcam_launch.h"
 
 RoomTextSettings ClientSurroundings::TextSettings() {
   RoomTextSettings settings;
@@ -13,6 +14,8 @@ RoomTextSettings ClientSurroundings::TextSettings() {
   settings.depth = options.Depth.load();
   return settings;
 }
+
+bool ClientSurroundings::UploaderRunning(std::string_view chatId) { return FindUploader(chatId) != nullptr; }
 
 bool ClientSurroundings::SendJoin(platform::Window window, std::string_view room) {
   int sent = 0;

@@ -34,8 +34,9 @@ class ClientSurroundings {
   virtual bool AnonymousMode() { return false; }
   // The client marker's items, each beginning with "~" (the markup).
   virtual std::vector<std::string> ClientMarkerItems() { return {}; }
-  // The webcam uploader for `chatId` runs on this machine (the main window).
-  virtual bool UploaderRunning(std::string_view /*chatId*/) { return false; }
+  // The webcam uploader for `chatId` runs on this machine (its window is
+  // found: FindUploader).
+  virtual bool UploaderRunning(std::string_view chatId);
   // The verbose-status switch of the program.
   virtual bool VerboseStatus() { return ::VerboseStatus(); }
   // The "sent" meter: a room text, emote or thought is being sent.
