@@ -2,4 +2,6 @@
 
 #include <algorithm>
 
-long BoundedPictureSide(long side) { return std::clamp(side, kMinPictureSide, kMaxPictureSide); }
+int BoundedPictureSide(int64_t side) {
+  return static_cast<int>(std::clamp<int64_t>(side, kMinPictureSide, kMaxPictureSide));
+}

@@ -3,7 +3,10 @@
 // position of a method in the method table of their primary dual interface
 // (0 to 2 are IUnknown's methods, 3 to 6 IDispatch's), with one number, one
 // text or no argument.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct ControlCall {
   enum class Argument { None, Number, Text };
@@ -23,9 +26,9 @@ struct ControlCall {
 // Sizes of a picture reported by a control, kept within what a window can
 // show, so that a faulty control cannot size the window to nothing or to
 // millions of pixels (nor overflow the arithmetic of the layout).
-inline constexpr long kMinPictureSide = 32;
-inline constexpr long kMaxPictureSide = 2048;
-long BoundedPictureSide(long side);
+inline constexpr int kMinPictureSide = 32;
+inline constexpr int kMaxPictureSide = 2048;
+int BoundedPictureSide(int64_t side);
 
 // A rectangle in a window's client coordinates.
 struct ClientRect {
@@ -34,3 +37,7 @@ struct ClientRect {
   int Height() const { return bottom - top; }
   bool operator==(const ClientRect&) const = default;
 };
+
+// The parameters of an event raised by a control, in order. A parameter that
+// could not be read as a number is missing.
+using EventArguments = std::vector<std::optional<int64_t>>;

@@ -17,9 +17,9 @@ std::string UploaderMissingComponentsText() {
          kChatServicePage + "\n3) run the JAVA chat and your webcam.\n   after that Beamor should work OK";
 }
 
-UploaderLayout UploaderLayoutForPicture(const UploaderControls& now, long width, long height) {
-  const int w = static_cast<int>(BoundedPictureSide(width));
-  const int h = static_cast<int>(BoundedPictureSide(height));
+UploaderLayout UploaderLayoutForPicture(const UploaderControls& now, int64_t width, int64_t height) {
+  const int w = BoundedPictureSide(width);
+  const int h = BoundedPictureSide(height);
   UploaderLayout layout;
   UploaderControls& c = layout.controls;
   c = now;

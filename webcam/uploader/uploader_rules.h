@@ -1,5 +1,6 @@
 #pragma once
 // Beamor's decisions at start and its layout around the picture.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ bool UploaderWarningDue(std::string_view remind);
 // "Continue" on the warning stores "1" when "Don't show this again." was
 // checked, else "0".
 const char* RemindValue(bool dontShowAgain);
+
+// The warning before the camera starts ("Beamor?").
+inline constexpr char kUploaderWarningText[] =
+    "Before you start the camera you might want to find answers for the following questions which I can not "
+    "answer.\n\nWho owns the images you send?\n\nAre they being recorded?\n\nPress CANCEL to quit.\nPress "
+    "CONTINUE to start the camera.";
 
 // The texts of the boxes.
 std::string UploaderMissingComponentsText();
@@ -47,4 +54,4 @@ struct UploaderLayout {
 // the control keeps its place and takes the picture's size; the client area
 // is the width plus twice the control's left offset wide and the control's
 // top offset plus the bottom of the button row plus 2 plus the height high.
-UploaderLayout UploaderLayoutForPicture(const UploaderControls& now, long width, long height);
+UploaderLayout UploaderLayoutForPicture(const UploaderControls& now, int64_t width, int64_t height);

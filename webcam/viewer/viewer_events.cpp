@@ -63,9 +63,9 @@ std::string ImageTimeLine(bool flag, const std::optional<std::tm>& local) {
   return line + time;
 }
 
-ViewerLayout ViewerLayoutForPicture(const ViewerControls& now, long width, long height) {
-  const int w = static_cast<int>(BoundedPictureSide(width));
-  const int h = static_cast<int>(BoundedPictureSide(height));
+ViewerLayout ViewerLayoutForPicture(const ViewerControls& now, int64_t width, int64_t height) {
+  const int w = BoundedPictureSide(width);
+  const int h = BoundedPictureSide(height);
   ViewerLayout layout;
   ViewerControls& c = layout.controls;
   c = now;

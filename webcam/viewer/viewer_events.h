@@ -1,16 +1,11 @@
 #pragma once
-// What Lumeni does with the events of the hosted viewer control. Event
-// parameters arrive as numbers; one that could not be read as a number is
-// missing (nullopt).
+// What Lumeni does with the events of the hosted viewer control.
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "webcam/common/control_call.h"
-
-using EventArguments = std::vector<std::optional<int64_t>>;
 
 // The events by dispatch identifier.
 enum ViewerEvent : int {
@@ -59,4 +54,4 @@ struct ViewerLayout {
 // each keeping its left edge and height; the client area is the picture's
 // width plus twice the left offset of "View" wide and reaches the bottom of
 // "View" plus the log's top offset.
-ViewerLayout ViewerLayoutForPicture(const ViewerControls& now, long width, long height);
+ViewerLayout ViewerLayoutForPicture(const ViewerControls& now, int64_t width, int64_t height);
