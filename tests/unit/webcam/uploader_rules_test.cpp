@@ -35,11 +35,11 @@ TEST(UploaderCalls, StartsUpInTheControlsOrder) {
 TEST(UploaderLayout, FitsThePicture) {
   const UploaderControls now{{4, 4, 60, 20}, {64, 4, 120, 22}, {6, 26, 166, 146}};
   struct Case {
-    long width, height;
+    int64_t width, height;
     UploaderLayout expected;
   } cases[] = {
       {320, 240, {{{4, 4, 60, 20}, {64, 4, 388, 22}, {6, 26, 326, 266}}, 332, 26 + 22 + 2 + 240}},
-      {0, LONG_MAX, {{{4, 4, 60, 20}, {64, 4, 100, 22}, {6, 26, 38, 2074}}, 44, 26 + 22 + 2 + 2048}},
+      {0, INT64_MAX, {{{4, 4, 60, 20}, {64, 4, 100, 22}, {6, 26, 38, 2074}}, 44, 26 + 22 + 2 + 2048}},
   };
   for (const auto& c : cases) EXPECT_EQ(UploaderLayoutForPicture(now, c.width, c.height), c.expected) << c.width;
 }

@@ -146,11 +146,11 @@ TEST(ViewerLayout, FitsThePicture) {
 
 TEST(ViewerLayout, BoundsThePicturesSize) {
   struct Case {
-    long width, height;
+    int64_t width, height;
     int shownWidth, shownHeight;
   } cases[] = {
       {0, 0, 32, 32},          {-640, -480, 32, 32},     {100000, 480, 2048, 480},
-      {LONG_MAX, LONG_MIN, 2048, 32}, {320, 240, 320, 240},
+      {INT64_MAX, INT64_MIN, 2048, 32}, {int64_t{1} << 32, 480, 2048, 480}, {320, 240, 320, 240},
   };
   for (const auto& c : cases) {
     const ViewerLayout layout = ViewerLayoutForPicture(DialogAsDesigned(), c.width, c.height);
