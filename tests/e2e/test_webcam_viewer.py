@@ -26,10 +26,10 @@ class ViewerTest(WebcamTest):
         self.assertEqual(wintool("click", WINDOW, VIEW)[0], 0)
 
     def state(self, control):
-        return self.tool("state", WINDOW, control).split()
+        return self.camtool("state", WINDOW, control).split()
 
     def raise_event(self, *args):
-        self.tool("event", WINDOW, *args)
+        self.camtool("event", WINDOW, *args)
 
     def wait_log(self, first_line, timeout=10):
         deadline = time.time() + timeout
@@ -59,7 +59,7 @@ class ViewerTest(WebcamTest):
                 self.assertEqual(self.state(VIEW)[0], "checked")
                 self.press_view()  # released: stop
                 self.wait_calls(["20"])
-                self.tool("close", WINDOW)
+                self.camtool("close", WINDOW)
                 self.wait_calls(["20", "20", "unadvise"])
                 self.wait_gone(viewer)
                 open(self.record_file, "w").close()
@@ -134,19 +134,19 @@ class ViewerTest(WebcamTest):
 
     def test_a_click_in_the_bottom_right_third_zooms(self):
         self.start_viewer('g="Al"')
-        self.tool("move", WINDOW, 0, 0)
+        self.camtool("move", WINDOW, 0, 0)
         self.raise_event(1, 6)
         self.raise_event(4, 480, 360)
         self.wait_log("Receiving Images")
         time.sleep(0.5)
-        self.tool("press", WINDOW, PICTURE, 0.9, 0.9)
+        self.camtool("press", WINDOW, PICTURE, 0.9, 0.9)
         self.wait_calls(["27 out 2", "28 3"])
-        self.tool("press", WINDOW, PICTURE, 0.5, 0.5)  # the centre: nothing
-        self.tool("press", WINDOW, PICTURE, 0.9, 0.1)  # top-right: nothing
-        self.tool("press", WINDOW, PICTURE, 0.1, 0.1)
+        self.camtool("press", WINDOW, PICTURE, 0.5, 0.5)  # the centre: nothing
+        self.camtool("press", WINDOW, PICTURE, 0.9, 0.1)  # top-right: nothing
+        self.camtool("press", WINDOW, PICTURE, 0.1, 0.1)
         self.wait_calls(["28 3", "27 out 3", "28 2"])
         for _ in range(3):
-            self.tool("press", WINDOW, PICTURE, 0.8, 0.95)
+            self.camtool("press", WINDOW, PICTURE, 0.8, 0.95)
         self.wait_calls(["27 out 2", "28 3", "27 out 3", "28 4", "27 out 4", "28 4"])
         # The picture hidden (not connected): a press zooms nothing.
         self.raise_event(1, 1)
@@ -159,13 +159,13 @@ class ViewerTest(WebcamTest):
 
     def test_stay_on_top_and_about(self):
         self.start_viewer('g="Al"')
-        self.assertEqual(self.tool("topmost", WINDOW), "1")
-        self.tool("syscommand", WINDOW, STAY_ON_TOP)
+        self.assertEqual(self.camtool("topmost", WINDOW), "1")
+        self.camtool("syscommand", WINDOW, STAY_ON_TOP)
         deadline = time.time() + 5
-        while time.time() < deadline and self.tool("topmost", WINDOW) != "0":
+        while time.time() < deadline and self.camtool("topmost", WINDOW) != "0":
             time.sleep(0.2)
-        self.assertEqual(self.tool("topmost", WINDOW), "0")
-        self.tool("syscommand", WINDOW, ABOUT)
+        self.assertEqual(self.camtool("topmost", WINDOW), "0")
+        self.camtool("syscommand", WINDOW, ABOUT)
         code, text = wintool("answer", "About Lumeni", "ok")
         self.assertEqual(code, 0)
         self.assertRegex(text, r"^Lumeni\s*Build 104\s*[A-Z][a-z]{2} [ 0-9]\d \d{4}$")

@@ -52,14 +52,14 @@ class WebcamTest(WineTest):
         self.beamor_ini = os.path.join(wine_env()["WINEPREFIX"], "drive_c", "windows", "Beamor.ini")
         self.remove_beamor_ini()
         self.addCleanup(self.remove_beamor_ini)
-        self.tool("register", winpath(STANDIN))
+        self.camtool("register", winpath(STANDIN))
         self.addCleanup(webcamtool, "unregister")
 
     def remove_beamor_ini(self):
         if os.path.exists(self.beamor_ini):
             os.remove(self.beamor_ini)
 
-    def tool(self, *args):
+    def camtool(self, *args):
         code, out = webcamtool(*args)
         self.assertEqual(code, 0, "webcamtool %s failed" % " ".join(map(str, args)))
         return out
@@ -93,7 +93,7 @@ class WebcamTest(WineTest):
         self.assertEqual(program.wait(timeout), 0)
 
     def rect(self, window, control):
-        return [int(v) for v in self.tool("rect", window, control).split()]
+        return [int(v) for v in self.camtool("rect", window, control).split()]
 
     def client(self, window):
-        return [int(v) for v in self.tool("client", window).split()]
+        return [int(v) for v in self.camtool("client", window).split()]
