@@ -11,6 +11,7 @@
 #include "session/macro_expander.h"
 #include "session/typed_line_owners.h"
 #include "session/typed_line_router.h"
+#include "session/webcam_commands.h"
 #include "session/win32/name_completion_box.h"
 #include "session/win32/user_list_control.h"
 #include "session/win32/why_window.h"
@@ -80,9 +81,11 @@ struct MainLineRoute {
         sender(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }),
         history(GetDlgItem(s.window, IDC_INPUT_LINE)),
         feedback(s.window),
+        webcam(s.window, s.model->room),
         router({commands, emotes, away, settings, MacrosForComposer(*s.replacements, *s.macroSources), *s.blend,
                 sender, history, feedback}) {
     RegisterFilterCommands(commands, *s.filters, [&s] { ShowWhyWindow(s.window, *s.filters); });
+    RegisterWebcamCommands(commands, webcam);
   }
 
   CommandTable commands;
@@ -92,6 +95,7 @@ struct MainLineRoute {
   WindowLineSender sender;
   ComboHistory history;
   WindowFeedback feedback;
+  WebcamPrograms webcam;
   TypedLineRouter router;
 };
 
