@@ -127,9 +127,10 @@ class UploaderCommandTest : public AppTest {
             "me", std::move(roomToken)};
   }
   // Starts the command and waits until it and the launch it made are done.
+  // (A fetch from an unreachable host may be over at once, so whether the
+  // command is unavailable meanwhile is checked with a slow page only.)
   void RunCommand(UploaderRequest request) {
     ASSERT_TRUE(starter_.Start(true, std::move(request)));
-    EXPECT_FALSE(starter_.Available());
     ASSERT_TRUE(WaitUntil([this] { return starter_.Available() && RunningWorkers() == 0; }));
   }
   // The programs the command tried to start (natively every start fails,
