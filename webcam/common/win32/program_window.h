@@ -18,5 +18,9 @@ void MoveControl(HWND dialog, int id, const ClientRect& rect);
 // Sizes the window, without moving it, to the given client area.
 void SizeClientArea(HWND window, int width, int height);
 
+// Runs the thread's messages for the modeless `dialog` (its keys included)
+// until the dialog posts the quit message.
+void RunDialogMessages(HWND dialog);
+
 // The build date, shown in the About box.
 inline constexpr char kBuildDate[] = __DATE__;

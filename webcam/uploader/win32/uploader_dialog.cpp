@@ -197,13 +197,7 @@ int RunUploader(HINSTANCE instance, const char* commandLine) {
     SetIdlePriority(true);
     MessageBoxA(nullptr, UploaderMissingComponentsText().c_str(), kUploaderDialogFailedTitle, MB_OK | MB_ICONERROR);
   } else {
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-      if (!IsDialogMessageA(window, &message)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-      }
-    }
+    RunDialogMessages(window);
   }
   uploader.control.Release();
   if (SUCCEEDED(com)) CoUninitialize();

@@ -193,13 +193,7 @@ int RunViewer(HINSTANCE instance, const char* commandLine) {
   if (!window) {
     MessageBoxA(nullptr, ViewerMissingComponentsText().c_str(), kViewerDialogFailedTitle, MB_OK | MB_ICONERROR);
   } else {
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-      if (!IsDialogMessageA(window, &message)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-      }
-    }
+    RunDialogMessages(window);
   }
   viewer.control.Release();
   if (SUCCEEDED(com)) CoUninitialize();
