@@ -50,13 +50,9 @@ class WebcamLaunchTest(WebcamTest, ChatRoomTest):
     def wait_join(self, since, presence):
         return self.ctl.wait(15000, since=since, dir="in", proto="ycht", service=0x11, field__1=presence)
 
-    def test_see_starts_lumeni_with_the_sessions_values(self):
-        self.join_room("YCHT")
-        cases = [
-            # typed, the target Lumeni shows
-            ("/see webcam_wendy", "webcam_wendy"),
-            ('/see Bo"x', "Box"),  # a double quote cannot end the value early
-        ]
+    def check_see_starts_lumeni_with_the_sessions_values(self, label, cases):
+        """`cases`: (typed line, the target Lumeni shows)."""
+        self.join_room(label)
         for typed, target in cases:
             with self.subTest(typed=typed):
                 open(self.record_file, "w").close()
@@ -65,12 +61,22 @@ class WebcamLaunchTest(WebcamTest, ChatRoomTest):
                 self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "", "the command is done")
                 self.assertEqual(wintool("itemtext", "Lumeni", TARGET)[1], target)
                 self.assertEqual(wintool("click", "Lumeni", VIEW)[0], 0)
-                # e="22" ([Options] AllowAdult is on by default), the room without its "::" part, the
-                # token of the room's entry and the Chat ID beside it.
+                # e="22" ([Options] AllowAdult is on by default), the room
+                # without its "::" part, the token of the room's entry and
+                # the Chat ID beside it.
                 self.wait_calls(["8 1", "12 22", '24 "us"', '10 "demo"', '16 "Chat Central:1"', '14 "%s"' % target,
                                  '17 "%s"' % room_token("demo"), "19"])
                 webcamtool("close", "Lumeni")
                 self.assertEqual(wintool("gone", "Lumeni", 20000)[0], 0)
+
+    def test_see_starts_lumeni_with_the_sessions_values_in_ycht(self):
+        self.check_see_starts_lumeni_with_the_sessions_values("YCHT", [
+            ("/see webcam_wendy", "webcam_wendy"),
+            ('/see Bo"x', "Box"),  # a double quote cannot end the value early
+        ])
+
+    def test_see_starts_lumeni_with_the_sessions_values_in_ymsg10(self):
+        self.check_see_starts_lumeni_with_the_sessions_values("YMSG10", [("/see webcam_wendy", "webcam_wendy")])
 
     def test_show_starts_beamor_with_the_pages_token_and_the_room_sees_the_webcam(self):
         self.join_room("YCHT")
