@@ -7,8 +7,8 @@ import os
 import unittest
 from unittest import mock
 
-from chat_room import DISPLAY, INPUT_LINE, MAIN, ChatRoomTest
-from harness import winpath, wintool
+from chat_room import DISPLAY, IDCANCEL, INPUT_LINE, MAIN, ChatRoomTest
+from harness import CORVELLE, winpath, wintool
 from test_webcam_viewer import TARGET, VIEW
 from webcam_programs import WebcamTest, webcamtool
 
@@ -85,6 +85,9 @@ class WebcamLaunchTest(WebcamTest, ChatRoomTest):
         self.wait_calls(UPLOADER_STARTUP + ['11 "%s"' % page_token("demo"), "13 0", "button &Broadcast"])
         self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "", "the command is done")
         self.assertEqual(webcamtool("property", "Beamor", "BeamorUndemo"), (0, "1"))
+        page = self.ctl.wait(5000, dir="in", proto="http", path="/c/webcam/uploader.html")
+        cookie = dict((name.lower(), value) for name, value in page["headers"]).get("cookie", "")
+        self.assertIn("Y=", cookie, "the page is asked for with the login cookie")
         # Beamor reports to the main window it was given: the room is joined
         # again with the webcam mark, and without it once Beamor ends.
         join = self.wait_join(since, "\x01")
@@ -99,6 +102,19 @@ class WebcamLaunchTest(WebcamTest, ChatRoomTest):
         self.wait_calls(UPLOADER_STARTUP + ['11 "%s"' % room_token("demo"), "13 0", "button &Broadcast"])
         self.assertTrue(self.shows("itemtext", DISPLAY, "*** webcam UplDlg.Token not found"))
         self.assertTrue(self.shows("itemtext", DISPLAY, "Reverting to alternative webcam token."))
+
+    def test_show_before_a_room_only_tells_the_user(self):
+        corvelle = self.start(CORVELLE, "-i", winpath(self.settings()))
+        corvelle.wait_window(MAIN)
+        self.tool("click", "Login", IDCANCEL, 20000)  # the user does not log in
+        self.type_line("/show")
+        text = corvelle.answer("Corvelle", "ok")
+        self.assertEqual(text.replace("\r", "").split("\n"), [
+            "Corvelle can not start the webcam image sender", "until you choose your chat name and enter a room.", "",
+            "Please login and join a room, then try again."])
+        self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "/show", "the input line keeps the command")
+        self.assertEqual(self.ctl.records(dir="in", proto="http", path="/c/webcam/uploader.html"), [])
+        self.assertEqual(self.calls(), [])
 
 
 if __name__ == "__main__":
