@@ -135,7 +135,7 @@ void DetachChatFilters(MainWindowState& s) {
 }
 
 void SaveChatFilters(MainWindowState& s) {
-  if (s.filters) s.filters->SaveIgnores();
+  if (s.filters) s.filters->CloseIgnores();
 }
 
 void OnFilterNotices(MainWindowState& s) {
