@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "webcam/common/program_info.h"
+
+std::string UploaderSettingsPath() { return platform::WindowsDirectory() + "\\Beamor.ini"; }
 
 bool UploaderWarningDue(std::string_view remind) {
   const std::string text(remind);

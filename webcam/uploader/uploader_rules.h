@@ -8,9 +8,11 @@
 
 inline constexpr char kUploaderName[] = "Beamor";
 
-// Beamor's settings file (a bare name: the Windows directory), its section
-// and the key that stops the warning before the camera starts.
-inline constexpr char kUploaderSettingsFile[] = "Beamor.ini";
+// Beamor's settings file, "Beamor.ini" in the Windows directory (where the
+// private-profile rules put a bare name; the settings engine takes a path as
+// it is, so the directory is named), its section and the key that stops the
+// warning before the camera starts.
+std::string UploaderSettingsPath();
 inline constexpr char kUploaderSection[] = "Beamor";
 inline constexpr char kRemindKey[] = "Remind";
 

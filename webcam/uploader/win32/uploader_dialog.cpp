@@ -160,7 +160,8 @@ INT_PTR CALLBACK WarningProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         const bool dontShowAgain = IsDlgButtonChecked(window, IDC_DONT_SHOW) == BST_CHECKED;
-        platform::IniWrite(kUploaderSection, kRemindKey, RemindValue(dontShowAgain), kUploaderSettingsFile);
+        platform::IniWrite(kUploaderSection, kRemindKey, RemindValue(dontShowAgain),
+                           UploaderSettingsPath().c_str());
         EndDialog(window, IDOK);
         return TRUE;
       }
@@ -177,7 +178,7 @@ INT_PTR CALLBACK WarningProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
 // chose to quit.
 bool WarningAccepted(HINSTANCE instance) {
   char remind[32] = "";
-  platform::IniRead(kUploaderSection, kRemindKey, "0", remind, sizeof remind, kUploaderSettingsFile);
+  platform::IniRead(kUploaderSection, kRemindKey, "0", remind, sizeof remind, UploaderSettingsPath().c_str());
   if (!UploaderWarningDue(remind)) return true;
   return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_WARNING), nullptr, WarningProc, 0) == IDOK;
 }
