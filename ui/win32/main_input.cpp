@@ -15,6 +15,7 @@
 #include "session/command_window.h"
 #include "session/program_line_route.h"
 #include "session/typed_line_router.h"
+#include "session/webcam_commands.h"
 #include "session/win32/name_completion_box.h"
 #include "session/win32/user_list_control.h"
 #include "session/win32/why_window.h"
@@ -115,7 +116,8 @@ struct MainLineRoute {
         sender(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }),
         history(GetDlgItem(s.window, IDC_INPUT_LINE)),
         feedback(s.window),
-        commandWindow(s) {}
+        commandWindow(s),
+        webcam(s.window, s.graph->model.room) {}
 
   AwayHook& away;
   ProgramLineSettings settings;
@@ -123,13 +125,17 @@ struct MainLineRoute {
   ComboHistory history;
   WindowFeedback feedback;
   MainCommandWindow commandWindow;
+  WebcamPrograms webcam;
 };
 
 void CreateLineRoute(MainWindowState& s) {
   s.lineRoute = new MainLineRoute(s);
   MainLineRoute& r = *s.lineRoute;
   s.graph->AttachLineRoute({r.settings, r.sender, r.history, r.feedback, r.commandWindow, r.away,
-                            [&s](CommandTable& table) { RegisterMainAwayCommands(s, table); }});
+                            [&s, &r](CommandTable& table) {
+                              RegisterMainAwayCommands(s, table);
+                              RegisterWebcamCommands(table, r.webcam);
+                            }});
   // Completion of "/" and ":" words: the table's commands, the file's emotes.
   s.names.commands = [&s] {
     ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
