@@ -17,6 +17,7 @@
 #include "session/win32/why_window.h"
 #include "ui/main_timers.h"
 #include "ui/typed_line.h"
+#include "ui/win32/main_chat_commands.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 #include "ui/window_line_sender.h"
@@ -88,6 +89,7 @@ struct MainLineRoute {
       const std::shared_ptr<ProgramGraph> graph = s.graph;  // the why window is modal
       ShowWhyWindow(s.window, graph->filters);
     });
+    RegisterMainChatCommands(commands, s);
   }
 
   CommandTable commands;
