@@ -21,13 +21,16 @@ NameAndRest SplitAtBlank(std::string_view argument) {
   return {argument.substr(0, blank), argument.substr(blank + 1)};
 }
 
+// A command given no name: its window opens; its 'no' form gets the usage line.
+bool OpenOrUsage(const CommandCall& call, platform::Window window, const std::function<void()>& open) {
+  if (!call.on) return CommandUsage(window, call.word, "name");
+  open();
+  return true;
+}
+
 bool Ignore(const CommandCall& call, platform::Window window, ChatFilters& filters,
             const ChatCommandWindow& commandWindow) {
-  if (!call.argument) {
-    if (!call.on) return CommandUsage(window, call.word, "name");
-    commandWindow.openIgnoreDialog();
-    return true;
-  }
+  if (!call.argument) return OpenOrUsage(call, window, commandWindow.openIgnoreDialog);
   const NameAndRest split = SplitAtBlank(*call.argument);
   if (split.name.empty() || split.name.size() > kMaxUserName)
     return CommandUsage(window, call.word, call.on ? "name [days]" : "name");
@@ -52,11 +55,7 @@ bool Ignore(const CommandCall& call, platform::Window window, ChatFilters& filte
 
 bool Buddy(const CommandCall& call, platform::Window window, BuddyList& buddies,
            const ChatCommandWindow& commandWindow) {
-  if (!call.argument) {
-    if (!call.on) return CommandUsage(window, call.word, "name");
-    commandWindow.openBuddyWindow();
-    return true;
-  }
+  if (!call.argument) return OpenOrUsage(call, window, commandWindow.openBuddyWindow);
   const std::string name(*call.argument);
   if (!call.on) {
     if (!buddies.DeleteBuddy(name)) CommandReply(window, name + " is not a buddy.");

@@ -3,6 +3,7 @@
 // connection, what it saves in the settings file, what it writes, and which
 // lines the input line keeps.
 #include "session/chat_commands.h"
+#include "session/command_replies.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,25 @@ TEST_F(ChatCommandsTest, LogoutAndLoginNeedTheirState) {
     Run({"/logout", true, ""});
     EXPECT_NE(server.SentAtClose().find(ClientYcht(0x02, "")), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Decimal arguments end at the first non-digit and saturate instead of wrapping.
+TEST(CommandArguments, DecimalArgumentsSaturate) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } rows[] = {
+      {"5", 5},           {" 7 days", 7},   {"-2", -2},  {"+3", 3},
+      {"12abc", 12},      {"abc", {}},      {"", {}},    {"-", {}},
+      {"2147483647", 2147483647},           {"2147483648", 2147483647},
+      {"99999999999999999999999", 2147483647},
+      {"-2147483648", -2147483647 - 1},     {"-99999999999999999999", -2147483647 - 1},
+  };
+  for (const auto& row : rows) EXPECT_EQ(DecimalArgument(row.text), row.value) << row.text;
 }
 
 }  // namespace
