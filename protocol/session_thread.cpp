@@ -49,7 +49,7 @@ bool Stopped() { return App().closing.load() || ChatConnectCancelled(); }
 platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
   AppRecord& app = App();
   const int port = app.options.Port;
-  platform::Socket socket = OpenConnection(setup.window, app.chatServer.c_str(), port, false, "Chat", true);
+  platform::Socket socket = OpenConnection(setup.window, app.chatServer.str().c_str(), port, false, "Chat", true);
   if (socket != platform::kNoSocket || Stopped()) return socket;
   platform::Answer answer =
       platform::Ask("Connection to the CHAT server failed.\nDo you want to try all the other Yahoo servers?", "Error",
@@ -60,7 +60,7 @@ platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
     socket = OpenConnection(setup.window, host.c_str(), port, false, "Chat", true);
     if (socket != platform::kNoSocket) {
       app.chatServer = host;
-      WriteIniString("Options", "Serv", app.chatServer.c_str());
+      WriteIniString("Options", "Serv", host.c_str());
       break;
     }
   }
@@ -127,7 +127,7 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
       return StartChatResult::AlreadyActive;
     }
   }
-  if (!IsServiceHost(app.chatServer.view())) {
+  if (!IsServiceHost(app.chatServer.str())) {
     platform::Answer answer = platform::Ask(
         "Your connection info specifys a NON YAHOO server\nDo you really want to send your name and password\nto a "
         "non Yahoo server?",

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "protocol/system_lines.h"
+#include "protocol/window_events.h"
+
 std::string OnOffMessage(std::string_view name, bool on) {
   const std::string n(name);
   return "\033[1m*** " + n + ": " + (on ? "ON" : "OFF") + " \033[x1m(use " + (on ? "/no" : "/") + n + " to turn it " +
@@ -17,21 +20,43 @@ std::string RefusedArgumentLine(std::string_view word, std::string_view argument
   return "usage: " + w + "\r\n*** The '" + w + "' cmd does not accept '" + std::string(argument) + "' as an argument.";
 }
 
-int32_t DecimalArgument(std::string_view text) {
-  size_t i = 0;
+std::optional<int32_t> DecimalArgument(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= 8 && text[at] <= 13))) ++at;
   bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  if (at >= text.size() || text[at] < '0' || text[at] > '9') return std::nullopt;
+  // Accumulated as a negative number, whose range holds the lowest value.
+  constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
   int64_t value = 0;
-  const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > limit) value = limit;
-  }
-  return static_cast<int32_t>(negative ? -value : value);
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+    if (value > kLowest) value = value * 10 - (text[at] - '0');
+  if (value < kLowest) value = kLowest;
+  if (!negative) value = -value > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : -value;
+  return static_cast<int32_t>(value);
 }
 
 bool SwitchState(const CommandCall& call, bool current) {
   if (!call.on) return false;
-  if (call.argument) return DecimalArgument(*call.argument) != 0;
+  if (call.argument) return DecimalArgument(*call.argument).value_or(0) != 0;
   return !current;
+}
+
+void CommandReply(platform::Window window, std::string_view text) { WriteSystemLine(window, text); }
+
+bool CommandUsage(platform::Window window, std::string_view word, std::string_view expected) {
+  CommandReply(window, UsageLine(word, expected));
+  return false;
+}
+
+bool RefuseArgument(platform::Window window, std::string_view word, std::string_view argument) {
+  CommandReply(window, RefusedArgumentLine(word, argument));
+  return false;
+}
+
+int RequestOnConnection(platform::Window window, const std::function<int(ChatConnection&)>& request) {
+  int result = 0;
+  if (!OnWindowConnection(window, [&](ChatConnection& connection) { result = request(connection); }))
+    CommandReply(window, kNotConnectedText);
+  return result;
 }

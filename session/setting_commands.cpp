@@ -41,7 +41,7 @@ void SaveOption(const char* key, AtomicInt& field, int32_t value) {
 
 // A number given with a command, kept between `low` and `high`.
 int32_t Within(std::string_view text, int32_t low, int32_t high) {
-  return std::clamp(DecimalArgument(text), low, high);
+  return std::clamp(DecimalArgument(text).value_or(0), low, high);
 }
 
 void RegisterSwitches(CommandTable& table, const CommandContext& c) {
@@ -102,34 +102,6 @@ void RegisterNumbers(CommandTable& table, const CommandContext& c) {
     c.SystemLine(FormatString("*** LineSpace is: %d", space.load()));
     return true;
   });
-  table.Register("ping", [&c](const CommandCall& call) {
-    AtomicInt& minutes = App().options.PingMinutes;
-    if (!call.on) {
-      SaveOption("PingMinutes", minutes, 0);
-      c.window.Apply(WindowSetting::PingTimer);
-      c.SystemLine(kPingDisabled);
-      return true;
-    }
-    if (!call.argument) {
-      c.SystemLine(FormatString("*** Ping is currently set to %d Minutes.", minutes.load()));
-      c.SystemLine(UsageLine(call.word, "minutes"));
-      return false;
-    }
-    const int32_t n = DecimalArgument(*call.argument);
-    SaveOption("PingMinutes", minutes, n > 0 ? n : kDefaultPingMinutes);
-    c.SystemLine(FormatString("*** Will Ping every %ld minutes while connected.", static_cast<long>(minutes.load())));
-    OnWindowConnection(c.graph.window, [](ChatConnection& connection) { PingServer(connection); });
-    c.window.Apply(WindowSetting::PingTimer);
-    return true;
-  });
-  table.Register("id", [&c](const CommandCall& call) {
-    const int32_t id = !call.on ? 0 : call.argument ? DecimalArgument(*call.argument) : 1;
-    SaveOption("ClientID", App().options.ClientID, id);
-    c.graph.ChatNameChanged();  // the user list's client colours follow
-    c.SystemLine(FormatString("Client ID set to %d", id));
-    if (id != 0) c.SystemLine(kClientIdLegend);
-    return true;
-  });
 }
 
 void RegisterTexts(CommandTable& table, const CommandContext& c) {
@@ -139,24 +111,6 @@ void RegisterTexts(CommandTable& table, const CommandContext& c) {
     WriteIniString("Options", "MotdKey", std::string(word).c_str());
     c.SystemLine(word.empty() ? std::string(kMotdDisabled)
                               : "*** Message Of The Day triggers on word '" + std::string(word) + "'.");
-    return true;
-  });
-  table.Register("useragent", [&c](const CommandCall& call) {
-    std::string agent = AppRecord::kDefaultUserAgent;
-    if (!call.on && call.argument) {
-      c.SystemLine(RefusedArgumentLine(call.word, *call.argument));
-      return false;
-    }
-    if (call.on) {
-      if (!call.argument || call.argument->size() > kUserAgentLimit) {
-        c.SystemLine(UsageLine(call.word, "text(max 128 chars) for HTTP header 'User-Agent: '"));
-        return false;
-      }
-      agent = std::string(*call.argument);
-    }
-    App().userAgent = agent;
-    WriteIniString("Options", "UserAgent", agent.c_str());
-    c.SystemLine("*** User-Agent: " + agent);
     return true;
   });
 }

@@ -10,19 +10,13 @@
 //    turns every filter off and greys the Min, Med and Max buttons);
 //  - richtext: [Options] RichText on, /norichtext off;
 //  - style: the whole Style word between 0 and 255;
-//  - depth [0..8], delay milliseconds, linespace [0..16], ping [minutes],
-//    automotd word, useragent [text], id [n]: see their handlers.
+//  - depth [0..8], delay milliseconds, linespace [0..16], automotd word:
+//    see their handlers.
 #include "session/command_context.h"
 #include "session/command_table.h"
 
 // Messages of the setting commands.
-inline constexpr char kPingDisabled[] = "*** Ping timer disabled.";
 inline constexpr char kMotdDisabled[] = "*** Message Of The Day disabled.";
-inline constexpr char kClientIdLegend[] =
-    "Legend: Cyan=Corvelle,Purple=YChat,Blue=Cheeta,Pink=QtChat,Orange=LoopyChat,Red=YahooWebcam,Gray=Other,"
-    "Yellow=Unspecified,White=Unknown";
-inline constexpr int kDefaultPingMinutes = 13;
 inline constexpr size_t kMotdKeyLimit = 64;
-inline constexpr size_t kUserAgentLimit = 128;
 
 void RegisterSettingCommands(CommandTable& table, const CommandContext& context);

@@ -22,6 +22,7 @@
 #include "ui/main_timers.h"
 #include "ui/typed_line.h"
 #include "ui/win32/main_away.h"
+#include "ui/win32/main_chat_commands.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 #include "ui/window_line_sender.h"
@@ -132,9 +133,10 @@ void CreateLineRoute(MainWindowState& s) {
   s.lineRoute = new MainLineRoute(s);
   MainLineRoute& r = *s.lineRoute;
   s.graph->AttachLineRoute({r.settings, r.sender, r.history, r.feedback, r.commandWindow, r.away,
-                            [&s, &r](CommandTable& table) {
+                            [&s, &webcam = r.webcam](CommandTable& table) {
                               RegisterMainAwayCommands(s, table);
-                              RegisterWebcamCommands(table, r.webcam);
+                              RegisterWebcamCommands(table, webcam);
+                              RegisterMainChatCommands(table, s);
                             }});
   // Completion of "/" and ":" words: the table's commands, the file's emotes.
   s.names.commands = [&s] {

@@ -107,13 +107,7 @@ TEST_F(ProgramCommandsTest, SettingCommandsSaveAtOnceAndSayWhatTheyDid) {
       {"/delay 99999999999", "Delay", kMax, "*** Multiline Delay is set to 2147483647 milliseconds.", nullptr,
        LineOutcome::Taken},
       {"/delay", "Delay", kMax, "usage: /delay milliseconds", nullptr, LineOutcome::Kept},
-      {"/ping 5", "PingMinutes", 5, "*** Will Ping every 5 minutes while connected.", "apply 7", LineOutcome::Taken},
-      {"/ping", "PingMinutes", 5, "*** Ping is currently set to 5 Minutes.", nullptr, LineOutcome::Kept},
-      {"/ping 0", "PingMinutes", 13, "every 13 minutes", "apply 7", LineOutcome::Taken},
-      {"/noping", "PingMinutes", 0, "*** Ping timer disabled.", "apply 7", LineOutcome::Taken},
       {"/linespace 40", "LineSpace", 16, "*** LineSpace is: 16", "apply 4", LineOutcome::Taken},
-      {"/id 2", "ClientID", 2, "Legend: Cyan=Corvelle", nullptr, LineOutcome::Taken},
-      {"/noid", "ClientID", 0, "Client ID set to 0", nullptr, LineOutcome::Taken},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -126,12 +120,10 @@ TEST_F(ProgramCommandsTest, SettingCommandsSaveAtOnceAndSayWhatTheyDid) {
     EXPECT_TRUE(Shows(row.shown)) << display_.Text();
     EXPECT_EQ(log_, row.logged ? std::vector<std::string>{row.logged} : std::vector<std::string>{});
   }
-  EXPECT_EQ(App().options.PingMinutes.load(), 0);
   EXPECT_EQ(App().options.Depth.load(), 3);
 }
 
 TEST_F(ProgramCommandsTest, TextSettingsKeepTheirLimitsAndRefuseWhatTheyDoNotTake) {
-  const std::string longAgent(129, 'a');
   const struct {
     std::string line;
     const char* key;
@@ -143,13 +135,6 @@ TEST_F(ProgramCommandsTest, TextSettingsKeepTheirLimitsAndRefuseWhatTheyDoNotTak
        LineOutcome::Taken},
       {"/automotd " + std::string(70, 'w'), "MotdKey", std::string(64, 'w'), "triggers on word", LineOutcome::Taken},
       {"/noautomotd", "MotdKey", "", "*** Message Of The Day disabled.", LineOutcome::Taken},
-      {"/useragent Test/1.0", "UserAgent", "Test/1.0", "*** User-Agent: Test/1.0", LineOutcome::Taken},
-      {"/useragent " + longAgent, "UserAgent", "Test/1.0",
-       "usage: /useragent text(max 128 chars) for HTTP header 'User-Agent: '", LineOutcome::Kept},
-      {"/nouseragent x", "UserAgent", "Test/1.0",
-       "usage: /nouseragent\r\n*** The '/nouseragent' cmd does not accept 'x' as an argument.", LineOutcome::Kept},
-      {"/nouseragent", "UserAgent", "Mozilla/4.0 [en] (Corvelle)", "*** User-Agent: Mozilla/4.0 [en] (Corvelle)",
-       LineOutcome::Taken},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -227,8 +212,8 @@ TEST(CommandReplies, MessagesNumbersAndSwitches) {
   } numbers[] = {{"", 0},       {"12", 12},   {"12abc", 12},  {"abc", 0},
                  {"-2", -2},    {"+7", 7},    {"007", 7},     {"2147483647", 2147483647},
                  {"2147483648", 2147483647},  {"99999999999999999999999", 2147483647},
-                 {"-2147483648", -2147483647 - 1}, {"-99999999999999", -2147483647 - 1}, {" 5", 0}};
-  for (const auto& row : numbers) EXPECT_EQ(DecimalArgument(row.text), row.value) << row.text;
+                 {"-2147483648", -2147483647 - 1}, {"-99999999999999", -2147483647 - 1}, {" 5", 5}};
+  for (const auto& row : numbers) EXPECT_EQ(DecimalArgument(row.text).value_or(0), row.value) << row.text;
 
   const RoutedLine line{"", LineSource::Typed, {}, ""};
   const struct {
