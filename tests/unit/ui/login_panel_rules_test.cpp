@@ -24,7 +24,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/recording_events.h"
-#include "tests/support/recording_notices.h"
+#include "tests/support/scripted_answers.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
   const std::string servers[] = {"chat.example.net", "a-much-longer-name-for-a-chat-server.example.org"};
   const std::string challenge = "ibxUdl7dXTPyLsxPFkThf4Vu";
   MemoryDisplay display;
-  RecordingNotices notices{display.Window()};  // answers NO: the chat does not start
+  ScriptedAnswers answers;  // No: the chat does not start
   MemoryTransport transport;
   ChatSession session;
   session.FixProtocol(Protocol::Ymsg, false);
@@ -142,13 +142,13 @@ TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
   ChatConnection connection{display.Window(), transport, session, events};
   SetLoginCookie("Y=v=1");
   App().chatServer = servers[0];  // what the panels saved before
-  std::set<std::string> answers;
+  std::set<std::string> responses;
   for (const std::string& password : passwords) {
     App().chatPassword = password;
     RespondToChallenge(connection, chatId, challenge);
-    answers.insert(transport.SentPackets().back());
+    responses.insert(transport.SentPackets().back());
   }
-  ASSERT_EQ(answers.size(), 2u);
+  ASSERT_EQ(responses.size(), 2u);
 
   std::atomic<bool> saved{false};
   std::thread panels([&] {
@@ -174,13 +174,13 @@ TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
   while (!saved.load() || rounds == 0) {
     transport.ClearSent();
     RespondToChallenge(connection, chatId, challenge);
-    torn += answers.count(transport.SentPackets().back()) == 0;
+    torn += responses.count(transport.SentPackets().back()) == 0;
     if (StartChat(setup) != StartChatResult::NotConfirmed) {
       ADD_FAILURE() << "the chat started";
       break;
     }
-    const std::string asked = notices.Questions().back();
-    torn += asked != "NonServiceServer subject=" + servers[0] && asked != "NonServiceServer subject=" + servers[1];
+    const std::string asked = answers.Titles().back();  // the box's title is the server
+    torn += asked != servers[0] && asked != servers[1];
     ++rounds;
   }
   panels.join();
