@@ -74,6 +74,10 @@ bool BindSocket(Socket socket, uint32_t address, uint16_t port);
 uint16_t SocketLocalPort(Socket socket);
 // Waits for a connection; the new socket or kNoSocket.
 Socket AcceptSocket(Socket listener);
+// The IPv4 address (network order) of a connected socket's peer, or 0.
+uint32_t SocketPeerAddress(Socket socket);
+// A send that cannot go on for `timeoutMs` fails instead of waiting longer.
+bool SetSocketSendTimeout(Socket socket, unsigned timeoutMs);
 // One send: the bytes sent, or -1. Never raises SIGPIPE.
 int SendOnce(Socket socket, const void* data, int length);
 // One receive: the bytes received, 0 when the peer closed, or -1. With `peek`
