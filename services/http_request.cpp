@@ -60,12 +60,13 @@ Request ParseRequest(std::string_view head) {
   std::string_view trimmed = end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
   size_t lastSpace = trimmed.rfind(' ');
   std::string_view version = lastSpace == std::string_view::npos ? trimmed : trimmed.substr(lastSpace + 1);
-  r.simple = !version.starts_with("HTTP/") || version.ends_with("HTTP/0.9");
+  const bool versionWord = lastSpace != std::string_view::npos && StartsWithNoCase(version, "HTTP/");
+  r.simple = !versionWord || EqualsNoCase(version, "HTTP/0.9");
   if (!r.valid) return r;
 
   size_t from = trimmed.find(' ');
   while (from < trimmed.size() && trimmed[from] == ' ') ++from;
-  std::string_view path = trimmed.substr(from, r.simple ? std::string_view::npos : lastSpace - from);
+  std::string_view path = trimmed.substr(from, versionWord ? lastSpace - from : std::string_view::npos);
   size_t pathEnd = path.find_last_not_of(' ');
   path = path.substr(0, pathEnd == std::string_view::npos ? 0 : pathEnd + 1);
   r.target.assign(path);

@@ -41,7 +41,7 @@ struct Request {
   bool notImplemented = false; // TRACE, OPTIONS, POST, PUT, CONNECT, PATCH, LINK, UNLINK, DELETE
   bool isHead = false;         // begins "HEAD "
   bool valid = false;          // begins "GET /" or "HEAD /"
-  bool simple = false;         // no version word, or HTTP/0.9: the answer has no status line
+  bool simple = false;         // no version word ("HTTP/...", any case), or HTTP/0.9: no status line in the answer
   bool root = false;           // the path is "/" alone
   // The path from its "/" to the version word, blanks inside turned into "+".
   std::string target;
