@@ -59,6 +59,8 @@ unsigned ServerBits(const HttpSettings& s) {
   return 0x1 | (s.webcam.empty() ? 0 : 0x2) | (s.list ? 0x4 : 0) | (Credential(s).empty() ? 0 : 0x8);
 }
 
+HttpPresence Presence(const HttpSettings& s) { return {s.access, s.isPublic, ServerBits(s), s.port}; }
+
 bool IsValidPort(int64_t port) { return port >= 1 && port <= 65535; }
 
 }  // namespace http

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "net/http_presence.h"
+
 class IniFile;
 
 namespace http {
@@ -40,6 +42,9 @@ std::string Credential(const HttpSettings& settings);
 
 // The "~w" bits of the client tag: 1 on, 2 a webcam picture, 4 listing, 8 password.
 unsigned ServerBits(const HttpSettings& settings);
+
+// What the program tells others about a server with these settings.
+HttpPresence Presence(const HttpSettings& settings);
 
 // The port typed into the settings window, when it is a port (1..65535).
 bool IsValidPort(int64_t port);

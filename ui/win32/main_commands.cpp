@@ -17,6 +17,7 @@
 #include "protocol/login.h"
 #include "protocol/login_window.h"
 #include "protocol/window_events.h"
+#include "services/win32/http_service.h"
 #include "session/win32/blender_dialog.h"
 #include "session/win32/replacement_dialog.h"
 #include "ui/chat_control.h"
@@ -178,6 +179,7 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdReplacements, [&s] { ShowReplacements(s.window, *s.replacements, MainIni()); });
   c.Set(kCmdBlender, [&s] { ShowBlender(s.window, *s.blend, MainIni(), ChatName()); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
+  c.Set(kCmdFileSharing, [&s] { s.http->OpenWindow(); }, [&s] { return s.http->Server().Settings().access; });
   // The "Face" button (Ctrl+S) pops up the smiley face menu, which is offered
   // only while the smiley font is installed; without it the button stays grey.
   if (SmileyMenuAvailable())

@@ -46,6 +46,8 @@
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
 #include "session/filtering_surroundings.h"
+#include "services/webcam_caption.h"
+#include "services/win32/http_service.h"
 #include "session/win32/user_list_control.h"
 #include "ui/win32/tray_icon.h"
 
@@ -173,7 +175,8 @@ std::unique_ptr<CloseSequence> MakeCloseSequence(MainWindowState& s) {
     for (unsigned timer : kTimersStoppedAtClose) KillTimer(s.window, timer);
     KillTimer(s.window, kTimerClock);
   };
-  actions.participants = {{"worker threads", [] { return RunningWorkers() > 0; }}};
+  actions.participants = {{"web server", [&s] { return s.http->StopAndIsBusy(); }},
+                          {"worker threads", [] { return RunningWorkers() > 0; }}};
   auto close = std::make_unique<CloseSequence>(std::move(actions));
   close->SetDisconnectFirst(true);
   return close;
@@ -198,6 +201,9 @@ BOOL OnInit(HWND window, const InitParams& params) {
   s.blend->Load(MainIni());
   s.blend->SetRules({true, true, App().options.UseCodePage != 0});
   s.macroSources = CreateMacroSources(s);
+  s.http = new HttpService(window, [&s] {
+    return WebcamCaption(*s.replacements, *s.macroSources, s.surroundings->AnonymousMode());
+  });
   s.joinSubscription = s.client->joinsCompleted().Subscribe(
       [&s](const std::string&) { SendMainEventMacro(s, MacroEvent::Enter); });
   SetWindowChatEvents(window, s.client);
@@ -318,6 +324,7 @@ void OnDestroy(HWND window) {
     if (!g_workersOutlived) {
       DetachChatFilters(*s);
       s->joinSubscription = {};
+      delete s->http;
       delete s->macroSources;
       delete s->blend;
       delete s->replacements;

@@ -23,6 +23,8 @@
 #include "session/name_sources.h"
 #include "session/user_list.h"
 
+class HttpService;
+
 struct MainWindowState {
   HWND window = nullptr;
   HWND display = nullptr;
@@ -47,6 +49,8 @@ struct MainWindowState {
   ReplacementList* replacements = nullptr;
   UserBlend* blend = nullptr;
   RoomMacroSources* macroSources = nullptr;
+  // The web server (services/win32/http_service.h). Owned like the client.
+  HttpService* http = nullptr;
   // The enter macro after each join the user asked for (session thread).
   Publisher<const std::string&>::Subscription joinSubscription;
   // What name completion in the input line offers.

@@ -8,6 +8,8 @@
 #include "services/http_pages.h"
 #include "services/http_settings.h"
 #include "services/http_text.h"
+#include "services/http_window_rules.h"
+#include "net/local_address.h"
 #include "tests/support/temp_dir.h"
 #ifdef _WIN32
 #include <windows.h>
@@ -156,6 +158,41 @@ TEST(HttpPages, ListingOfTheFiles) {
             "           7 <a href=\"C%3A/cam/pic.jpg\">C:/cam/pic.jpg</a>\r\n"
             "</pre>\r\n<hr>\r\n12,345,680,135,808 bytes in 3 files\r\n<hr>\r\n"
             "<p><small><i>Powered by <a href=\"http://www.corvelle.net/\">Corvelle</a></i></small></p>\r\n</body></html>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HttpWindowRules, PortFieldAndAddresses) {
+  struct Row {
+    const char* text;
+    std::optional<uint32_t> port;
+  } rows[] = {{"80", 80u}, {"8001", 8001u}, {"65535", 65535u}, {"1", 1u}, {"0", std::nullopt},
+              {"65536", std::nullopt}, {"", std::nullopt}, {"80a", std::nullopt}, {"-1", std::nullopt},
+              {"99999999999", std::nullopt}, {" 80", std::nullopt}};
+  for (const Row& row : rows) EXPECT_EQ(http::PortField(row.text), row.port) << row.text;
+  EXPECT_EQ(http::SiteAddress("1.2.3.4", 80), "http://1.2.3.4/");
+  EXPECT_EQ(http::WebcamAddress("1.2.3.4", 8001), "http://1.2.3.4:8001/MYWEBCAM.HTML");
+  EXPECT_EQ(http::WebAddressCaption(2), "&My Web Address 2");
+  EXPECT_EQ(http::BookmarkName("alice"), "alice's Web page");
+}
+
+TEST(HttpPresence, TheServersAddressWhileItIsOn) {
+  http::HttpSettings s;
+  s.port = 8080;
+  s.list = true;
+  SetHttpPresence(http::Presence(s));
+  EXPECT_EQ(HttpServerAddress(), "");
+  s.access = true;
+  SetHttpPresence(http::Presence(s));
+  EXPECT_EQ(CurrentHttpPresence().bits, 0x5u);
+  EXPECT_EQ(HttpServerPort(), 8080u);
+  EXPECT_EQ(HttpServerAddress(), LocalAddress().text + ":8080");
+  s.port = 80;
+  SetHttpPresence(http::Presence(s));
+  EXPECT_EQ(HttpServerAddress(), LocalAddress().text);
+  SetHttpPresence({});
 }
 
 }  // namespace
