@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kServerTitle = "WebCam server";
 constexpr unsigned kDrainMs = 2000;          // reading what a client still sends before the close
 constexpr size_t kDrainLimit = 64 * 1024;
-constexpr unsigned kAcceptPollMs = 100;      // how soon a stop reaches the accept thread
+constexpr unsigned kStopPollMs = 100;        // how soon a stop reaches a waiting thread
 }  // namespace
 
 struct HttpServer::Core {
@@ -86,14 +86,27 @@ bool StartServerThread(const std::shared_ptr<Core>& core, std::function<void(Cor
 
 // ---- One connection -------------------------------------------------------------
 
+// The connection's head, read in waits short enough to notice a close of
+// the program (a shut-down socket does not wake a waiting select under Wine).
 class SocketHeadSource final : public HeadSource {
  public:
-  explicit SocketHeadSource(platform::Socket socket) : socket_(socket) {}
-  int WaitReadable(uint32_t timeoutMs) override { return platform::WaitSocketReadable(socket_, static_cast<int>(timeoutMs)); }
+  SocketHeadSource(Core& core, platform::Socket socket) : core_(core), socket_(socket) {}
+  int WaitReadable(uint32_t timeoutMs) override {
+    const uint32_t start = platform::TickMs();
+    for (;;) {
+      if (core_.closing) return -1;
+      const uint32_t spent = platform::TickMs() - start;
+      if (spent >= timeoutMs) return 0;
+      const uint32_t slice = timeoutMs - spent < kStopPollMs ? timeoutMs - spent : kStopPollMs;
+      int ready = platform::WaitSocketReadable(socket_, static_cast<int>(slice));
+      if (ready != 0) return ready;
+    }
+  }
   int Receive(char* buffer, int length) override { return platform::RecvOnce(socket_, buffer, length); }
   uint32_t NowMs() override { return platform::TickMs(); }
 
  private:
+  Core& core_;
   platform::Socket socket_;
 };
 
@@ -129,26 +142,36 @@ class ConnectionSurroundings final : public ExchangeSurroundings {
   const std::string& peer_;
 };
 
-bool SendAll(platform::Socket socket, const char* data, size_t length) {
+// Sends on the non-blocking socket, waiting while the client reads; false
+// when the client is gone, stalls for kSendTimeoutMs or the program closes.
+bool SendAll(Core& core, platform::Socket socket, const char* data, size_t length) {
+  uint32_t stalledSince = platform::TickMs();
   while (length > 0) {
     int piece = static_cast<int>(length < kSendPiece ? length : kSendPiece);
     int sent = platform::SendOnce(socket, data, piece);
-    if (sent <= 0) return false;
-    data += sent;
-    length -= static_cast<size_t>(sent);
+    if (sent > 0) {
+      data += sent;
+      length -= static_cast<size_t>(sent);
+      stalledSince = platform::TickMs();
+      continue;
+    }
+    if (sent == 0 || platform::LastSocketError() != platform::kSockWouldBlock || core.closing ||
+        platform::TickMs() - stalledSince >= kSendTimeoutMs)
+      return false;
+    if (platform::WaitSocketWritable(socket, static_cast<int>(kStopPollMs)) < 0) return false;
   }
   return true;
 }
 
 // Sends the answer: its text, then the file in pieces. True when all went.
-bool SendAnswer(platform::Socket socket, Answer& answer) {
-  if (!SendAll(socket, answer.text.data(), answer.text.size())) return false;
+bool SendAnswer(Core& core, platform::Socket socket, Answer& answer) {
+  if (!SendAll(core, socket, answer.text.data(), answer.text.size())) return false;
   if (!answer.file) return true;
   char piece[kSendPiece];
   uint64_t left = answer.fileLength;
   while (left > 0) {
     int n = answer.file->Read(piece, static_cast<int>(left < kSendPiece ? left : kSendPiece));
-    if (n <= 0 || !SendAll(socket, piece, static_cast<size_t>(n))) return false;
+    if (n <= 0 || !SendAll(core, socket, piece, static_cast<size_t>(n))) return false;
     left -= static_cast<uint64_t>(n);
   }
   return true;
@@ -163,8 +186,10 @@ void CloseConnection(Core& core, platform::Socket socket) {
   size_t drained = 0;
   const uint32_t start = platform::TickMs();
   while (drained < kDrainLimit && !core.closing) {
-    uint32_t spent = platform::TickMs() - start;
-    if (spent >= kDrainMs || platform::WaitSocketReadable(socket, static_cast<int>(kDrainMs - spent)) <= 0) break;
+    if (platform::TickMs() - start >= kDrainMs) break;
+    int ready = platform::WaitSocketReadable(socket, static_cast<int>(kStopPollMs));
+    if (ready < 0) break;
+    if (ready == 0) continue;
     int n = platform::RecvOnce(socket, sink, sizeof sink);
     if (n <= 0) break;
     drained += static_cast<size_t>(n);
@@ -186,7 +211,7 @@ void ServeConnection(Core& core, platform::Socket socket, const std::string& pee
   if (core.active >= kServedAtOnce + 1) {
     answer = ErrorReply(503, "Server Limit", "Too many connections", normal, surroundings);
   } else {
-    SocketHeadSource source(socket);
+    SocketHeadSource source(core, socket);
     std::string head;
     switch (ReadHead(source, head)) {
       case HeadOutcome::Reset: core.Note(peer, "Connection reset"); break;
@@ -199,7 +224,7 @@ void ServeConnection(Core& core, platform::Socket socket, const std::string& pee
         break;
     }
   }
-  if (answer && SendAnswer(socket, *answer) && answer->file) surroundings.Log("Completed", answer->fileName);
+  if (answer && SendAnswer(core, socket, *answer) && answer->file) surroundings.Log("Completed", answer->fileName);
   CloseConnection(core, socket);
 }
 
@@ -238,7 +263,7 @@ bool WaitForRoom(Core& core, uint32_t generation) {
 }
 
 void HandOver(const std::shared_ptr<Core>& core, platform::Socket socket) {
-  platform::SetSocketSendTimeout(socket, kSendTimeoutMs);
+  platform::SetSocketNonBlocking(socket, true);
   const std::string peer = DottedAddress(platform::SocketPeerAddress(socket));
   ++core->active;
   {
@@ -270,7 +295,7 @@ void AcceptLoop(const std::shared_ptr<Core>& core, uint32_t generation, uint16_t
     c.port = platform::SocketLocalPort(listener);
     c.listening = true;
     while (c.Running(generation)) {
-      int ready = platform::WaitSocketReadable(listener, static_cast<int>(kAcceptPollMs));
+      int ready = platform::WaitSocketReadable(listener, static_cast<int>(kStopPollMs));
       if (ready == 0) continue;
       platform::Socket socket = ready > 0 ? platform::AcceptSocket(listener) : platform::kNoSocket;
       if (socket == platform::kNoSocket) {

@@ -27,7 +27,7 @@ inline constexpr int kWaitSteps = 150;
 inline constexpr unsigned kWaitStepMs = 100;
 inline constexpr int kListenBacklog = 5;
 inline constexpr size_t kSendPiece = 2048;
-// A send that cannot go on this long ends the connection.
+// A client that takes nothing of an answer this long is given up.
 inline constexpr unsigned kSendTimeoutMs = 60000;
 
 // What the program gives the server. Each is called on the server's threads.

@@ -80,6 +80,9 @@ std::string Folder(const TempDir& dir) {
 
 class Server : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(platform::SocketsStartup(2, 2)); }
+  static void TearDownTestSuite() { platform::SocketsCleanup(); }
+
   Server() : server(Hooks()) {
     share.Write("a.txt", "hello");
     outside.Write("secret.txt", "never");
