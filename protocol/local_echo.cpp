@@ -32,16 +32,13 @@ class PayloadWriter {
 };
 }  // namespace
 
-void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, int kind) {
+void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, LineKind kind,
+                       bool ownLine) {
   ChatPacket packet;
   std::memset(&packet, 0, sizeof packet);
-  const int lineKind = kind & static_cast<int>(kPacketTypeMask);
-  const uint32_t type = lineKind == kLocalThought ? YchtType::Thought
-                        : lineKind == kLocalEmote  ? YchtType::Emote
-                                                   : YchtType::Text;
-  packet.type = type | (static_cast<uint32_t>(kind) & kLocalPacketBit);
+  packet.type = YchtTypeOf(kind) | (ownLine ? kLocalPacketBit : 0);
   const std::string room = CurrentRoom();
-  std::string wrapped = lineKind == kLocalThought ? WrapThought(text) : std::string(text);
+  std::string wrapped = kind == LineKind::Think ? WrapThought(text) : std::string(text);
   PayloadWriter payload(packet);
   payload.Put(room.empty() ? std::string_view("noroom:1") : std::string_view(room));
   payload.Put(kFieldSeparator);

@@ -4,18 +4,14 @@
 #include <string_view>
 
 #include "protocol/chat_connection.h"
-
-enum LocalLineKind : int {
-  kLocalText = 0,
-  kLocalThought = 1,
-  kLocalEmote = 2,
-};
+#include "protocol/line_kind.h"
 
 // Builds a YCHT packet of type Text, Thought (the text wrapped) or Emote by
-// kind & 0x7FFF, carrying kind's 0x8000 bit (the line is the
-// user's own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
+// `kind`, carrying kLocalPacketBit when `ownLine` (the line is the user's
+// own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
 // text and, when at least 14 bytes of the payload's room remain, the style
 // tag. Text that does not fit the payload is cut. The packet goes through the
 // YCHT table whatever protocol is in force, at once: the dispatch hold is the
 // user interface's own and does not delay its echo.
-void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, int kind);
+void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, LineKind kind,
+                       bool ownLine);

@@ -2,26 +2,21 @@
 // dice and the back channel.
 #include <string>
 
+#include "protocol/line_kind.h"
 #include "protocol/request_support.h"
 #include "protocol/requests.h"
 #include "protocol/send_packet.h"
 #include "protocol/style_tag.h"
 
 namespace {
-enum class LineKind { Text, Emote, Thought };
-
 constexpr YmsgStatus kPrivateMessageStatus = {0x5A, 0x55, 0xAA, 0x2E};
+}  // namespace
 
-int SendRoomLine(ChatConnection& connection, std::string_view room, std::string_view text, LineKind kind) {
-  static const struct {
-    const char* label;
-    const char* mode;
-  } kKinds[] = {{"send your text", "1"}, {"express your emotion", "2"}, {"send your thoughts", "3"}};
-  const auto& row = kKinds[static_cast<int>(kind)];
+int SendLineOfKind(ChatConnection& connection, LineKind kind, std::string_view room, std::string_view text) {
   connection.session.counters.messagesSent.fetch_add(1);
   connection.events.MessageSent();
   std::string wrapped;
-  if (kind == LineKind::Thought) {
+  if (kind == LineKind::Think) {
     wrapped = WrapThought(text);
     text = wrapped;
   }
@@ -39,22 +34,21 @@ int SendRoomLine(ChatConnection& connection, std::string_view room, std::string_
     packet.Put(text);
     AppendStyleTag(packet, connection.events);
     packet.Put(kFieldSeparator);
-    AppendYmsgField(packet, YmsgKey::TextMode, row.mode);
+    AppendYmsgField(packet, YmsgKey::TextMode, YmsgTextMode(kind));
   }
-  return SendPacket(connection, packet, row.label);
+  return SendPacket(connection, packet, RequestLabelOf(kind));
 }
-}  // namespace
 
 int SendText(ChatConnection& connection, std::string_view room, std::string_view text) {
-  return SendRoomLine(connection, room, text, LineKind::Text);
+  return SendLineOfKind(connection, LineKind::Speak, room, text);
 }
 
 int SendEmote(ChatConnection& connection, std::string_view room, std::string_view text) {
-  return SendRoomLine(connection, room, text, LineKind::Emote);
+  return SendLineOfKind(connection, LineKind::Emote, room, text);
 }
 
 int SendThought(ChatConnection& connection, std::string_view room, std::string_view text) {
-  return SendRoomLine(connection, room, text, LineKind::Thought);
+  return SendLineOfKind(connection, LineKind::Think, room, text);
 }
 
 int SendPrivateMessage(ChatConnection& connection, std::string_view sender, std::string_view recipient,

@@ -9,3 +9,14 @@ FilterCommand FilterCommandOf(std::string_view line) {
   if (word == "/oops") return FilterCommand::Oops;
   return FilterCommand::None;
 }
+
+void RegisterFilterCommands(CommandTable& table, ChatFilters& filters, std::function<void()> showWhy) {
+  table.Register("why", [showWhy = std::move(showWhy)](const CommandCall&) {
+    showWhy();
+    return true;
+  });
+  table.Register("oops", [&filters](const CommandCall&) {
+    filters.Oops();
+    return true;
+  });
+}

@@ -1,9 +1,11 @@
 #pragma once
 // The Style word ([Options] Style): which markup of other users is honoured,
-// and which kinds of line carry the user's own styles. Also the kinds of a
-// room line and who a line comes from.
+// and which kinds of line carry the user's own styles. Also who a line
+// comes from.
 #include <cstdint>
 #include <span>
+
+#include "protocol/line_kind.h"
 
 enum StyleBit : uint32_t {
   kStyleBold = 0x001,       // others' bold tags converted, bold escapes shown
@@ -18,9 +20,6 @@ enum StyleBit : uint32_t {
   kStyleFontsFriendsOnly = 0x200,  // with kStyleFonts: fonts only from friends and the user
 };
 inline constexpr uint32_t kDefaultStyle = 0x3F;
-
-// The three kinds of room line (the main window's three radio buttons).
-enum class LineKind { Speak, Think, Emote };
 
 // Who sent a line: the user, a friend (a buddy, or a user highlighted as a
 // temporary friend), or anyone else.

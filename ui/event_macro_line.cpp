@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/app_record.h"
 #include "core/display.h"
 #include "core/shared_settings.h"
 #include "net/connection_slots.h"
+#include "protocol/room_line.h"
 #include "protocol/window_events.h"
-#include "ui/room_line.h"
+#include "session/send_line.h"
 #include "ui/typed_line.h"
 
 void InterpretEventMacroLine(platform::Window window, std::string_view line) {
@@ -14,8 +16,10 @@ void InterpretEventMacroLine(platform::Window window, std::string_view line) {
     ChatPrint(window, LineStyle::Error, CommandsNotAvailableLine(line) + "\r\n");
     return;
   }
-  OnWindowConnection(window, [line](ChatConnection& connection) {
-    SendRoomLine(connection, LineKind::Speak, CurrentRoom(), ChatName(), line);
+  const std::optional<std::string> utf8 = OutgoingUtf8(line, App().codePage);
+  if (!utf8) return;
+  OnWindowConnection(window, [&utf8](ChatConnection& connection) {
+    SendRoomLine(connection, LineKind::Speak, CurrentRoom(), ChatName(), *utf8);
   });
 }
 

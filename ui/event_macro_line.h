@@ -8,9 +8,10 @@
 #include "session/event_macros.h"
 
 // The interpreter for event macro lines of `window`: a command line shows the
-// line saying commands are not available yet (there is no command
-// interpreter yet); other text is sent as room text to the current room on
-// the window's connection.
+// line saying commands are not available yet (the window's command table is
+// not reached from the session thread); other text is converted from the code
+// page in force to UTF-8 and sent as room text to the current room on the
+// window's connection (a line that does not fit is dropped).
 void InterpretEventMacroLine(platform::Window window, std::string_view line);
 
 // Sends `event`'s macro for `window` (SendEventMacro with

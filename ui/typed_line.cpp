@@ -1,5 +1,10 @@
 #include "ui/typed_line.h"
 
+#include <utility>
+
+#include "core/app_record.h"
+#include "core/settings.h"
+
 bool IsCommandLine(std::string_view line) { return !line.empty() && line.front() == '/'; }
 
 std::string CommandsNotAvailableLine(std::string_view line) {
@@ -7,27 +12,21 @@ std::string CommandsNotAvailableLine(std::string_view line) {
   return "*** Commands are not available yet; " + std::string(command.substr(0, 64)) + " was not sent";
 }
 
-bool HistoryTakes(std::string_view top, std::string_view line) { return !line.empty() && line != top; }
+uint32_t ReadCustomColour() { return static_cast<uint32_t>(ReadIniInt("ColorButtons", "Custom", 0)); }
 
-LineKind KindOf(const TypedLineButtons& buttons) {
-  if (buttons.think) return LineKind::Think;
-  if (buttons.emote) return LineKind::Emote;
-  return LineKind::Speak;
-}
+ProgramLineSettings::ProgramLineSettings(uint32_t customColour, std::function<bool()> anonymous)
+    : customColour_(customColour), anonymous_(std::move(anonymous)) {}
 
-ComposeContext ComposeContextFor(const TypedLineButtons& buttons, uint32_t style, uint32_t customColour,
-                                 std::string_view prefaceName) {
-  ComposeContext context;
-  context.style = style;
-  context.bold = buttons.bold;
-  context.italic = buttons.italic;
-  context.underline = buttons.underline;
-  context.customColour = buttons.colour;
-  context.customColourValue = customColour;
-  context.colourIndex = buttons.colourIndex;
-  context.rainbow = buttons.fade;
-  context.prefaceName.assign(prefaceName);
-  return context;
+LineSettings ProgramLineSettings::Current() {
+  const AppRecord& app = App();
+  LineSettings settings;
+  settings.style = static_cast<uint32_t>(app.options.Style.load());
+  settings.customColour = customColour_;
+  settings.preface = app.options.Preface != 0;
+  settings.keepHistory = app.options.History != 0;
+  settings.anonymous = anonymous_();
+  settings.codePage = app.codePage;
+  return settings;
 }
 
 std::string TextWithName(std::string_view text, std::string_view name) {

@@ -8,26 +8,48 @@ unsigned AnsiCodePage() { return GetACP(); }
 
 bool IsKnownCodePage(unsigned codePage) { return IsValidCodePage(codePage) != 0; }
 
-}  // namespace platform
+namespace {
 
-namespace platform {
+// `text` of `codePage` as wide characters; false when the system cannot
+// convert it (with `flags`).
+bool ToWide(std::string_view text, unsigned codePage, DWORD flags, std::wstring* wide) {
+  int length = static_cast<int>(text.size());
+  int count = MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
+  if (count <= 0) return false;
+  wide->assign(static_cast<size_t>(count), L'\0');
+  MultiByteToWideChar(codePage, flags, text.data(), length, wide->data(), count);
+  return true;
+}
+
+bool FromWide(const std::wstring& wide, unsigned codePage, std::string* out) {
+  int count = static_cast<int>(wide.size());
+  int bytes = WideCharToMultiByte(codePage, 0, wide.data(), count, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return false;
+  std::string converted(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), count, converted.data(), bytes, nullptr, nullptr);
+  *out = std::move(converted);
+  return true;
+}
+
+}  // namespace
 
 bool Utf8ToCodePage(std::string_view utf8, unsigned codePage, std::string* out) {
   if (utf8.empty()) {
     out->clear();
     return true;
   }
-  int length = static_cast<int>(utf8.size());
-  int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-  if (wide <= 0) return false;
-  std::wstring text(static_cast<size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, text.data(), wide);
-  int bytes = WideCharToMultiByte(codePage, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return false;
-  std::string converted(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(codePage, 0, text.data(), wide, converted.data(), bytes, nullptr, nullptr);
-  *out = std::move(converted);
-  return true;
+  std::wstring wide;
+  return ToWide(utf8, CP_UTF8, MB_ERR_INVALID_CHARS, &wide) && FromWide(wide, codePage, out);
+}
+
+bool CodePageToUtf8(std::string_view text, unsigned codePage, std::string* out) {
+  if (!IsValidCodePage(codePage)) return false;
+  if (text.empty()) {
+    out->clear();
+    return true;
+  }
+  std::wstring wide;
+  return ToWide(text, codePage, 0, &wide) && FromWide(wide, CP_UTF8, out);
 }
 
 }  // namespace platform

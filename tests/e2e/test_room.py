@@ -32,10 +32,7 @@ class RoomTest(ChatRoomTest):
 
         mark = self.ctl.mark()
         self.tool("enter", MAIN, INPUT_LINE, "/join Linux")
-        deadline = time.time() + 10
-        while "Commands are not available yet" not in self.tool("itemtext", MAIN, DISPLAY) and time.time() < deadline:
-            time.sleep(0.2)
-        self.assertIn("Commands are not available yet", self.tool("itemtext", MAIN, DISPLAY))
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** /join is not available yet"))
 
         self.tool("copydata", MAIN, "WM_Corvelle", "a line from another program")
         self.ctl.wait(15000, since=mark, has="a line from another program", **self.text_condition(proto))

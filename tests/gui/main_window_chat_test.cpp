@@ -181,13 +181,13 @@ void ChatWindowTest::TypeStyledLines(Protocol protocol, const char* port) {
   Type("waves");
   CheckRadioButton(window_, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
   Type("/join Linux");
-  EXPECT_TRUE(DisplayShows("*** Commands are not available yet; /join was not sent")) << DisplayText();
-  EXPECT_EQ(WindowText(Item(IDC_INPUT_LINE)), "");
+  EXPECT_TRUE(DisplayShows("*** /join is not available yet")) << DisplayText();
+  EXPECT_EQ(WindowText(Item(IDC_INPUT_LINE)), "/join Linux") << "a command not done stays for correction";
   HWND input = Item(IDC_INPUT_LINE);
-  ASSERT_EQ(SendMessageA(input, CB_GETCOUNT, 0, 0), 3);
+  ASSERT_EQ(SendMessageA(input, CB_GETCOUNT, 0, 0), 2);
   char top[64] = "";
   SendMessageA(input, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(top));
-  EXPECT_STREQ(top, "/join Linux");
+  EXPECT_STREQ(top, "waves");
   if (protocol == Protocol::Ymsg) {
     EXPECT_TRUE(DisplayShows("hi there")) << "YMSG shows the own line at once";
   }

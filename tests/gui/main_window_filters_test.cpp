@@ -59,7 +59,7 @@ TEST_F(FilterWindowTest, AutoIgnoresFromTheSessionThreadReachTheWindowAndCanBeTa
   Type("/oops");
   EXPECT_TRUE(DisplayShows("lurer was yanked back from iggyland.")) << DisplayText();
   EXPECT_TRUE(CaptionIs("Ignore (0)")) << ItemText(window_, IDC_IGNORE);
-  EXPECT_EQ(DisplayText().find("Commands are not available"), std::string::npos) << "/why and /oops are run";
+  EXPECT_EQ(DisplayText().find("is not available yet"), std::string::npos) << "/why and /oops are run";
 }
 
 // A manual ignore of a user in the room sends the user's "ignore" event

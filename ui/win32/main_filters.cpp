@@ -30,7 +30,6 @@
 #include "session/win32/user_list_control.h"
 #include "session/win32/why_window.h"
 #include "ui/event_macro_line.h"
-#include "ui/room_line.h"
 #include "ui/typed_line.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"

@@ -1,24 +1,24 @@
-// The main window's input line: Enter composes the line with the tool bar's
-// buttons and sends it to the room, the drop-down keeps the input history,
-// and names complete as the user types.
+// The main window's input line: a thin shell over the typed line's route. It
+// reads the tool bar's buttons and the input line, hands each line to the
+// route, keeps the input history in the drop-down, and makes the route's
+// collaborators that belong to the window.
 #include <windows.h>
 
 #include <string>
 
-#include "core/app_record.h"
 #include "core/display.h"
-#include "core/settings.h"
-#include "core/shared_settings.h"
-#include "net/connection_slots.h"
-#include "protocol/window_events.h"
+#include "session/filter_commands.h"
+#include "session/macro_expander.h"
+#include "session/typed_line_owners.h"
+#include "session/typed_line_router.h"
 #include "session/win32/name_completion_box.h"
 #include "session/win32/user_list_control.h"
-#include "ui/chat_control.h"
+#include "session/win32/why_window.h"
 #include "ui/main_timers.h"
-#include "ui/room_line.h"
 #include "ui/typed_line.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
+#include "ui/window_line_sender.h"
 
 namespace {
 
@@ -38,77 +38,74 @@ TypedLineButtons ButtonsOf(HWND window) {
   return b;
 }
 
-std::string ComboItem(HWND combo, int index) {
-  LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
+// The input history is the input line's drop-down list.
+class ComboHistory final : public InputHistory {
+ public:
+  explicit ComboHistory(HWND combo) : combo_(combo) {}
+  std::string Newest() override {
+    LRESULT length = SendMessageA(combo_, CB_GETLBTEXTLEN, 0, 0);
+    if (length == CB_ERR) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(combo_, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+  }
+  void Add(std::string_view line) override {
+    const std::string text(line);
+    SendMessageA(combo_, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    while (SendMessageA(combo_, CB_GETCOUNT, 0, 0) > kInputHistoryDepth)
+      SendMessageA(combo_, CB_DELETESTRING, kInputHistoryDepth, 0);
+  }
 
-void AddToHistory(MainWindowState& s, const std::string& line) {
-  if (!App().options.History) return;
-  HWND input = GetDlgItem(s.window, IDC_INPUT_LINE);
-  if (!HistoryTakes(ComboItem(input, 0), line)) return;
-  SendMessageA(input, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-  while (SendMessageA(input, CB_GETCOUNT, 0, 0) > kInputHistoryDepth)
-    SendMessageA(input, CB_DELETESTRING, kInputHistoryDepth, 0);
-}
+ private:
+  HWND combo_;
+};
 
-// Sends the composed line; false when the send failed (the connection is
-// then closed).
-bool SendComposed(MainWindowState& s, LineKind kind, const std::string& line) {
-  int sent = 0;
-  OnWindowConnection(s.window, [&](ChatConnection& connection) {
-    sent = SendRoomLine(connection, kind, CurrentRoom(), ChatName(), line);
-  });
-  if (sent) return true;
-  ChatPrint(s.window, LineStyle::Error, std::string(kSendErrorLine) + "\r\n");
-  StopChat(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); });
-  return false;
-}
+class WindowFeedback final : public LineFeedback {
+ public:
+  explicit WindowFeedback(HWND window) : window_(window) {}
+  void SystemLine(std::string_view text) override { ChatPrint(window_, LineStyle::Error, std::string(text) + "\r\n"); }
+  void ShowGivenLine(std::string_view text) override { ChatPrint(window_, LineStyle::Self, std::string(text) + "\r\n"); }
+  void Refused() override { MessageBeep(MB_OK); }
+
+ private:
+  HWND window_;
+};
 
 }  // namespace
 
-bool SubmitTypedLine(MainWindowState& s, const std::string& text) {
-  if (text.empty()) return false;
-  if (RunFilterCommand(s, text)) {
-    AddToHistory(s, text);
-    return true;
+struct MainLineRoute {
+  explicit MainLineRoute(MainWindowState& s)
+      : settings(ReadCustomColour(), [&s] { return s.surroundings && s.surroundings->AnonymousMode(); }),
+        sender(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }),
+        history(GetDlgItem(s.window, IDC_INPUT_LINE)),
+        feedback(s.window),
+        router({commands, emotes, away, settings, MacrosForComposer(*s.replacements, *s.macroSources), *s.blend,
+                sender, history, feedback}) {
+    RegisterFilterCommands(commands, *s.filters, [&s] { ShowWhyWindow(s.window, *s.filters); });
   }
-  if (IsCommandLine(text)) {
-    ChatPrint(s.window, LineStyle::Error, CommandsNotAvailableLine(text) + "\r\n");
-    AddToHistory(s, text);
-    return true;
-  }
-  const TypedLineButtons buttons = ButtonsOf(s.window);
-  const LineKind kind = KindOf(buttons);
-  const std::string preface = App().options.Preface ? SelectedUserName(s.userList) : std::string();
-  // The "Color" button's custom colour is kept beside the buttons' states as
-  // [ColorButtons] Custom (0x00BBGGRR).
-  ComposeContext context = ComposeContextFor(
-      buttons, static_cast<uint32_t>(App().options.Style.load()),
-      static_cast<uint32_t>(ReadIniInt("ColorButtons", "Custom", 0)), preface);
-  context.anonymous = s.surroundings && s.surroundings->AnonymousMode();
-  context.expandMacros = MacrosForComposer(*s.replacements, *s.macroSources);
-  context.blender = s.blend;
-  std::optional<std::string> line = ComposeOutgoingLine(text, kind, kComposeExpandMacros | kComposeClearInput, context);
-  if (!line) {
-    MessageBeep(MB_OK);
-    return false;
-  }
-  if (WindowSocket(s.window) == platform::kNoSocket) {
-    ShowUnsentLine(s.window, kind, *line);
-    MessageBeep(MB_OK);
-    return false;
-  }
-  if (!SendComposed(s, kind, *line)) {
-    MessageBeep(MB_OK);
-    return false;
-  }
-  AddToHistory(s, text);
-  return true;
+
+  CommandTable commands;
+  NoEmotesYet emotes;
+  NoAwayStatusYet away;
+  ProgramLineSettings settings;
+  WindowLineSender sender;
+  ComboHistory history;
+  WindowFeedback feedback;
+  TypedLineRouter router;
+};
+
+void CreateLineRoute(MainWindowState& s) { s.lineRoute = new MainLineRoute(s); }
+
+void DestroyLineRoute(MainWindowState& s) {
+  delete s.lineRoute;
+  s.lineRoute = nullptr;
+}
+
+LineOutcome RouteLine(MainWindowState& s, std::string_view text, LineSource source) {
+  if (!s.lineRoute) return LineOutcome::Kept;  // a message before the window was made
+  const std::string selected = s.userList ? SelectedUserName(s.userList) : std::string();
+  return s.lineRoute->router.Route({text, source, ButtonsOf(s.window), selected});
 }
 
 std::string InputLineText(MainWindowState& s) {
@@ -121,7 +118,8 @@ std::string InputLineText(MainWindowState& s) {
 }
 
 void OnInputLineEnter(MainWindowState& s) {
-  if (SubmitTypedLine(s, InputLineText(s))) SetDlgItemTextA(s.window, IDC_INPUT_LINE, "");
+  if (RouteLine(s, InputLineText(s), LineSource::Typed) == LineOutcome::Taken)
+    SetDlgItemTextA(s.window, IDC_INPUT_LINE, "");
 }
 
 void AttachInputLineCompletion(MainWindowState& s) {

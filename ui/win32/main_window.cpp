@@ -237,6 +237,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ApplyTopMenu(s);
   InstallMainCommands(s);
   AttachInputLineCompletion(s);
+  CreateLineRoute(s);
   InstallStatusTicker(s);
   CheckRadioButton(window, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
   CheckDlgButton(window, IDC_SCROLL, App().options.Scroll ? BST_CHECKED : BST_UNCHECKED);
@@ -324,6 +325,7 @@ void OnDestroy(HWND window) {
     if (!g_workersOutlived) {
       DetachChatFilters(*s);
       s->joinSubscription = {};
+      DestroyLineRoute(*s);
       delete s->http;
       delete s->macroSources;
       delete s->blend;
@@ -486,8 +488,7 @@ BOOL OnCopyData(MainWindowState& s, const COPYDATASTRUCT* data) {
   if (!data) return FALSE;
   auto text = ExternalText(data->dwData, s.externalTextId, data->lpData, data->cbData);
   if (!text) return FALSE;
-  ChatPrint(s.window, LineStyle::Self, *text + "\r\n");
-  SubmitTypedLine(s, *text);
+  RouteLine(s, *text, LineSource::CopyData);
   SetWindowLongPtrA(s.window, DWLP_MSGRESULT, TRUE);
   return TRUE;
 }

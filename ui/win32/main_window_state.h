@@ -22,6 +22,9 @@
 #include "session/room_macro_sources.h"
 #include "session/name_sources.h"
 #include "session/user_list.h"
+#include "session/typed_line_router.h"
+
+struct MainLineRoute;
 
 class HttpService;
 
@@ -53,6 +56,8 @@ struct MainWindowState {
   HttpService* http = nullptr;
   // The enter macro after each join the user asked for (session thread).
   Publisher<const std::string&>::Subscription joinSubscription;
+  // The typed line's route and the collaborators the window gives it. Owned.
+  MainLineRoute* lineRoute = nullptr;
   // What name completion in the input line offers.
   NameSources names;
   HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)
@@ -99,13 +104,13 @@ void OnChatLoginCompleted(MainWindowState& state);
 // Starts the chat connection (issues "&Login..." without a cookie).
 void StartChatConnection(MainWindowState& state);
 // main_input.cpp
-// A line typed in the input line (or sent by another program): a command
-// line is not sent (commands are not available yet); any other line is
-// composed with the tool bar's buttons in the mode of SPEAK / THINK / EMOTE
-// and sent to the room, or shown under "NotConnected" without a connection.
-// A line taken goes into the input history; true when it was taken, false
-// (after a beep) when it was refused or could not be sent.
-bool SubmitTypedLine(MainWindowState& state, const std::string& text);
+// Makes the typed line's route once the filters, the replacements, the blend
+// set and the macro sources exist; destroys it before they go.
+void CreateLineRoute(MainWindowState& state);
+void DestroyLineRoute(MainWindowState& state);
+// Routes a line from `source` with the tool bar's buttons and the user
+// list's selection as they stand (TypedLineRouter::Route).
+LineOutcome RouteLine(MainWindowState& state, std::string_view text, LineSource source);
 // The input line's text.
 std::string InputLineText(MainWindowState& state);
 // Enter in the input line: submits its text and empties it when taken.

@@ -113,10 +113,10 @@ TEST_F(Dispatch, NamesOver32CharactersAreFilteredByPayloadLength) {
 
 TEST_F(Dispatch, LocalEchoKeepsItsMarkAndGoesThroughTheYchtTable) {
   UseYmsg();  // a local echo is a YCHT packet whatever the protocol
-  InjectLocalPacket(connection_, "Tester", "my words", kLocalText | 0x8000);
-  InjectLocalPacket(connection_, "Tester", "hmm", kLocalThought);
+  InjectLocalPacket(connection_, "Tester", "my words", LineKind::Speak, true);
+  InjectLocalPacket(connection_, "Tester", "hmm", LineKind::Think, false);
   SetCurrentRoom("");
-  InjectLocalPacket(connection_, "Tester", "waves", kLocalEmote);
+  InjectLocalPacket(connection_, "Tester", "waves", LineKind::Emote, false);
   EXPECT_EQ(events_.Events(), (std::vector<std::string>{
                                   "RoomText(yahootext) Linux:1|Tester|my words<font CRVL ~>||own",
                                   "RoomText(yahoothought) Linux:1|Tester|. o O ( \x1B[*mhmm\x1B[%m )<font CRVL ~>||",
@@ -136,7 +136,7 @@ TEST_F(Dispatch, LocalEchoKeepsItsPayloadWithin2023Bytes) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.textLength);
-    InjectLocalPacket(connection_, "Tester", std::string(row.textLength, 'z'), kLocalText);
+    InjectLocalPacket(connection_, "Tester", std::string(row.textLength, 'z'), LineKind::Speak, false);
     EXPECT_EQ(events_.Take(), std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|" + row.shown + "||"});
   }
 }
@@ -148,7 +148,7 @@ TEST_F(Dispatch, LocalEchoNeverWaitsForTheHold) {
     if (recorder_.Sleeps().size() >= 3) transport_.SetDispatchHeld(false);
   });
   transport_.SetDispatchHeld(true);
-  InjectLocalPacket(connection_, "Tester", "mine", kLocalText);
+  InjectLocalPacket(connection_, "Tester", "mine", LineKind::Speak, false);
   EXPECT_TRUE(recorder_.Sleeps().empty());
   EXPECT_EQ(events_.Events().size(), 1u);
 }

@@ -1,11 +1,13 @@
-// The input line's decisions: command lines, the history, the mode buttons,
-// the tool bar's buttons turned into the composed line, and a double-clicked
-// name.
+// What the main window gives the typed line's route: an event macro's
+// command line, the program's line settings, and a double-clicked name.
 #include "ui/typed_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/app_record.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 
@@ -24,59 +26,28 @@ TEST(TypedLine, TheCommandLineNamesTheCommandOnly) {
   EXPECT_LT(CommandsNotAvailableLine(longCommand).size(), 120u) << "a pasted flood is cut";
 }
 
-TEST(TypedLine, HistoryTakesNewLinesButNotTheTopOneAgain) {
-  EXPECT_TRUE(HistoryTakes("", "hello"));
-  EXPECT_TRUE(HistoryTakes("hello", "Hello"));
-  EXPECT_FALSE(HistoryTakes("hello", "hello"));
-  EXPECT_FALSE(HistoryTakes("", ""));
-}
+class ProgramLineSettingsTest : public AppTest {};
 
-TEST(TypedLine, TheModeButtonsChooseTheKind) {
-  TypedLineButtons b;
-  EXPECT_EQ(KindOf(b), LineKind::Speak);
-  b.emote = true;
-  EXPECT_EQ(KindOf(b), LineKind::Emote);
-  b.think = true;
-  EXPECT_EQ(KindOf(b), LineKind::Think);
-}
+TEST_F(ProgramLineSettingsTest, ALineSeesTheSettingsAsTheyAreNow) {
+  WriteIni("[ColorButtons]\r\nCustom=0xFF8000\r\n");
+  bool anonymous = false;
+  ProgramLineSettings settings(ReadCustomColour(), [&anonymous] { return anonymous; });
+  App().options.Style = 0x3F;
+  App().options.Preface = 0;
+  App().options.History = 1;
+  App().codePage = 1252;
+  EXPECT_EQ(settings.Current(), (LineSettings{0x3F, 0xFF8000, false, true, false, 1252}));
 
-TEST(TypedLine, TheButtonsComposeTheLine) {
-  const std::string esc = "\x1b";
-  struct Case {
-    const char* name;
-    TypedLineButtons buttons;
-    uint32_t style;
-    const char* preface;
-    const char* input;
-    std::string sent;
-  };
-  const Case cases[] = {
-      {"plain", {}, kDefaultStyle, "", "hi", "hi"},
-      {"bold and red", {.bold = true, .colourIndex = 3}, kDefaultStyle, "", "hi", esc + "[1m" + esc + "[38mhi"},
-      {"all three styles", {.bold = true, .italic = true, .underline = true}, kDefaultStyle, "", "x",
-       esc + "[1m" + esc + "[2m" + esc + "[4mx"},
-      {"custom colour wins over the list", {.colour = true, .colourIndex = 3}, kDefaultStyle, "", "x",
-       esc + "[#0080ffmx"},
-      {"tags are replaced", {}, kDefaultStyle, "", "<b>a</b>", esc + "[1ma" + esc + "[x1m"},
-      {"an emote is not styled by default", {.emote = true, .bold = true}, kDefaultStyle, "", "waves", "waves"},
-      {"an emote with styled emotions", {.emote = true, .bold = true}, kDefaultStyle | kStyleEmotes, "", "waves",
-       esc + "[1mwaves"},
-      {"a thought is pushed and popped", {.think = true}, kDefaultStyle, "", "hmm", esc + "[*mhmm" + esc + "[%m"},
-      {"the preface names the selected user", {}, kDefaultStyle, "sunny_dee", "hi", "(sunny_dee) hi"},
-      {"no rainbow without a blender", {.fade = true, .colourIndex = 3}, kDefaultStyle, "", "x", esc + "[38mx"},
-  };
-  for (const Case& c : cases) {
-    ComposeContext context = ComposeContextFor(c.buttons, c.style, 0xFF8000, c.preface);
-    std::optional<std::string> line =
-        ComposeOutgoingLine(c.input, KindOf(c.buttons), kComposeExpandMacros | kComposeClearInput, context);
-    ASSERT_TRUE(line.has_value()) << c.name;
-    EXPECT_EQ(*line, c.sent) << c.name;
-  }
-}
-
-TEST(TypedLine, ALineTooLongForTheBudgetIsRefused) {
-  ComposeContext context = ComposeContextFor({.bold = true}, kDefaultStyle, 0, "");
-  EXPECT_FALSE(ComposeOutgoingLine(std::string(510, 'a'), LineKind::Speak, kComposeExpandMacros, context));
+  // The menus, the commands and the code page change them; the file is not read again.
+  WriteIni("[ColorButtons]\r\nCustom=0x123456\r\n");
+  App().options.Style = 0x7F;
+  App().options.Preface = 1;
+  App().options.History = 0;
+  App().codePage = 1251;
+  anonymous = true;
+  EXPECT_EQ(settings.Current(), (LineSettings{0x7F, 0xFF8000, true, false, true, 1251}));
+  settings.SetCustomColour(0x00FF00);
+  EXPECT_EQ(settings.Current().customColour, 0x00FF00u);
 }
 
 TEST(TypedLine, ADoubleClickedNameIsAppendedAfterOneBlank) {
