@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "net/addresses.h"
+#include "net/workers.h"
 #include "platform/sockets.h"
 #include "services/http_server.h"
 #include "services/window_question.h"
@@ -225,6 +226,23 @@ TEST_F(Server, CloseEndsHeldConnectionsAtOnce) {
     EXPECT_EQ(ReadAll(s, 3000), "");  // closed without an answer
     platform::CloseSocket(s);
   }
+}
+
+// A connection whose thread cannot start is closed at once, unanswered, and
+// the server goes on with the next one.
+TEST_F(Server, ConnectionWhoseThreadCannotStartIsClosedAtOnce) {
+  Start();
+  SetWorkerStartHook([] { return false; });
+  platform::Socket orphan = Connect(settings.port);
+  ASSERT_NE(orphan, platform::kNoSocket);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReadAll(orphan, 8000), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);  // closed, not left waiting
+  platform::CloseSocket(orphan);
+  SetWorkerStartHook({});
+  WaitFor([&] { return server.ActiveConnections() == 0; });
+  EXPECT_EQ(server.ActiveConnections(), 0);
+  EXPECT_EQ(StatusOf(Fetch(settings.port, "GET /a.txt HTTP/1.0\r\n\r\n")), "HTTP/1.0 200 OK");
 }
 
 // Requests keep coming while the settings and the file list change under
