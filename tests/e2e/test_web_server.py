@@ -9,9 +9,15 @@ import subprocess
 import threading
 import time
 import unittest
+import urllib.parse
 
-from harness import WINTOOL, wine_env, winpath
-from webserver import LOGIN, WebServerTest, png_pixels
+from harness import WINTOOL, read_ini, wine_env, winpath
+from webserver import LOGIN, MAIN, WebServerTest, png_pixels
+
+FILE_SHARING = 40230  # the menu's "&WWW/FileSharing..."
+SERVER_WINDOW = "WWW / File Sharing"
+NAME_FIELD, PASS_FIELD, REFRESH_FILE_LIST = 2010, 2011, 2017
+IDOK = 1
 
 
 def chromium():
@@ -47,13 +53,12 @@ class WebServerStatusTest(WebServerTest):
         _, refused, _ = self.curl(self.url("/"))
         self.assertTrue(refused.startswith("HTTP/1.0 403 Directory access denied\r\n"), refused)
         # HEAD: the same head, no body.
-        code, head, body = self.curl("-I", self.url("/a.txt"))
-        self.assertEqual((code, body[:0]), (0, b""))
+        code, head, _ = self.curl("-I", self.url("/a.txt"))
+        self.assertEqual(code, 0)
         self.assertTrue(head.startswith("HTTP/1.0 200 OK\r\n"))
         self.assertIn("Content-Length: %d\r\n" % len(self.files["a.txt"]), head)
         self.assertIn("Last-Modified: ", head)
-        _, _, nothing = self.curl("-I", self.url("/a.txt"))
-        self.assertEqual(nothing, b"")
+        self.assertEqual(self.raw(b"HEAD /a.txt HTTP/1.0\r\n\r\n").split(b"\r\n\r\n", 1)[1], b"")
         # A request without a version word gets the body alone.
         self.assertEqual(self.raw(b"GET /a.txt\r\n\r\n"), self.files["a.txt"])
         self.assertTrue(self.raw(b"GET /nope\r\n\r\n").startswith(b"Date: "))
@@ -101,6 +106,83 @@ class WebServerOutsideTest(WebServerTest):
         self.stop_server(corvelle)
 
 
+class WebServerEmptyRootTest(WebServerTest):
+    def test_an_empty_root_shares_the_webcam_picture_alone(self):
+        corvelle = self.start_server(Root="", List="0x1")
+        # Corvelle's working folder is this one: none of its files, nor one of
+        # the share or the Windows folder, is served.
+        here = [name for name in os.listdir(os.getcwd()) if os.path.isfile(name)]
+        self.assertIn("harness.py", here)
+        for name in here + ["a.txt", "win.ini", "WIN.INI"]:
+            with self.subTest(name=name):
+                self.assertEqual(self.status("/" + urllib.parse.quote(name)), 404)
+        picture = winpath(self.picture_path).replace("\\", "/")
+        _, head, body = self.curl(self.url("/"))
+        self.assertTrue(head.startswith("HTTP/1.0 200 OK\r\n"), head)
+        page = body.decode("latin-1")
+        self.assertIn(">%s</a>" % picture, page)
+        self.assertIn(" bytes in 1 files", page)
+        self.assertEqual(self.curl(self.url("/" + picture))[2], self.picture)
+        self.assertEqual(self.status("/MYWEBCAM.HTML"), 200)
+        self.stop_server(corvelle)
+
+
+class WebServerRebuildTest(WebServerTest):
+    def test_file_list_and_credential_change_under_running_requests(self):
+        body = b"x" * 3000
+        for i in range(20):
+            with open(os.path.join(self.share, "f%d.txt" % i), "wb") as f:
+                f.write(body)
+        corvelle = self.start_server()
+        stop, bad, done = threading.Event(), [], [0]
+
+        def client(first):
+            i = first
+            while not stop.is_set():
+                i += 1
+                try:
+                    answer = self.raw(b"GET /f%d.txt HTTP/1.0\r\n\r\n" % (i % 20), timeout=30)
+                except OSError as error:
+                    bad.append(repr(error))
+                    continue
+                status = answer.split(b"\r\n", 1)[0]
+                if not ((status == b"HTTP/1.0 200 OK" and answer.endswith(b"\r\n\r\n" + body)) or
+                        status in (b"HTTP/1.0 503 Service Unavailable", b"HTTP/1.0 401 Authorization required")):
+                    bad.append(answer[:80])
+                done[0] += 1
+
+        clients = [threading.Thread(target=client, args=(c,)) for c in range(3)]
+        for thread in clients:
+            thread.start()
+        try:
+            self.tool("command", MAIN, FILE_SHARING)
+            for round in range(12):
+                with open(os.path.join(self.share, "new%d.txt" % round), "wb") as f:
+                    f.write(b"new %d" % round)
+                self.tool("click", SERVER_WINDOW, REFRESH_FILE_LIST)
+            self.tool("settext", SERVER_WINDOW, NAME_FIELD, "bob")
+            self.tool("settext", SERVER_WINDOW, PASS_FIELD, "pw")
+            self.tool("click", SERVER_WINDOW, IDOK)
+            self.tool("gone", SERVER_WINDOW)
+            time.sleep(1)
+        finally:
+            stop.set()
+            for thread in clients:
+                thread.join(60)
+        self.assertEqual(bad, [])
+        self.assertGreater(done[0], 30)
+        # The credential is in force at once and saved; every new file is served.
+        self.assertEqual(self.status("/a.txt"), 401)
+        self.assertEqual(read_ini(self.path("WEB.INI"))["Http"]["Name"], "bob")
+        deadline = time.time() + 30
+        while self.status("/new11.txt", "-u", "bob:pw") == 503 and time.time() < deadline:
+            time.sleep(0.1)
+        for round in range(12):
+            _, head, got = self.curl("-u", "bob:pw", self.url("/new%d.txt" % round))
+            self.assertEqual(got, b"new %d" % round, head)
+        self.stop_server(corvelle)
+
+
 class WebServerListingTest(WebServerTest):
     def test_listing_and_the_pictures_type(self):
         corvelle = self.start_server(List="0x1")
@@ -122,7 +204,10 @@ class WebServerListingTest(WebServerTest):
         self.assertIn("Content-Type: image/png\r\n", head)
         self.assertIn("Expires: ", head)
         self.assertEqual(body, self.picture)
-        self.assertEqual(self.curl("-I", self.url("/MYWEBCAM.HTML"))[2], b"")
+        page_head = self.raw(b"HEAD /MYWEBCAM.HTML HTTP/1.0\r\n\r\n")
+        self.assertTrue(page_head.startswith(b"HTTP/1.0 200 OK\r\n"), page_head[:40])
+        self.assertIn(b"Refresh: 30; URL=MYWEBCAM.HTML?r", page_head)
+        self.assertTrue(page_head.endswith(b"\r\n\r\n"), page_head[-40:])  # the head alone
         self.stop_server(corvelle)
 
 

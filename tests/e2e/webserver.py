@@ -8,9 +8,10 @@ import subprocess
 import time
 import zlib
 
-from harness import CORVELLE, WineTest, calibrated_line, winpath
+from harness import CORVELLE, WineTest, calibrated_line, winpath, wintool
 
 MAIN = "Corvelle:class"
+IDCANCEL = 2
 LOGIN = "alice"
 
 
@@ -112,14 +113,25 @@ class WebServerTest(WineTest):
                 time.sleep(0.2)
         else:
             raise AssertionError("the web server never listened on port %d" % self.port)
-        # The file list is built on a worker; wait until it is there.
-        while time.time() < deadline and self.status("/a.txt") == 503:
+        # A user who only shares files closes the Login panel; a question box
+        # shown before it opened would otherwise wait inside its loop.
+        self.tool("click", "Login", IDCANCEL, 30000)
+        self.tool("gone", "Login")
+        # The file list is built on a worker; wait until it is there. The root
+        # page never asks the user.
+        login = ["-u", "%s:%s" % (keys.get("Name", ""), keys.get("Pass", ""))] if "Name" in keys or "Pass" in keys else []
+        while time.time() < deadline and self.status("/", *login) == 503:
             time.sleep(0.1)
         return corvelle
 
     def stop_server(self, corvelle):
         corvelle.close(MAIN, 30000)
         self.assertEqual(corvelle.wait(30), 0)
+
+    def tool(self, *args):
+        code, out = wintool(*args)
+        self.assertEqual(code, 0, "wintool %s failed" % " ".join(map(str, args)))
+        return out
 
     def url(self, path):
         return "http://127.0.0.1:%d%s" % (self.port, path)
@@ -129,8 +141,10 @@ class WebServerTest(WineTest):
         head = os.path.join(self.dir, "head.txt")
         done = subprocess.run(["curl", "--path-as-is", "-s", "-D", head, "--max-time", str(timeout), *args],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout + 10)
-        text = open(head, "rb").read().decode("latin-1") if os.path.exists(head) else ""
+        text = ""
         if os.path.exists(head):
+            with open(head, "rb") as f:
+                text = f.read().decode("latin-1")
             os.remove(head)
         return done.returncode, text, done.stdout
 
