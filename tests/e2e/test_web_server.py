@@ -11,7 +11,7 @@ import time
 import unittest
 import urllib.parse
 
-from harness import WINTOOL, read_ini, wine_env, winpath
+from harness import CORVELLE, WINTOOL, read_ini, wine_env, winpath
 from webserver import LOGIN, MAIN, WebServerTest, png_pixels
 
 FILE_SHARING = 40230  # the menu's "&WWW/FileSharing..."
@@ -109,10 +109,11 @@ class WebServerOutsideTest(WebServerTest):
 class WebServerEmptyRootTest(WebServerTest):
     def test_an_empty_root_shares_the_webcam_picture_alone(self):
         corvelle = self.start_server(Root="", List="0x1")
-        # Corvelle's working folder is this one: none of its files, nor one of
-        # the share or the Windows folder, is served.
-        here = [name for name in os.listdir(os.getcwd()) if os.path.isfile(name)]
-        self.assertIn("harness.py", here)
+        # None of the files of Corvelle's working folder (its own folder) or of
+        # the tests' folder, nor one of the share or the Windows folder, is served.
+        folders = (os.path.dirname(CORVELLE), os.getcwd())
+        here = [name for folder in folders for name in os.listdir(folder) if os.path.isfile(os.path.join(folder, name))]
+        self.assertIn("Corvelle.exe", here)
         for name in here + ["a.txt", "win.ini", "WIN.INI"]:
             with self.subTest(name=name):
                 self.assertEqual(self.status("/" + urllib.parse.quote(name)), 404)
