@@ -212,6 +212,20 @@ class WebServerListingTest(WebServerTest):
         self.stop_server(corvelle)
 
 
+    def test_index_html_is_the_root_page(self):
+        with open(os.path.join(self.share, "index.html"), "wb") as f:
+            f.write(b"<p>the index</p>")
+        corvelle = self.start_server(List="0x1")
+        for path in ("/", "/INDEX.HTML"):
+            with self.subTest(path=path):
+                _, head, body = self.curl(self.url(path))
+                self.assertTrue(head.startswith("HTTP/1.0 200 OK\r\n"), head)
+                self.assertIn("Content-Type: text/html\r\n", head)
+                self.assertEqual(body, b"<p>the index</p>")
+        self.assertEqual(self.raw(b"HEAD / HTTP/1.0\r\n\r\n").split(b"\r\n\r\n", 1)[1], b"")
+        self.stop_server(corvelle)
+
+
 class WebServerAuthenticationTest(WebServerTest):
     def test_basic_authentication(self):
         corvelle = self.start_server(Name="bob", Pass="s3cret")
