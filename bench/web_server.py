@@ -15,7 +15,7 @@ import time
 SOURCE = os.environ.get("CRV_SOURCE", os.path.abspath(os.path.join(os.path.dirname(__file__), "..")))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 from harness import CORVELLE, calibrated_line, wine_env, winpath  # noqa: E402
-from webserver import free_port  # noqa: E402
+from webserver import free_port, read_to_end  # noqa: E402
 
 BIG = 10 * 1024 * 1024
 SMALL = b"a small file for many requests\n" * 4
@@ -74,12 +74,7 @@ def curl_rate(port, name):
 def fetch(port, path):
     with socket.create_connection(("127.0.0.1", port), timeout=30) as s:
         s.sendall(b"GET %s HTTP/1.0\r\n\r\n" % path.encode())
-        data = b""
-        while True:
-            piece = s.recv(65536)
-            if not piece:
-                return data
-            data += piece
+        return read_to_end(s)
 
 
 def many_requests(port, total=1000, clients=8):

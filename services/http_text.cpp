@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/clock_override.h"
+
 namespace http {
 namespace {
 
@@ -13,31 +15,6 @@ char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a
 
 }  // namespace
 
-platform::CalendarTime UtcCalendar(int64_t unixSeconds) {
-  int64_t days = unixSeconds / 86400;
-  int64_t rest = unixSeconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  platform::CalendarTime t;
-  t.hour = static_cast<int>(rest / 3600);
-  t.minute = static_cast<int>(rest / 60 % 60);
-  t.second = static_cast<int>(rest % 60);
-  t.weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-  // Civil date from a day count (proleptic Gregorian calendar).
-  int64_t z = days + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
-  return t;
-}
-
 std::string DateText(const platform::CalendarTime& t) {
   const char* weekday = kWeekdays[t.weekday >= 0 && t.weekday < 7 ? t.weekday : 0];
   const char* month = kMonths[t.month >= 1 && t.month <= 12 ? t.month - 1 : 0];
@@ -48,7 +25,7 @@ std::string DateText(const platform::CalendarTime& t) {
   return text;
 }
 
-std::string HeaderDate(int64_t unixSeconds) { return DateText(UtcCalendar(unixSeconds)) + " GMT"; }
+std::string HeaderDate(int64_t unixSeconds) { return DateText(platform::CalendarFromUnix(unixSeconds)) + " GMT"; }
 
 std::string WithCommas(uint64_t value) {
   std::string digits = std::to_string(value);

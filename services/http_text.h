@@ -9,8 +9,6 @@
 
 namespace http {
 
-// The calendar time (UTC) of `unixSeconds`.
-platform::CalendarTime UtcCalendar(int64_t unixSeconds);
 // "Sun, 6 Nov 1994 08:49:37": weekday and month cut to three letters, the day
 // without a leading zero. Headers add " GMT"; the log writes local time.
 std::string DateText(const platform::CalendarTime& time);

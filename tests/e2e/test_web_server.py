@@ -12,7 +12,7 @@ import unittest
 import urllib.parse
 
 from harness import CORVELLE, WINTOOL, read_ini, wine_env, winpath
-from webserver import LOGIN, MAIN, WebServerTest, png_pixels
+from webserver import LOGIN, MAIN, WebServerTest, png_pixels, read_to_end
 
 FILE_SHARING = 40230  # the menu's "&WWW/FileSharing..."
 SERVER_WINDOW = "WWW / File Sharing"
@@ -295,12 +295,7 @@ class WebServerLimitsTest(WebServerTest):
         with self.assertRaises(socket.timeout):  # it waits while eight are served
             ninth.recv(100)
         ninth.settimeout(30)
-        answer = b""
-        while True:
-            piece = ninth.recv(4096)
-            if not piece:
-                break
-            answer += piece
+        answer = read_to_end(ninth)
         waited = time.time() - asked
         self.assertTrue(answer.startswith(b"HTTP/1.0 503 Server Limit\r\n"), answer[:80])
         self.assertIn(b"Retry-After: 60\r\n", answer)
@@ -310,12 +305,7 @@ class WebServerLimitsTest(WebServerTest):
         # The held ones end with 408 a minute after they came.
         for s in held:
             s.settimeout(90)
-            data = b""
-            while True:
-                piece = s.recv(4096)
-                if not piece:
-                    break
-                data += piece
+            data = read_to_end(s)
             self.assertTrue(data.startswith(b"HTTP/1.0 408 Request Timeout\r\n"), data[:80])
             s.close()
         elapsed = time.time() - started

@@ -21,6 +21,16 @@ def free_port():
         return s.getsockname()[1]
 
 
+def read_to_end(connection):
+    """What the peer sends until it closes."""
+    data = b""
+    while True:
+        piece = connection.recv(65536)
+        if not piece:
+            return data
+        data += piece
+
+
 def solid_png(width, height, rgb):
     """A PNG of one colour."""
     row = b"\x00" + bytes(rgb) * width
@@ -158,9 +168,4 @@ class WebServerTest(WineTest):
         """Sends bytes on a fresh connection and reads until the server closes."""
         with socket.create_connection(("127.0.0.1", self.port), timeout=timeout) as s:
             s.sendall(request)
-            data = b""
-            while True:
-                piece = s.recv(65536)
-                if not piece:
-                    return data
-                data += piece
+            return read_to_end(s)
