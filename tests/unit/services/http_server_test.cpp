@@ -158,10 +158,13 @@ TEST_F(Server, SettingsTakeEffectAtOnce) {
 
   settings.access = false;
   server.Apply(settings);
-  WaitFor([&] { return !server.Listening(); });
+  // The listener is down once the stop is logged.
+  WaitFor([&] { return LogHas(server, "WebCam server is stopped"); });
   EXPECT_TRUE(LogHas(server, "WebCam server is stopped"));
-  WaitFor([&] { return Connect(settings.port) == platform::kNoSocket; });
-  EXPECT_EQ(Connect(settings.port), platform::kNoSocket);
+  EXPECT_FALSE(server.Listening());
+  platform::Socket refused = Connect(settings.port);
+  EXPECT_EQ(refused, platform::kNoSocket);
+  if (refused != platform::kNoSocket) platform::CloseSocket(refused);
   settings.access = true;
   Start();
   EXPECT_EQ(StatusOf(Fetch(settings.port, "GET /secret.txt HTTP/1.0\r\n\r\n")), "HTTP/1.0 200 OK");
