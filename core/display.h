@@ -99,8 +99,6 @@ class Display {
   // The content as RTF (without pictures) or as plain text; the user-interface
   // thread only for the Windows displays.
   virtual std::string Content(bool rtf) = 0;
-  // Replaces the content by `data` (RTF or plain text).
-  virtual void Load(std::string_view data, bool rtf) = 0;
   // The display's background colour (0x00BBGGRR).
   virtual void SetBackground(uint32_t colour) { traits_.background = colour & 0xFFFFFF; }
   // The batch-update bracket: between BeginBatch and EndBatch (which may nest,

@@ -2,14 +2,10 @@
 
 #include "core/chars.h"
 #include "core/display.h"
-#include "core/display_rtf.h"
 #include "core/text_format.h"
 #include "platform/files.h"
 
 namespace {
-
-constexpr char kHeaderStart[] = "{\\rtf1 bgcolor=";
-constexpr size_t kHeaderScan = 79;
 
 std::string_view Extension(std::string_view path) {
   size_t dot = path.find_last_of('.');
@@ -51,34 +47,6 @@ std::string BuildTranscript(TranscriptType type, uint32_t background, std::strin
   return out;
 }
 
-TranscriptContent ParseTranscript(std::string_view file, TranscriptType type) {
-  TranscriptContent content;
-  content.rtf = type != TranscriptType::Txt;
-  if (!content.rtf) {
-    content.data = std::string(file);
-    content.readBytes = file.size();
-    return content;
-  }
-  size_t start = 0;
-  std::string_view head = file.substr(0, kHeaderScan);
-  if (head.substr(0, sizeof kHeaderStart - 1) == kHeaderStart) {
-    uint32_t colour = 0;
-    for (size_t i = sizeof kHeaderStart - 1; i < head.size() && IsHexDigit(static_cast<unsigned char>(head[i])); ++i) {
-      char c = head[i];
-      colour = colour << 4 | static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    content.background = colour & 0xFFFFFF;
-    size_t lf = head.find('\n');
-    start = lf == std::string_view::npos ? head.size() : lf + 1;
-  }
-  std::string_view body = file.substr(start);
-  RtfCheck check = CheckRtf(body);
-  content.data = SoundRtf(body, check);
-  content.readBytes = start + check.soundLength;
-  content.problem = check.problem;
-  return content;
-}
-
 bool SaveTranscript(platform::Window window, const std::string& path) {
   std::shared_ptr<Display> display = FindDisplay(window);
   if (!display) return false;
@@ -91,23 +59,4 @@ bool SaveTranscript(platform::Window window, const std::string& path) {
   else
     ChatPrintf(window, LineStyle::Error, "*** Failed to write %s\r\n", path.c_str());
   return written;
-}
-
-bool ViewTranscript(platform::Window window, const std::string& path) {
-  std::shared_ptr<Display> display = FindDisplay(window);
-  if (!display) return false;
-  display->Clear();
-  ChatPrintf(window, LineStyle::Text, "Reading '%s' ...\r\n", path.c_str());
-  std::optional<std::string> file = platform::ReadWholeFile(path);
-  if (!file) return false;
-  TranscriptContent content = ParseTranscript(*file, TranscriptTypeOf(path));
-  display->SetBackground(content.background);
-  display->Load(content.data, content.rtf);
-  if (!content.problem.empty()) {
-    std::string shown = display->Content(false);
-    bool midLine = !shown.empty() && shown.back() != '\n' && shown.back() != '\r';
-    ChatPrintf(window, LineStyle::Error, "%serrors in view transcript, read %ld bytes, code 0x%X (%s)\r\n",
-               midLine ? "\r\n" : "", static_cast<long>(content.readBytes), 1u, content.problem.c_str());
-  }
-  return true;
 }

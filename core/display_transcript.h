@@ -1,7 +1,7 @@
 #pragma once
 // Transcript files: the display saved as a Corvelle transcript (.cvt: RTF
 // behind a first line that records the background), as RTF (.rtf, the same
-// form) or as plain text (.txt); and read back for the transcript viewer.
+// form) or as plain text (.txt). Reading them back: core/transcript_load.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,24 +23,7 @@ std::string TranscriptHeader(uint32_t background);
 // zero byte of the content, else it is appended).
 std::string BuildTranscript(TranscriptType type, uint32_t background, std::string_view content);
 
-// A transcript as the viewer loads it.
-struct TranscriptContent {
-  uint32_t background = 0xFFFFFF;
-  bool rtf = true;
-  std::string data;          // what to load: for RTF the sound part, groups closed
-  size_t readBytes = 0;      // bytes of the file that were taken
-  std::string problem;       // empty when the whole file was sound
-};
-// Reads the bytes of a transcript file of `type`: the background from the
-// header (white without one); for RTF only the sound part.
-TranscriptContent ParseTranscript(std::string_view file, TranscriptType type);
-
 // Saves the display of `window` to `path` (written to a temporary file and
 // renamed, so a failure leaves an old file whole) and reports the result in
 // that display: "*** Wrote %lu bytes to %s" or "*** Failed to write %s".
 bool SaveTranscript(platform::Window window, const std::string& path);
-// Loads `path` into the display of `window` (its background included) after
-// "Reading '%s' ..."; a damaged file loads as far as it is sound and the
-// display says where it stopped. False when the file cannot be read (the
-// caller tells the user) or the window has no display.
-bool ViewTranscript(platform::Window window, const std::string& path);

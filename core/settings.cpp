@@ -12,11 +12,6 @@
 
 namespace {
 
-std::mutex& WriteLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 std::mutex g_pathLock;
 std::optional<std::string> g_iniPath;
 
@@ -96,7 +91,6 @@ bool IniFile::HasKey(const char* section, const char* key) const {
 }
 
 bool IniFile::WriteString(const char* section, const char* key, const char* value) const {
-  std::lock_guard<std::mutex> lock(WriteLock());
   return platform::IniWrite(section, key, value, path_.c_str());
 }
 
@@ -161,7 +155,6 @@ std::string IniFile::ReadHiddenText(const char* section, const char* key, size_t
 }
 
 bool IniFile::WriteBinary(const char* section, const char* key, const void* data, size_t size) const {
-  std::lock_guard<std::mutex> lock(WriteLock());
   return platform::IniWriteStruct(section, key, data, size, path_.c_str());
 }
 
@@ -187,13 +180,15 @@ std::vector<std::string> IniFile::KeyNames(const char* section) const {
   return SplitZeroList(buffer.data(), n);
 }
 
+bool IniFile::WriteSection(const char* section, const std::vector<platform::IniEntry>& entries) const {
+  return platform::IniWriteSection(section, entries, path_.c_str());
+}
+
 bool IniFile::DeleteSection(const char* section) const {
-  std::lock_guard<std::mutex> lock(WriteLock());
   return platform::IniWrite(section, nullptr, nullptr, path_.c_str());
 }
 
 bool IniFile::DeleteKey(const char* section, const char* key) const {
-  std::lock_guard<std::mutex> lock(WriteLock());
   return platform::IniWrite(section, key, nullptr, path_.c_str());
 }
 
@@ -215,14 +210,12 @@ std::optional<std::vector<std::vector<std::string>>> IniFile::ReadNumberedList(
 
 bool IniFile::WriteNumberedList(const char* section, const std::vector<const char*>& prefixes,
                                 const std::vector<std::vector<std::string>>& rows) const {
-  bool ok = DeleteSection(section) && WriteInt(section, "Virgin", 0);
-  for (size_t index = 0; ok && index < rows.size(); ++index) {
-    for (size_t k = 0; ok && k < prefixes.size() && k < rows[index].size(); ++k) {
-      std::string key = prefixes[k] + std::to_string(index);
-      ok = WriteString(section, key.c_str(), rows[index][k]);
-    }
+  std::vector<platform::IniEntry> entries = {{"Virgin", "0x0"}};
+  for (size_t index = 0; index < rows.size(); ++index) {
+    for (size_t k = 0; k < prefixes.size() && k < rows[index].size(); ++k)
+      entries.push_back({prefixes[k] + std::to_string(index), rows[index][k]});
   }
-  return ok;
+  return WriteSection(section, entries);
 }
 
 std::string ReadIniString(const char* section, const char* key, std::string_view def, size_t capacity) {

@@ -1,7 +1,8 @@
 #pragma once
 // The settings store: typed access to the INI file (CORVELLE.INI by default)
-// and its companion files. Every write from every thread goes through one lock
-// so that writes never interleave; reads take no lock.
+// and its companion files through the INI engine (platform/ini.h), which
+// serialises every write of every thread under one lock and replaces the file
+// whole on each write; reads take no lock.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/atomic_int.h"
+#include "platform/ini.h"
 
 // ---- The INI path ----------------------------------------------------------
 
@@ -72,6 +74,10 @@ class IniFile {
   std::vector<std::string> ReadSection(const char* section) const;
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> KeyNames(const char* section) const;
+  // Replaces the whole section by `entries` in one write ("key", "value" as
+  // stored). False, with nothing written, when the file cannot be written or
+  // an entry holds a line break (see platform::IniWriteSection).
+  bool WriteSection(const char* section, const std::vector<platform::IniEntry>& entries) const;
   bool DeleteSection(const char* section) const;
   bool DeleteKey(const char* section, const char* key) const;
 
@@ -81,7 +87,7 @@ class IniFile {
   // prefix + number, until the first row whose first value is empty.
   std::optional<std::vector<std::vector<std::string>>> ReadNumberedList(
       const char* section, const std::vector<const char*>& prefixes, size_t capacity = 513) const;
-  // Deletes the section, writes `Virgin`=0x0, then the rows from number 0.
+  // Replaces the section, in one write, by `Virgin`=0x0 and the rows from number 0.
   bool WriteNumberedList(const char* section, const std::vector<const char*>& prefixes,
                          const std::vector<std::vector<std::string>>& rows) const;
 

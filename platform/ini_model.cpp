@@ -105,21 +105,32 @@ std::vector<std::string> IniModel::SectionNames() const {
   return names;
 }
 
+IniModel::Section& IniModel::FindOrAddSection(std::string_view name) {
+  name = TrimBlanks(name);
+  if (Section* s = FindSection(name)) return *s;
+  sections_.push_back(Section{std::string(name), {}});
+  return sections_.back();
+}
+
 void IniModel::Set(std::string_view section, std::string_view key, std::string_view value) {
-  section = TrimBlanks(section);
+  Section& s = FindOrAddSection(section);
   key = TrimBlanks(key);
-  Section* s = FindSection(section);
-  if (!s) {
-    sections_.push_back(Section{std::string(section), {}});
-    s = &sections_.back();
-  }
-  for (auto& line : s->lines) {
+  for (auto& line : s.lines) {
     if (line.hasValue && SameName(line.key, key)) {
       line.value = std::string(TrimBlanks(value));
       return;
     }
   }
-  s->lines.push_back(Line{std::string(key), std::string(TrimBlanks(value)), true});
+  s.lines.push_back(Line{std::string(key), std::string(TrimBlanks(value)), true});
+}
+
+void IniModel::ReplaceSection(std::string_view section,
+                              const std::vector<std::pair<std::string_view, std::string_view>>& entries) {
+  Section& s = FindOrAddSection(section);
+  s.lines.clear();
+  s.lines.reserve(entries.size());
+  for (const auto& [key, value] : entries)
+    s.lines.push_back(Line{std::string(TrimBlanks(key)), std::string(TrimBlanks(value)), true});
 }
 
 bool IniModel::RemoveKey(std::string_view section, std::string_view key) {

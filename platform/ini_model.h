@@ -1,10 +1,11 @@
 #pragma once
-// The text model behind the native INI engine: a file parsed into sections and
+// The text model behind the INI engine: a file parsed into sections and
 // lines, queried and edited with the rules of the Windows private-profile
 // functions (see platform/ini.h), and written back as a whole.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -23,6 +24,9 @@ class IniModel {
   std::vector<std::string> SectionNames() const;
 
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Replaces every line of the section (its comments too) by `entries`, each
+  // a trimmed key and value; a missing section is added at the end.
+  void ReplaceSection(std::string_view section, const std::vector<std::pair<std::string_view, std::string_view>>& entries);
   // Both return false when there was nothing to remove.
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
@@ -43,6 +47,7 @@ class IniModel {
     bool headed = true;  // false only for the lines before the first header
   };
   Section* FindSection(std::string_view name);
+  Section& FindOrAddSection(std::string_view name);
   const Section* FindSection(std::string_view name) const;
 
   std::vector<Section> sections_;  // the first may be the lines before any header

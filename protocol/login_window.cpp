@@ -78,7 +78,7 @@ StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld) {
 }
 
 void OnChatLoginComplete(ChatConnection& connection) {
-  const std::string room = CurrentRoom();
+  const std::string room = connection.session.wantedRoom();
   if (room.empty())
     WriteLine(connection.window, LineStyle::Text, "(you are not in any room)");
   else

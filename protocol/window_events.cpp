@@ -1,29 +1,16 @@
 #include "protocol/window_events.h"
 
-#include <map>
-#include <mutex>
-
+#include "platform/window_registry.h"
 #include "protocol/chat_connection.h"
 #include "protocol/socket_transport.h"
 
 namespace {
-std::mutex g_lock;
-std::map<platform::Window, ChatEvents*> g_receivers;
+WindowRegistry<ChatEvents> g_receivers;
 }  // namespace
 
-void SetWindowChatEvents(platform::Window window, ChatEvents* events) {
-  std::lock_guard<std::mutex> lock(g_lock);
-  if (events)
-    g_receivers[window] = events;
-  else
-    g_receivers.erase(window);
-}
+void SetWindowChatEvents(platform::Window window, ChatEvents* events) { g_receivers.Set(window, events); }
 
-ChatEvents* WindowChatEvents(platform::Window window) {
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto it = g_receivers.find(window);
-  return it == g_receivers.end() ? nullptr : it->second;
-}
+ChatEvents* WindowChatEvents(platform::Window window) { return g_receivers.Find(window); }
 
 bool OnWindowConnection(platform::Window window, const std::function<void(ChatConnection&)>& request) {
   ChatEvents* events = WindowChatEvents(window);

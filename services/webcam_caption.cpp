@@ -26,6 +26,7 @@ class UnaskingSources final : public MacroSources {
   std::string HostPatterns() const override { return inner_.HostPatterns(); }
   std::optional<std::string> ResolveHost(std::string_view host) override { return inner_.ResolveHost(host); }
   std::vector<Replacement> PersonalityEntries() const override { return inner_.PersonalityEntries(); }
+  void Notice(std::string_view text) override { inner_.Notice(text); }
 
  private:
   MacroSources& inner_;

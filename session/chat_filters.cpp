@@ -224,7 +224,22 @@ int ChatFilters::IgnoreUser(std::string_view name, int days, int how) {
   notices.Sound(kIgnoreSound);
   if (users) users->RemoveUser(name, false);
   notices.IgnoreCount(ignores_.Size());
+  // After the close's save the session may still be ending: its ignores are
+  // saved at once (with no box on the session thread).
+  if (Closing()) SaveNow();
   return (how & kIgnoreReport) && (how & kIgnoreAutomatic) ? 1 : 0;
+}
+
+void ChatFilters::BackIntoRoom(UserList& users, std::string_view name) {
+  users.RemoveUser(name, true);
+  users.AddUser(name, kArriveInitial | kArriveNoScreen);
+}
+
+bool ChatFilters::AddAccountIgnore(std::string_view name, int days) {
+  if (name.empty() || IsOwnName(name) || !ignores_.Add(name, ExpiryAfterDays(platform::UnixNow(), days))) return false;
+  if (UserList* users = users_.load()) users->RemoveUser(name, false);
+  Notices().IgnoreCount(ignores_.Size());
+  return true;
 }
 
 int ChatFilters::UnignoreUser(std::string_view name) {
@@ -232,8 +247,7 @@ int ChatFilters::UnignoreUser(std::string_view name) {
   if (ignores_.Remove(name)) result |= kUnignoredList;
   UserList* users = users_.load();
   if (users && users->IsKeptOut(name)) {
-    users->RemoveUser(name, true);
-    users->AddUser(name, kArriveInitial | kArriveNoScreen);
+    BackIntoRoom(*users, name);
     result |= kUnignoredRoom;
   }
   Notices().IgnoreCount(ignores_.Size());
@@ -243,6 +257,11 @@ int ChatFilters::UnignoreUser(std::string_view name) {
 void ChatFilters::RemoveAllIgnores() {
   ignores_.Clear();
   group_.Replace(NameSet());
+  // The room's members kept out for an ignore come back; an illegal name stays out.
+  if (UserList* users = users_.load()) {
+    for (const std::string& name : users->KeptOutNames())
+      if (!KeepsOut(name, IsBuddy(name))) BackIntoRoom(*users, name);
+  }
   SaveIgnores();
   Notices().IgnoreCount(0);
 }
@@ -262,24 +281,40 @@ bool ChatFilters::RefusesSaving() const {
   return saveRefused_;
 }
 
-bool ChatFilters::SaveIgnores() {
-  bool refused = false;
-  bool tell = false;
+ChatFilters::SaveResult ChatFilters::SaveNow() {
+  std::lock_guard<std::mutex> saving(saveLock_);
   {
     std::lock_guard<std::mutex> lock(lock_);
-    refused = saveRefused_;
-    if (refused && ignores_.Changed()) {
-      tell = !refusalTold_;
-      refusalTold_ = true;
+    if (saveRefused_) {
+      SaveResult result{!ignores_.Changed(), {}};
+      if (ignores_.Changed() && !refusalTold_) {
+        refusalTold_ = true;
+        result.message = kIgnoreFileKept + storage_.ExternalName();
+      }
+      return result;
     }
   }
-  if (refused) {
-    if (tell) platform::Ask(kIgnoreFileKept + storage_.ExternalName(), "Error");
-    return !ignores_.Changed();
+  if (SaveIgnoreList(storage_, ignores_) != IgnoreSave::Failed) return {true, {}};
+  return {false, "File open failed"};
+}
+
+bool ChatFilters::SaveIgnores() {
+  SaveResult result = SaveNow();
+  if (!result.message.empty()) platform::Ask(result.message, "Error");
+  return result.saved;
+}
+
+bool ChatFilters::CloseIgnores() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    closing_ = true;
   }
-  if (SaveIgnoreList(storage_, ignores_) != IgnoreSave::Failed) return true;
-  platform::Ask("File open failed", "Error");
-  return false;
+  return SaveIgnores();
+}
+
+bool ChatFilters::Closing() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return closing_;
 }
 
 bool ChatFilters::ReloadGroupIgnores(platform::Window window, const GroupIgnoreSources& sources, int days,

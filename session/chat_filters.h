@@ -150,10 +150,17 @@ class ChatFilters : public UserScreen {
   // The user's own name asks nothing but the spam-rules box. Returns 1 only
   // when an automatic, reported ignore was added, else 0.
   int IgnoreUser(std::string_view name, int days, int how);
+  // A name of the account's own ignore list (the login reply, on the login
+  // worker): added for `days` days without a report, a sound or a question
+  // (the user's own name is left out); it leaves the room's user list.
+  // True when it was added.
+  bool AddAccountIgnore(std::string_view name, int days);
   // Removes the name from the ignore list and from the room's ignored list
   // (back into the user list); returns the kUnignored bits.
   int UnignoreUser(std::string_view name);
-  // Empties the ignore list (Remove All) and saves it.
+  // Remove All: empties the ignore list and the group list, brings the room's
+  // members that were kept out for an ignore back into the user list (an
+  // illegal name stays out) and saves the list.
   void RemoveAllIgnores();
   IgnoreList& Ignores() { return ignores_; }
   GroupIgnoreList& GroupIgnores() { return group_; }
@@ -166,6 +173,10 @@ class ChatFilters : public UserScreen {
   // not be written; kIgnoreFileKept, once, while saving is refused); true
   // when nothing is left unsaved.
   bool SaveIgnores();
+  // The program is closing: saves as SaveIgnores does, and from now on every
+  // ignore that is added (the session thread may add some until it has
+  // ended) is saved at once, quietly.
+  bool CloseIgnores();
   // Saving is refused for this run (LoadIgnores).
   bool RefusesSaving() const;
   // Reloads the group list; its kept names leave the room's user list. It
@@ -189,6 +200,14 @@ class ChatFilters : public UserScreen {
     bool raw = false;
   };
   Snapshot Take() const;
+  struct SaveResult {
+    bool saved = false;    // nothing is left unsaved
+    std::string message;   // a box to show, if any
+  };
+  // Saves the list when it changed, one save at a time (saveLock_).
+  SaveResult SaveNow();
+  bool Closing() const;
+  static void BackIntoRoom(UserList& users, std::string_view name);
   bool IsOwnName(std::string_view name) const;
   bool IsBuddy(std::string_view name) const;
   void Drop(std::string_view text) const;
@@ -205,6 +224,9 @@ class ChatFilters : public UserScreen {
   FilterNotices& Notices() const;
   mutable FilterNotices quiet_;
 
+  // Held through a whole save and taken before any other lock, so that a
+  // later save never writes an older list over a newer one.
+  std::mutex saveLock_;
   mutable std::mutex lock_;  // the fields below
   SpamSettings settings_;
   std::string ownName_;
@@ -213,6 +235,7 @@ class ChatFilters : public UserScreen {
   bool raw_ = false;
   std::string why_;
   RepeatDetector repeats_;
+  bool closing_ = false;      // CloseIgnores was called
   bool saveRefused_ = false;  // the external file could not be read at load
   bool refusalTold_ = false;
   bool groupReloading_ = false;  // a reload of the group list runs (no lock is held while it does)

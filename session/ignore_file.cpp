@@ -71,8 +71,9 @@ std::vector<IgnoreEntry> ParseIgnoreFile(std::string_view content, uint32_t now)
 std::string FormatIgnoreFile(const std::vector<IgnoreEntry>& entries) {
   std::string content(kFileHeader);
   content += "\r\n";
-  for (size_t at = 0; at < entries.size(); ++at)
-    content += std::to_string(at) + "=" + FormatIgnoreEntry(entries[at]) + "\r\n";
+  size_t number = 0;
+  for (const IgnoreEntry& entry : entries)
+    if (IsListableName(entry.name)) content += std::to_string(number++) + "=" + FormatIgnoreEntry(entry) + "\r\n";
   content += "\r\n";
   return content;
 }

@@ -28,5 +28,6 @@ std::string FormatIgnoreEntry(const IgnoreEntry& entry);
 // with the header gives nothing.
 bool HasIgnoreFileHeader(std::string_view content);
 std::vector<IgnoreEntry> ParseIgnoreFile(std::string_view content, uint32_t now);
+// The entries whose names a list can hold (IsListableName), numbered from 0.
 std::string FormatIgnoreFile(const std::vector<IgnoreEntry>& entries);
 

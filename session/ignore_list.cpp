@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/string_list.h"
+#include "session/user_record.h"
 
 uint32_t Seconds32(int64_t now) { return static_cast<uint32_t>(std::clamp<int64_t>(now, 0, UINT32_MAX)); }
 
@@ -24,6 +25,7 @@ bool IgnoreList::Contains(std::string_view name) const {
 }
 
 bool IgnoreList::Add(std::string_view name, uint32_t expiry) {
+  if (!IsListableName(name)) return false;
   std::string folded = FoldedName(name);
   std::lock_guard<std::mutex> lock(lock_);
   if (index_.count(folded) != 0 || entries_.size() >= kMaxIgnoreEntries) return false;
@@ -56,7 +58,7 @@ void IgnoreList::Replace(std::vector<IgnoreEntry> entries) {
   index_.clear();
   for (IgnoreEntry& entry : entries) {
     if (entries_.size() >= kMaxIgnoreEntries) break;
-    if (index_.insert(FoldedName(entry.name)).second) entries_.push_back(std::move(entry));
+    if (IsListableName(entry.name) && index_.insert(FoldedName(entry.name)).second) entries_.push_back(std::move(entry));
   }
   changed_ = false;
 }

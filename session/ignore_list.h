@@ -37,15 +37,17 @@ class IgnoreList {
   IgnoreList& operator=(const IgnoreList&) = delete;
 
   bool Contains(std::string_view name) const;
-  // Appends an entry unless the name is there already or the list is full;
-  // true (and the list changed) when it was added.
+  // Appends an entry unless the name is there already, the list is full or
+  // the name is one a list cannot hold (IsListableName: empty, over 32 bytes,
+  // a line break or other control byte, which would break the file it is
+  // saved to); true (and the list changed) when it was added.
   bool Add(std::string_view name, uint32_t expiry);
   // Removes the name; true (and the list changed) when it was there.
   bool Remove(std::string_view name);
   // Empties the list (changed when it held anything).
   void Clear();
-  // Replaces the entries (loading): duplicates after the first are skipped;
-  // the changed-flag is cleared.
+  // Replaces the entries (loading): duplicates after the first and names Add
+  // refuses are skipped; the changed-flag is cleared.
   void Replace(std::vector<IgnoreEntry> entries);
   size_t Size() const;
   std::vector<IgnoreEntry> Entries() const;

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/numbers.h"
 #include "platform/files.h"
+#include "session/user_record.h"
 
 namespace {
 
@@ -11,25 +12,21 @@ bool ReadExternalFlag(IgnoreStorage& storage) {
   return value && ParseHex(value->c_str()) == 1;
 }
 
-// The settings-file form: each key overwritten in order, then the surplus keys
-// removed from the end, so the section never has a gap before an old entry.
-bool SaveInternal(IgnoreStorage& storage, const std::vector<IgnoreEntry>& entries) {
-  for (size_t at = 0; at < entries.size(); ++at)
-    if (!storage.WriteKey(std::to_string(at), FormatIgnoreEntry(entries[at]).c_str())) return false;
-  size_t stored = entries.size();
-  while (storage.ReadKey(std::to_string(stored))) ++stored;
-  while (stored > entries.size())
-    if (!storage.WriteKey(std::to_string(--stored), nullptr)) return false;
-  return storage.WriteKey(kIgnoreExternalKey, "0");
+std::vector<IgnoreEntry> Storable(std::vector<IgnoreEntry> entries) {
+  std::erase_if(entries, [](const IgnoreEntry& entry) { return !IsListableName(entry.name); });
+  return entries;
 }
 
-// The external form: the file first, then the flag, then the old keys go.
+// The settings-file form: `external` = 0 and the entries, the section in one write.
+bool SaveInternal(IgnoreStorage& storage, const std::vector<IgnoreEntry>& entries) {
+  std::vector<platform::IniEntry> section = {{kIgnoreExternalKey, "0"}};
+  for (size_t at = 0; at < entries.size(); ++at) section.push_back({std::to_string(at), FormatIgnoreEntry(entries[at])});
+  return storage.WriteSection(section);
+}
+
+// The external form: the file first, then the section holding `external` = 1 alone.
 bool SaveExternal(IgnoreStorage& storage, const std::vector<IgnoreEntry>& entries) {
-  if (!storage.WriteExternal(FormatIgnoreFile(entries))) return false;
-  if (!storage.WriteKey(kIgnoreExternalKey, "1")) return false;
-  for (size_t key = 0; storage.ReadKey(std::to_string(key)); ++key)
-    if (!storage.WriteKey(std::to_string(key), nullptr)) return false;
-  return true;
+  return storage.WriteExternal(FormatIgnoreFile(entries)) && storage.WriteSection({{kIgnoreExternalKey, "1"}});
 }
 
 }  // namespace
@@ -42,8 +39,8 @@ std::optional<std::string> SettingsIgnoreStorage::ReadKey(const std::string& key
   return ini.ReadString(kIgnoreSection, key.c_str(), "", 1024);
 }
 
-bool SettingsIgnoreStorage::WriteKey(const std::string& key, const char* value) {
-  return IniFile(iniPath_).WriteString(kIgnoreSection, key.c_str(), value);
+bool SettingsIgnoreStorage::WriteSection(const std::vector<platform::IniEntry>& entries) {
+  return IniFile(iniPath_).WriteSection(kIgnoreSection, entries);
 }
 
 std::optional<std::string> SettingsIgnoreStorage::ReadExternal() {
@@ -78,7 +75,7 @@ IgnoreLoad LoadIgnoreList(IgnoreStorage& storage, IgnoreList& list, uint32_t now
 
 IgnoreSave SaveIgnoreList(IgnoreStorage& storage, IgnoreList& list) {
   if (!list.Changed()) return IgnoreSave::Unchanged;
-  std::vector<IgnoreEntry> entries = list.TakeForSave();
+  std::vector<IgnoreEntry> entries = Storable(list.TakeForSave());
   bool external = entries.size() >= kExternalIgnoreSize || ReadExternalFlag(storage);
   bool saved = external ? SaveExternal(storage, entries) : SaveInternal(storage, entries);
   if (!saved) {

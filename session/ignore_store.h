@@ -6,17 +6,19 @@
 // CORVELLE.INI), whose bytes are "[Ignore]\r\n", one "%d=name,0x%08x\r\n" a
 // line, and a final "\r\n".
 //
-// Saving never loses the list: the external file is written to a temporary
-// file and renamed over the old one, and is complete before the settings say
-// `external`; in the settings file each key is overwritten in turn and the
-// surplus ones are removed last, so that whenever a write fails every entry
-// of the previous list that is still wanted can be read back.
+// Saving never loses the list: the external file is written to a new file
+// that replaces the old one, and is complete before the settings say
+// `external`; the [Ignore] section is written whole in one write. Whenever a
+// write fails, every entry of the previous list can be read back. A name that
+// a list cannot hold (IsListableName: a line break or other control byte, too
+// long) is never written.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ini.h"
 #include "session/ignore_file.h"
 #include "session/ignore_list.h"
 
@@ -33,8 +35,9 @@ class IgnoreStorage {
   virtual ~IgnoreStorage() = default;
   // [Ignore] key, or nothing when it is missing.
   virtual std::optional<std::string> ReadKey(const std::string& key) = 0;
-  // Sets [Ignore] key; nullptr deletes it. False when the file could not be written.
-  virtual bool WriteKey(const std::string& key, const char* value) = 0;
+  // Replaces the whole [Ignore] section by `entries` in one write. False when
+  // the file could not be written (and then it is as it was).
+  virtual bool WriteSection(const std::vector<platform::IniEntry>& entries) = 0;
   // The external file's content (at most kIgnoreFileLimit + 1 bytes, so that
   // a longer file shows), or nothing when it cannot be read.
   virtual std::optional<std::string> ReadExternal() = 0;
@@ -51,7 +54,7 @@ class SettingsIgnoreStorage : public IgnoreStorage {
  public:
   SettingsIgnoreStorage();
   std::optional<std::string> ReadKey(const std::string& key) override;
-  bool WriteKey(const std::string& key, const char* value) override;
+  bool WriteSection(const std::vector<platform::IniEntry>& entries) override;
   std::optional<std::string> ReadExternal() override;
   bool ExternalExists() override;
   std::string ExternalName() const override { return externalPath_; }

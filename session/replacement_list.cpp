@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ini_escape.h"
 #include "core/settings.h"
 #include "core/strings.h"
 #include "session/markup_escapes.h"
@@ -25,6 +26,12 @@ bool ContainsAny(std::string_view name, std::span<const Replacement> entries) {
 }
 
 std::string Cut(std::string_view text, size_t limit) { return std::string(text.substr(0, limit)); }
+
+bool IsTag(std::string_view name) {
+  for (const TagEscape& tag : OutgoingTagTable())
+    if (tag.tag == name) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -171,26 +178,16 @@ bool ReplacementList::Load(const IniFile& ini) {
 }
 
 bool ReplacementList::Save(const IniFile& ini) {
-  // Each pair is overwritten in turn and the surplus pairs go from the end,
-  // so a failure part-way leaves the previous list readable; the list in
-  // memory stays as it is either way.
-  std::vector<Replacement> entries = Entries();
+  // The section is written whole in one write: a failure leaves the previous
+  // one as it was. Every entry the list holds is written but the tag table,
+  // which every load builds in first.
+  std::vector<platform::IniEntry> section = {{"Virgin", "0x0"}};
   int number = 0;
-  for (const Replacement& entry : entries) {
-    if (ProtectionOf(entry.name) == Protection::WriteProtected) continue;
-    std::string nameKey = "Nam" + std::to_string(number), valueKey = "Val" + std::to_string(number);
-    if (!ini.WriteEscaped(kSection, nameKey.c_str(), entry.name) ||
-        !ini.WriteEscaped(kSection, valueKey.c_str(), entry.value))
-      return false;
-    ++number;
+  for (const Replacement& entry : Entries()) {
+    if (IsTag(entry.name)) continue;
+    const std::string n = std::to_string(number++);
+    section.push_back({"Nam" + n, EscapeIniValue(entry.name)});
+    section.push_back({"Val" + n, EscapeIniValue(entry.value)});
   }
-  int stored = number;
-  while (!ini.ReadString(kSection, ("Nam" + std::to_string(stored)).c_str(), "", 8).empty()) ++stored;
-  while (stored > number) {
-    --stored;
-    if (!ini.DeleteKey(kSection, ("Nam" + std::to_string(stored)).c_str()) ||
-        !ini.DeleteKey(kSection, ("Val" + std::to_string(stored)).c_str()))
-      return false;
-  }
-  return ini.WriteInt(kSection, "Virgin", 0);
+  return ini.WriteSection(kSection, section);
 }

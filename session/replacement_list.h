@@ -79,8 +79,9 @@ class ReplacementList {
   // list is full; false then (ReplacementsTooManyText says so), true when
   // every saved pair was read.
   bool Load(const IniFile& ini);
-  // Writes `Virgin`=0 and every entry but the tags as "Nam%d"/"Val%d" from 0
-  // (values escaped), then removes the stored pairs beyond them.
+  // Replaces [Replacement] in one write by `Virgin`=0 and every entry but the
+  // tag table as "Nam%d"/"Val%d" from 0 (escaped), so whatever Load took is
+  // kept, and a failed save leaves the previous section whole.
   bool Save(const IniFile& ini);
 
  private:

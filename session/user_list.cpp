@@ -108,7 +108,9 @@ void UserList::TellMarquee(const std::string& text) const {
 
 bool UserList::Admits(std::string_view name) {
   if (name.empty()) return false;
-  if (name.size() <= kMaxUserName) return true;
+  // A control byte (a line break, say) is refused quietly: such a name could
+  // reach the ignore list and break the file it is saved to.
+  if (name.size() <= kMaxUserName) return IsListableName(name);
   ListNotices* notices;
   {
     std::lock_guard<std::mutex> guard(lock_);

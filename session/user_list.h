@@ -93,12 +93,12 @@ class UserList {
   // kArriveInitial (and kArriveBuddy for buddies) as AddUser does, and tells
   // the view once. Returns the number of rows. Over-long names are refused
   // with their line, as in AddUser; a name listed twice gets one row (with
-  // the webcam state of its last entry); members past kMaxRoomUsers are not
-  // added.
+  // the webcam state of its last entry); members past kMaxRoomUsers and
+  // names AddUser refuses are not added.
   int EnterRoom(const std::vector<RoomMember>& members);
-  // An arrival (or a speaker without a row). An empty name is refused; a name
-  // of 33 or more characters is refused with "*** Received a really long user
-  // name!!-->%s". A name in the room's ignored list is kept out. Unless
+  // An arrival (or a speaker without a row). An empty name and a name with a
+  // control byte (IsListableName) are refused; a name of 33 or more
+  // characters is refused with "*** Received a really long user name!!-->%s". A name in the room's ignored list is kept out. Unless
   // kArriveNoScreen is given, a name the screen keeps out goes to the ignored
   // list (leaving its row, if it had one). Otherwise a missing row is inserted with a fresh record (arrivedAt
   // now, onlineShownSince now with kArriveTimeKnown), and its arrival is
@@ -173,7 +173,7 @@ class UserList {
   // With lock_ held: the row part of AddUser after screening. Appends the
   // marquee text to `announce` when the arrival is announced.
   AddResult AddRow(std::string_view name, unsigned flags, bool buddy, std::string* announce);
-  bool Admits(std::string_view name);  // false (with its line) for empty / over-long names
+  bool Admits(std::string_view name);  // false for names AddUser refuses (with its line when over-long)
   void Changed() const;
   void TellMarquee(const std::string& text) const;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/win32/guarded_procedure.h"
 #include "session/name_completion.h"
 
 namespace {
@@ -115,7 +116,7 @@ void OpenPopup(Box& b, const Completion& c) {
   SetWindowPos(b.popup, HWND_TOPMOST, corner.x, corner.y, 160, height, SWP_NOACTIVATE);
   SetWindowLongPtrA(b.popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&b));
   b.popupProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(b.popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PopupProc)));
+      SetWindowLongPtrA(b.popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedProcedure<PopupProc>)));
   ShowWindow(b.popup, SW_SHOW);
   SetFocus(b.popup);
 }
@@ -186,7 +187,7 @@ bool AttachNameCompletion(HWND box, const NameSources* sources, bool inputLine) 
   b->sources = sources;
   b->inputLine = inputLine;
   SetPropA(edit, kProperty, b);
-  b->editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+  b->editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedProcedure<EditProc>)));
   return true;
 }
 

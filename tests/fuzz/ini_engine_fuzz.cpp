@@ -1,9 +1,10 @@
-// The native INI engine over any file. Reading a value, the key or section
+// The INI engine over any file. Reading a value, the key or section
 // names, or a whole section into a buffer of any capacity stays inside the
 // buffer, terminates it and returns a length the buffer holds (a cut list ends
 // in two zeros); what the engine reads is what its text model finds; the model
 // writes out a text that parses back to the same text; and a key set in the
-// model is found again, also after a write-out.
+// model is found again, also after a write-out; a text the file cannot hold is
+// refused, leaving the file as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -41,6 +42,14 @@ std::string Storable(std::string text, const char* forbidden) {
   for (char c : text)
     if (c != '\r' && c != '\n' && c != '"' && c != '\'' && c != '\0' && !std::strchr(forbidden, c)) out += c;
   return std::string(platform::TrimBlanks(out));
+}
+
+// A text that would break the file if written: a line break anywhere, ']' in
+// the section name, '=' in the key or a key that would read as a header or comment.
+bool Breaks(const std::string& section, const std::string& key, const std::string& value) {
+  const std::string_view k = platform::TrimBlanks(key);
+  return (section + key + value).find_first_of("\r\n") != std::string::npos || section.find(']') != std::string::npos ||
+         k.find('=') != std::string_view::npos || (!k.empty() && (k[0] == '[' || k[0] == ';'));
 }
 
 }  // namespace
@@ -84,6 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::IniModel reread(model.Text());
     auto again = reread.Find(s, k);
     if (!again || *again != v) std::abort();
+  }
+  // Such a text is refused and the file stays as it was.
+  const std::string cs(section.c_str()), ck(key.c_str()), cv(value.c_str());
+  if (Breaks(cs, ck, cv)) {
+    if (platform::IniWrite(cs.c_str(), ck.c_str(), cv.c_str(), path)) std::abort();
+    if (platform::IniWriteSection(cs.c_str(), {{ck, cv}}, path)) std::abort();
+    if (platform::ReadWholeFile(path) != file) std::abort();
   }
   return 0;
 }

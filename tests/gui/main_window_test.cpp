@@ -28,6 +28,7 @@
 #include "ui/commands.h"
 #include "ui/win32/chat_display.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/main_window_state.h"
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 
@@ -251,6 +252,48 @@ TEST_F(MainWindowTest, MemoryRunningOutWhileTheWindowIsMadeFailsStartUp) {
   Open();
   ASSERT_TRUE(IsWindow(window_));
   EXPECT_EQ(MainWindowHandle(), window_);
+}
+
+// Memory running out while the window or one of its panes handles a message
+// ends that message, not the program: the exception never unwinds into the
+// system's code (which ends the program), and the window goes on working.
+TEST_F(MainWindowTest, MemoryRunningOutInAMessageEndsOnlyThatMessage) {
+  Open();
+  MainState()->graph->model.users.EnterRoom({{"sunny_dee"}, {"nightowl"}, {"captain_nemo2001"}});
+  Pump(50);
+  const std::string line = "a line from another program, long enough to be allocated";
+  COPYDATASTRUCT data{RegisterWindowMessageA("WM_Corvelle"), static_cast<DWORD>(line.size() + 1),
+                      const_cast<char*>(line.c_str())};
+  HWND input = FindWindowExA(Item(IDC_INPUT_LINE), nullptr, "Edit", nullptr);
+  const struct {
+    const char* name;
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  } rows[] = {
+      {"the main window: text from another program", window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)},
+      {"the user-list pane: its refresh", Item(IDC_USER_LIST), WM_USER + 1, 0, 0},
+      {"the input line: name completion", input, WM_KEYUP, VK_RIGHT, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.window, nullptr);
+    SetWindowTextA(input, "a long line that ends with the name sunny");
+    SendMessageA(input, EM_SETSEL, 41, 41);
+    const long before = AllocationsMade();
+    SendMessageA(row.window, row.message, row.wParam, row.lParam);
+    ASSERT_GT(AllocationsMade(), before) << "the message allocates";
+    SetWindowTextA(input, "a long line that ends with the name sunny");
+    SendMessageA(input, EM_SETSEL, 41, 41);
+    FailAllocationAfter(1);
+    SendMessageA(row.window, row.message, row.wParam, row.lParam);
+    StopFailingAllocations();
+    EXPECT_TRUE(IsWindow(window_));
+  }
+  SetWindowTextA(input, "");
+  Type("typed after the shortage");
+  EXPECT_TRUE(DisplayShows("typed after the shortage")) << DisplayText();
 }
 
 TEST_F(MainWindowTest, CopyDataWithTheRegisteredIdentifierIsTakenAsTyped) {

@@ -93,16 +93,6 @@ std::string MemoryDisplay::Content(bool rtf) {
   return RunsToRtf(runs);
 }
 
-void MemoryDisplay::Load(std::string_view data, bool rtf) {
-  CharFormat plain;
-  plain.SetFace("System");
-  std::vector<DisplayRun> runs = rtf ? RtfToRuns(data) : TextToRuns(data, plain);
-  std::lock_guard<std::mutex> lock(lock_);
-  runs_.clear();
-  keeper_.Clear();
-  for (const DisplayRun& run : runs) Append(run);
-}
-
 std::string MemoryDisplay::Text() const {
   std::lock_guard<std::mutex> lock(lock_);
   std::string text;

@@ -27,7 +27,6 @@ class MemoryDisplay : public Display {
   void Clear() override;
   void ScrollToEnd() override;
   std::string Content(bool rtf) override;
-  void Load(std::string_view data, bool rtf) override;
 
   // All text written so far, in order.
   std::string Text() const;

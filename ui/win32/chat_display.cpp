@@ -43,7 +43,6 @@ bool IsContrastDisplay(int id) { return id == kMainDisplayId || id == 1021 || id
 struct StreamState {
   std::string data;
   size_t position = 0;
-  HWND pump = nullptr;
 };
 
 DWORD CALLBACK StreamOutCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
@@ -59,7 +58,6 @@ DWORD CALLBACK StreamInCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LON
   std::copy_n(state->data.data() + state->position, n, buffer);
   state->position += n;
   *done = static_cast<LONG>(n);
-  if (state->pump) PumpMessages(state->pump);  // keeps the window responsive while a long file streams in
   return 0;
 }
 
@@ -89,7 +87,6 @@ class ControlDisplay : public Display, private PacedControl {
   void BeginBatch() override { pacing_.BeginBatch(); }
   void EndBatch() override { pacing_.EndBatch(); }
   std::string Content(bool rtf) override;
-  void Load(std::string_view data, bool rtf) override;
   void SetBackground(uint32_t colour) override {
     Display::SetBackground(colour);
     if (HWND control = control_; control && kind_ != DisplayKind::PlainEdit)
@@ -147,7 +144,6 @@ class ControlDisplay : public Display, private PacedControl {
   bool Rich() const { return kind_ != DisplayKind::PlainEdit; }
   LONG TextLength() const;
   std::string TextRange(LONG from, LONG to) const;
-  void ApplyFormat(const CharFormat& format, WPARAM scope = SCF_SELECTION);
   void MoveCaretToEnd();
   void InsertText(const DisplayRun& run);
   void InsertRich(const std::vector<DisplayRun>& runs);
@@ -198,30 +194,6 @@ std::string ControlDisplay::TextRange(LONG from, LONG to) const {
   LRESULT n = SendMessageA(control_, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
   text.resize(static_cast<size_t>(std::max<LRESULT>(0, n)));
   return text;
-}
-
-void ControlDisplay::ApplyFormat(const CharFormat& f, WPARAM scope) {
-  CHARFORMAT2A cf{};
-  cf.cbSize = kind_ == DisplayKind::RichEdit1 ? sizeof(CHARFORMATA) : sizeof(CHARFORMAT2A);
-  cf.dwMask = CFM_FACE | CFM_SIZE | CFM_OFFSET | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
-              CFM_STRIKEOUT | CFM_PROTECTED;
-  cf.dwEffects = (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) | (f.underline ? CFE_UNDERLINE : 0) |
-                 (f.strikeout ? CFE_STRIKEOUT : 0) | (f.protect ? CFE_PROTECTED : 0) |
-                 (f.autoColour ? CFE_AUTOCOLOR : 0);
-  cf.yHeight = f.height;
-  cf.yOffset = f.offset;
-  cf.crTextColor = f.colour;
-  cf.bCharSet = f.charset;
-  cf.bPitchAndFamily = f.pitchAndFamily;
-  lstrcpynA(cf.szFaceName, f.face, LF_FACESIZE);
-  if (kind_ != DisplayKind::RichEdit1) {
-    cf.dwMask |= CFM_BACKCOLOR | CFM_SUPERSCRIPT;
-    cf.dwEffects |= (f.autoBackground ? CFE_AUTOBACKCOLOR : 0) | (f.superscript ? CFE_SUPERSCRIPT : 0);
-    cf.crBackColor = f.background;
-  } else if (f.superscript) {
-    cf.yOffset = f.height / 3;
-  }
-  SendMessageA(control_, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&cf));
 }
 
 // The caret to the end of the text.
@@ -487,35 +459,6 @@ std::string ControlDisplay::Content(bool rtf) {
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamOutCallback};
   SendMessageA(control, EM_STREAMOUT, rtf ? SF_RTFNOOBJS : SF_TEXT, reinterpret_cast<LPARAM>(&stream));
   return state.data;
-}
-
-void ControlDisplay::Load(std::string_view data, bool rtf) {
-  HWND control = control_;
-  if (!control) return;
-  ResetLines();
-  if (!Rich()) {
-    std::string text;
-    if (rtf)
-      for (const DisplayRun& run : RtfToRuns(data)) text += run.text;
-    else
-      text.assign(data);
-    SetWindowTextA(control, text.c_str());
-    ForgetUndo();
-    pacing_.MarkChanged();
-    return;
-  }
-  // A file's text takes only its own formats, not those of what was shown before.
-  SetWindowTextA(control, "");
-  SendMessageA(control, EM_SETSEL, 0, 0);
-  ApplyFormat(CharFormat{}, SCF_DEFAULT);
-  ApplyFormat(CharFormat{}, SCF_SELECTION);
-  StreamState state;
-  state.data.assign(data);
-  state.pump = GetParent(control);
-  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&state), 0, StreamInCallback};
-  SendMessageA(control, EM_STREAMIN, rtf ? SF_RTF : SF_TEXT, reinterpret_cast<LPARAM>(&stream));
-  ForgetUndo();
-  pacing_.MarkChanged();
 }
 
 // ---- The control's procedure ----

@@ -3,6 +3,8 @@
 // come later never pretend to work.
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/app_record.h"
@@ -120,10 +122,13 @@ void ConnectLoginPanels(MainWindowState& s) {
     if (OnLoginCommand(s.window, s.commandCode) == LoginCommandAction::ShowLoginPanel) ShowLoginPanel(s.window);
   });
   c.Set(kCmdChat, [&s] {
-    if (OnChatCommand() == ChatCommandAction::ShowLoginPanel)
+    if (OnChatCommand() == ChatCommandAction::ShowLoginPanel) {
       ShowLoginPanel(s.window);
-    else
-      ShowChatPanel(s.window);
+      return;
+    }
+    // The start room chosen in the panel is the room the user asks for.
+    const std::shared_ptr<ProgramGraph> graph = s.graph;
+    ShowChatPanel(s.window, [graph](const std::string& room) { graph->joins.Join(room); });
   });
   c.Set(kCmdAutoConnect, [] { SetAutoConnect(App().options.AutoConnect == 0); },
         [] { return App().options.AutoConnect != 0; });
@@ -176,8 +181,16 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdMedButton, [&s] { SetNoiseFilterLevel(s, 2); });
   c.Set(kCmdMaxButton, [&s] { SetNoiseFilterLevel(s, 3); });
   c.Set(kCmdGroupIgnore, [&s] { OpenGroupIgnoreDialog(s); });
-  c.Set(kCmdReplacements, [&s] { ShowReplacements(s.window, *s.replacements, MainIni()); });
-  c.Set(kCmdBlender, [&s] { ShowBlender(s.window, *s.blend, MainIni(), ChatName()); });
+  c.Set(kCmdReplacements, [&s] {
+    const std::shared_ptr<ProgramGraph> graph = s.graph;
+    ShowReplacements(s.window, graph->replacements, graph->settings);
+  });
+  c.Set(kCmdBlender, [&s] {
+    const std::shared_ptr<ProgramGraph> graph = s.graph;
+    ShowBlender(s.window, graph->blend, graph->settings, ChatName());
+  });
+  c.Set(kCmdRoomButton, [&s] { AskForRoom(s); });
+  c.Set(kCmdJoinRoom, [&s] { AskForRoom(s); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
   c.Set(kCmdFileSharing, [&s] { s.http->OpenWindow(); }, [&s] { return s.http->Server().Settings().access; });
   // The "Face" button (Ctrl+S) pops up the smiley face menu, which is offered
@@ -194,7 +207,17 @@ void InstallMainCommands(MainWindowState& s) {
 void OnChatLoginCompleted(MainWindowState& s) {
   ProgramChatSession().connectionState = kConnectionLoggedIn;
   ChatNameChanged(s);
-  OnChatLoginComplete(s.window);
+  s.graph->joins.JoinAfterLogin();
+}
+
+void AskForRoom(MainWindowState& s) {
+  const std::shared_ptr<ProgramGraph> graph = s.graph;
+  std::optional<std::string> room = graph->questions.AskText("Room to join:", "Join a Room", CurrentRoom());
+  if (!room || room->empty()) return;
+  if (graph->joins.Join(room->substr(0, kMaxJoinText)) != JoinResult::NotConnected) return;
+  // Not connected: the chat starts (or the login opens) and joins the room after its login.
+  HWND window = static_cast<HWND>(graph->window);
+  StartMainChat(window, [window] { PostMessageA(window, WM_COMMAND, kCmdLogin, 0); });
 }
 
 void StartChatConnection(MainWindowState& s) {

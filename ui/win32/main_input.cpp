@@ -4,6 +4,7 @@
 // collaborators that belong to the window.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "core/display.h"
@@ -74,15 +75,19 @@ class WindowFeedback final : public LineFeedback {
 
 }  // namespace
 
+// Over the graph's parts: the window destroys the route before it lets the
+// graph go.
 struct MainLineRoute {
   explicit MainLineRoute(MainWindowState& s)
-      : settings(ReadCustomColour(), [&s] { return s.surroundings && s.surroundings->AnonymousMode(); }),
+      : settings(ReadCustomColour(), [&graph = *s.graph] { return graph.modes.anonymous.load(); }),
         sender(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }),
         history(GetDlgItem(s.window, IDC_INPUT_LINE)),
         feedback(s.window),
-        router({commands, emotes, away, settings, MacrosForComposer(*s.replacements, *s.macroSources), *s.blend,
-                sender, history, feedback}) {
-    RegisterFilterCommands(commands, *s.filters, [&s] { ShowWhyWindow(s.window, *s.filters); });
+        router({commands, emotes, away, settings, s.graph->Macros(), s.graph->blend, sender, history, feedback}) {
+    RegisterFilterCommands(commands, s.graph->filters, [&s] {
+      const std::shared_ptr<ProgramGraph> graph = s.graph;  // the why window is modal
+      ShowWhyWindow(s.window, graph->filters);
+    });
   }
 
   CommandTable commands;

@@ -7,6 +7,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/app_record.h"
 #include "core/clock_text.h"
@@ -16,6 +17,7 @@
 #include "core/shared_settings.h"
 #include "core/startup_settings.h"
 #include "core/status_line.h"
+#include "core/win32/guarded_procedure.h"
 #include "core/win32/placement_win32.h"
 #include "net/connection_slots.h"
 #include "net/net_activity.h"
@@ -37,6 +39,7 @@
 #include "protocol/login_window.h"
 #include "ui/win32/chat_display.h"
 #include "ui/win32/display_picture.h"
+#include "ui/win32/desktop_surface.h"
 #include "ui/win32/display_startup.h"
 #include "ui/win32/login_panels.h"
 #include "ui/win32/main_menu_win32.h"
@@ -45,9 +48,9 @@
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
-#include "session/filtering_surroundings.h"
 #include "services/webcam_caption.h"
 #include "services/win32/http_service.h"
+#include "session/win32/buddy_window.h"
 #include "session/win32/user_list_control.h"
 #include "ui/win32/tray_icon.h"
 
@@ -60,6 +63,13 @@ namespace {
 
 MainWindowState* g_state = nullptr;
 bool g_workersOutlived = false;
+
+// A graph that workers may still use when its window goes: kept until the
+// process ends.
+void KeepToTheEnd(std::shared_ptr<ProgramGraph> graph) {
+  static auto* kept = new std::vector<std::shared_ptr<ProgramGraph>>();
+  kept->push_back(std::move(graph));
+}
 UINT g_wheelMessage = 0;
 
 // The colours of the colour list, in order.
@@ -72,6 +82,9 @@ struct ColourButton {
 };
 constexpr ColourButton kColourButtons[] = {
     {IDC_BOLD, "Bold"}, {IDC_ITALIC, "Italic"}, {IDC_UNDERLINE, "Underline"}, {IDC_COLOR, "Color"}, {IDC_FADE, "Fade"}};
+
+// How long the close waits for a dialog it asked to end.
+constexpr UINT kDialogEndPeriodMs = 100;
 
 struct InitParams {
   int showState;
@@ -143,7 +156,7 @@ void StartRecurringTimers(MainWindowState& s) {
 
 void SaveKeysAtClose(MainWindowState& s) {
   SaveColourButtons(s.window);
-  SaveChatFilters(s);
+  s.graph->SaveAtClose();
   WriteIniInt("Options", "Zoom", App().options.Zoom);
   SavePlacement(s.window, "Main");
   const Options& o = App().options;
@@ -160,13 +173,14 @@ void SaveKeysAtClose(MainWindowState& s) {
 }
 
 bool SendMainEventMacro(MainWindowState& s, MacroEvent event) {
-  return SendWindowEventMacro(s.window, event, s.surroundings->AnonymousMode(), *s.replacements, *s.macroSources);
+  ProgramGraph& graph = *s.graph;
+  return SendWindowEventMacro(s.window, event, graph.modes.anonymous.load(), graph.replacements, graph.macroSources);
 }
 
 std::unique_ptr<CloseSequence> MakeCloseSequence(MainWindowState& s) {
   CloseActions actions;
   actions.quitting = [&s] {
-    if (s.model->room.InRoom()) SendMainEventMacro(s, MacroEvent::Quit);
+    if (s.graph->model.room.InRoom()) SendMainEventMacro(s, MacroEvent::Quit);
   };
   actions.stopChat = [&s] { return StopChat(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }); };
   actions.firstPass = [&s] {
@@ -190,23 +204,14 @@ BOOL OnInit(HWND window, const InitParams& params) {
   App().mainWindow = window;
   platform::SetAskOwner(window);
   AttachConnectionSlots(window);
-  CreateChatFilters(s);
-  s.surroundings = new FilteringSurroundings(*s.filters);
-  s.model = new ChatRoomModel();
-  s.client = new ChatClient(window, *s.surroundings, *s.model);
-  AttachChatFilters(s);
-  s.replacements = new ReplacementList();
-  const bool replacementsWhole = s.replacements->Load(MainIni());
-  s.blend = new UserBlend();
-  s.blend->Load(MainIni());
-  s.blend->SetRules({true, true, App().options.UseCodePage != 0});
-  s.macroSources = CreateMacroSources(s);
-  s.http = new HttpService(window, [&s] {
-    return WebcamCaption(*s.replacements, *s.macroSources, s.surroundings->AnonymousMode());
+  s.graph = ProgramGraph::Build(DesktopSurface(window));
+  ProgramGraph& graph = *s.graph;
+  s.http = new HttpService(window, [&graph] {
+    return WebcamCaption(graph.replacements, graph.macroSources, graph.client.AnonymousMode());
   });
-  s.joinSubscription = s.client->joinsCompleted().Subscribe(
+  s.joinSubscription = s.graph->client.joinsCompleted().Subscribe(
       [&s](const std::string&) { SendMainEventMacro(s, MacroEvent::Enter); });
-  SetWindowChatEvents(window, s.client);
+  s.buddyTitleSubscription = s.graph->buddyTitles().Subscribe([](std::string_view) { RetitleBuddyWindow(ChatName()); });
   s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_CORVELLE));
@@ -215,7 +220,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ReadColourButtons(window);
 
   std::string welcome = ReadStartupSettings();
-  StartGroupIgnoreAutoload(s);
+  s.graph->StartGroupIgnoreAutoload();
   ResolveLaySeqSetting();
   App().options.LineSpace = LineSpaceSetting(App().options.LineSpace);
   if (!CreateUserListPane(s)) {
@@ -257,7 +262,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
     ShowWindow(window, PlaceWindow(window, params.showState));
     LayOutPanes(s);
     ChatPrint(window, LineStyle::Text, welcome + "\r\n");
-    if (!replacementsWhole) ChatPrint(window, LineStyle::Error, ReplacementsTooManyText() + "\r\n");
+    if (s.graph->ReplacementsCut()) ChatPrint(window, LineStyle::Error, ReplacementsTooManyText() + "\r\n");
     SetFocus(GetDlgItem(window, IDC_INPUT_LINE));
     ScrollDisplayToEnd(s.display);
     RunStartupLogin(window, GetKeyState(VK_CONTROL) < 0);
@@ -276,7 +281,41 @@ void ReportStillBusy(const std::vector<std::string>& busy) {
   OutputDebugStringA((text + "\n").c_str());
 }
 
+// Ends the modal dialogs the window owns (the ignore dialog, the spam
+// dialog, a question box, ...) as their Cancel does: each saves what it holds
+// as when the user closes it. True while one runs (the window is disabled
+// then).
+struct DialogSearch {
+  HWND owner;
+  bool found;
+};
+
+BOOL CALLBACK EndOwnedDialog(HWND candidate, LPARAM data) {
+  auto* search = reinterpret_cast<DialogSearch*>(data);
+  char cls[16] = {};
+  GetClassNameA(candidate, cls, sizeof cls);
+  if (GetWindow(candidate, GW_OWNER) == search->owner && IsWindowEnabled(candidate) && lstrcmpA(cls, "#32770") == 0) {
+    search->found = true;
+    PostMessageA(candidate, WM_COMMAND, IDCANCEL, 0);
+  }
+  return TRUE;
+}
+
+bool EndOwnedDialogs(HWND window) {
+  if (IsWindowEnabled(window)) return false;
+  DialogSearch search{window, false};
+  EnumThreadWindows(GetCurrentThreadId(), EndOwnedDialog, reinterpret_cast<LPARAM>(&search));
+  // A disabled window whose dialog could not be found waits no longer.
+  return search.found;
+}
+
 void OnClose(MainWindowState& s) {
+  // The window goes only after its dialogs: a dialog open over it (the close
+  // may come from the tray) ends first, and the close comes again.
+  if (EndOwnedDialogs(s.window)) {
+    SetTimer(s.window, kTimerClose, kDialogEndPeriodMs, nullptr);
+    return;
+  }
   CloseDecision decision = s.close->Pass();
   switch (decision.step) {
     case CloseStep::StayOpen:
@@ -320,24 +359,17 @@ void OnDestroy(HWND window) {
     if (s->menu && !GetMenu(window)) DestroyMenu(s->menu);  // an attached menu goes with the window
     if (s->inputFont) DeleteObject(s->inputFont);
     if (s->listFont) DeleteObject(s->listFont);
-    // A worker still running may be in the middle of a line for this display:
-    // its object stays (the process ends soon) rather than be freed under it.
-    if (!g_workersOutlived) {
-      DetachChatFilters(*s);
-      s->joinSubscription = {};
-      DestroyLineRoute(*s);
-      delete s->http;
-      delete s->macroSources;
-      delete s->blend;
-      delete s->replacements;
-      delete s->client;
-      delete s->model;
-      delete s->filters;
-      delete s->filterNotices;
-      delete s->ignoreStorage;
-      delete s->surroundings;
-      delete s;
-    }
+    s->joinSubscription = {};
+    s->buddyTitleSubscription = {};
+    DestroyLineRoute(*s);
+    // The web server goes before the graph that gives its webcam caption; it
+    // stays, like the graph, while its workers outlive the window.
+    if (!g_workersOutlived) delete s->http;
+    // A worker still running may be in the middle of a line for this display
+    // or inside the chat client: the graph stays (the process ends soon)
+    // rather than go under it.
+    if (g_workersOutlived) KeepToTheEnd(std::move(s->graph));
+    delete s;
   }
   g_state = nullptr;
   DetachConnectionSlots(window);
@@ -417,10 +449,7 @@ void OnTimer(MainWindowState& s, UINT_PTR id) {
 void RejoinForWebcam(MainWindowState& s) {
   if (WindowSocket(s.window) == platform::kNoSocket) return;
   // A silent re-entry that keeps the user list.
-  OnWindowConnection(s.window, [](ChatConnection& connection) {
-    connection.session.addRejoinFlags(kRejoinKeepList);
-    JoinRoom(connection, CurrentRoom());
-  });
+  s.graph->joins.Join(CurrentRoom(), kRejoinKeepList);
 }
 
 bool IsOwnWindow(HWND window) {
@@ -454,7 +483,7 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       OnChatLoginCompleted(s);
       return true;
     case kAppRoomQuestion:
-      if (s.client) s.client->AskRoomQuestion();
+      s.graph->client.AskRoomQuestion();
       return true;
     case kAppScrollToEnd:
       if (App().options.Scroll && !ScrollLockOn() && s.display) ScrollDisplayToEnd(s.display);
@@ -663,7 +692,8 @@ HWND CreateMainWindow(int showState, const std::string& transcript) {
   g_workersOutlived = false;
   g_wheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
   InitParams params{showState, transcript};
-  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc,
+  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                                   GuardedProcedure<MainDialogProc>,
                                    reinterpret_cast<LPARAM>(&params));
   return window && MainWindowHandle() == window ? window : nullptr;
 }

@@ -2,11 +2,13 @@
 
 #include <richedit.h>
 
+#include <memory>
 #include <string>
 
 #include "core/app_record.h"
 #include "core/display.h"
 #include "core/display_transcript.h"
+#include "core/transcript_load.h"
 #include "core/settings.h"
 #include "core/win32/placement_win32.h"
 #include "platform/ask.h"
@@ -17,11 +19,17 @@
 namespace {
 
 const char kViewerClass[] = "CorvelleTranscript:class";
+// A transcript loads in slices of about kLoadSliceMs, one a timer tick, and a
+// slice ends early when input is waiting: keys, clicks, painting and closing
+// the window all come between the pieces, never inside one.
+constexpr UINT_PTR kLoadTimer = 1;
+constexpr UINT kLoadTickMs = 10;
+constexpr DWORD kLoadSliceMs = 30;
 
 struct ViewerState {
   HWND window = nullptr;
   HWND display = nullptr;
-  bool loading = false;
+  std::unique_ptr<TranscriptLoad> load;  // the load under way; it goes with the window
 };
 ViewerState g_viewer;
 
@@ -49,35 +57,74 @@ void LayOut(HWND window) {
   if (g_viewer.display) MoveWindow(g_viewer.display, 0, 0, r.right, r.bottom, TRUE);
 }
 
-void Load(const std::string& file) {
-  if (g_viewer.loading) {
-    platform::Ask("Transcript Busy", "Corvelle", platform::kAskOk | platform::kAskIconInfo);
-    return;
-  }
-  g_viewer.loading = true;
-  SetWindowTextA(g_viewer.window, ("Transcript - " + file).c_str());
-  bool read = ViewTranscript(g_viewer.display, file);
-  g_viewer.loading = false;
-  if (!read) {
-    platform::Ask("File open failed\n" + file, "Error", platform::kAskOk | platform::kAskIconError);
-    return;
-  }
-  WriteIniString("Options", "Transcript", file.c_str());
+// True (after telling the user) when a load is under way.
+bool RefusedWhileLoading() {
+  if (!g_viewer.load) return false;
+  platform::Ask("Transcript Busy", "Corvelle", platform::kAskOk | platform::kAskIconInfo);
+  return true;
+}
+
+void StopLoad() {
+  if (g_viewer.window) KillTimer(g_viewer.window, kLoadTimer);
+  g_viewer.load.reset();
+}
+
+// A shown transcript is shown from its start.
+void ShowFromStart() {
+  FlushDisplay(g_viewer.display);
   SendMessageA(g_viewer.display, EM_SETSEL, 0, 0);
   SendMessageA(g_viewer.display, EM_SCROLLCARET, 0, 0);
 }
 
+void StartLoad(const std::string& file) {
+  SetWindowTextA(g_viewer.window, ("Transcript - " + file).c_str());
+  auto load = std::make_unique<TranscriptLoad>(g_viewer.display, file);
+  switch (load->GetResult()) {
+    case TranscriptLoad::Result::Loading:
+      g_viewer.load = std::move(load);
+      SetTimer(g_viewer.window, kLoadTimer, kLoadTickMs, nullptr);
+      break;
+    case TranscriptLoad::Result::CannotOpen:
+      platform::Ask("File open failed\n" + file, "Error", platform::kAskOk | platform::kAskIconError);
+      break;
+    default:  // refused: the display says why
+      break;
+  }
+}
+
+// One slice of the load under way.
+void ContinueLoad() {
+  if (!g_viewer.load) {
+    StopLoad();
+    return;
+  }
+  DWORD start = GetTickCount();
+  while (g_viewer.load->Step())
+    if (GetTickCount() - start >= kLoadSliceMs || HIWORD(GetQueueStatus(QS_INPUT)) != 0) return;
+  TranscriptLoad::Result result = g_viewer.load->GetResult();
+  StopLoad();
+  if (result == TranscriptLoad::Result::Loaded || result == TranscriptLoad::Result::Damaged) ShowFromStart();
+}
+
+// Loads `file`, or a file the user picks when it is empty.
+void RequestLoad(std::string file) {
+  if (RefusedWhileLoading()) return;
+  if (file.empty()) file = AskFileName(g_viewer.window, false, nullptr);
+  // The viewer may have closed, or another load begun, while the dialog was open.
+  if (file.empty() || !g_viewer.window || RefusedWhileLoading()) return;
+  StartLoad(file);
+}
+
 void OnCommand(HWND window, int command) {
   switch (command) {
-    case IDM_VIEWER_OPEN: {
-      std::string file = AskFileName(window, false, nullptr);
-      if (!file.empty()) Load(file);
+    case IDM_VIEWER_OPEN:
+      RequestLoad(std::string());
       break;
-    }
     case IDM_VIEWER_COPY:
       SendMessageA(g_viewer.display, WM_COPY, 0, 0);
       break;
     case IDM_VIEWER_CLEAR:
+      StopLoad();
       ClearDisplay(g_viewer.display);
       break;
     case IDM_VIEWER_CLOSE:
@@ -106,13 +153,12 @@ LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND:
       OnCommand(window, LOWORD(wParam));
       return 0;
-    case WM_CLOSE:
-      if (g_viewer.loading) return 0;
-      DestroyWindow(window);
+    case WM_TIMER:
+      if (wParam == kLoadTimer) ContinueLoad();
       return 0;
     case WM_DESTROY: {
       SavePlacement(window, "Transcript");
-      g_viewer = ViewerState{};
+      g_viewer = ViewerState{};  // a load under way ends with the window
       HWND main = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : nullptr;
       if (main && !IsWindowVisible(main)) PostMessageA(main, WM_CLOSE, 0, 0);
       return 0;
@@ -156,12 +202,12 @@ void OpenTranscriptViewer(int showCommand, const std::string& file) {
     if (IsIconic(g_viewer.window)) ShowWindow(g_viewer.window, SW_RESTORE);
     SetForegroundWindow(g_viewer.window);
   }
-  std::string name = file;
-  if (name.empty()) name = AskFileName(g_viewer.window, false, nullptr);
-  if (!name.empty()) Load(name);
+  RequestLoad(file);
 }
 
 HWND TranscriptViewerWindow() { return g_viewer.window; }
+
+bool TranscriptViewerLoading() { return g_viewer.load != nullptr; }
 
 void SaveTranscriptDialog(HWND owner) {
   TranscriptType type = TranscriptType::Cvt;

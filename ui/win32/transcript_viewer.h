@@ -5,14 +5,18 @@
 
 #include <string>
 
-// Opens (or activates) the transcript viewer; with a file it loads it at once,
-// otherwise it asks for one with the file dialog. `showCommand` is the
-// window's show state (0: normal). While a transcript is loading, another
-// request shows "Transcript Busy". When the main window is hidden (a
-// transcript named on the command line), closing the viewer closes the program.
+// Opens (or activates) the transcript viewer; with a file it starts loading it
+// at once, otherwise it asks for one with the file dialog. `showCommand` is
+// the window's show state (0: normal). A transcript loads in pieces between
+// the window's messages; while it is loading another request shows
+// "Transcript Busy", and closing or clearing the viewer ends the load. When
+// the main window is hidden (a transcript named on the command line), closing
+// the viewer closes the program.
 void OpenTranscriptViewer(int showCommand, const std::string& file);
 // The viewer window, or nullptr.
 HWND TranscriptViewerWindow();
+// True while a transcript is loading into the viewer.
+bool TranscriptViewerLoading();
 
 // "&Save..." of the Transcript menu: asks for a file name and type and saves
 // the main display there.

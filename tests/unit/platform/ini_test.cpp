@@ -1,13 +1,17 @@
-// The same table runs against the Windows private-profile functions (under
-// Wine) and against the native engine: a difference between them is a bug in
-// our engine.
+// The same table runs in both builds (natively and under Wine): the engine
+// keeps the rules of the Windows private-profile functions, whose behaviour
+// under Wine these cases were first taken from.
 #include "platform/ini.h"
 #include "platform/ini_model.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -244,6 +248,100 @@ TEST_F(IniFixture, StructReadingRejectsBadValues) {
   }
   unsigned char none[2];
   EXPECT_FALSE(platform::IniReadStruct("S", "missing", none, 2, path.c_str()));
+}
+
+TEST_F(IniFixture, RefusesTextsTheFileCannotHold) {
+  const std::string before = "[S]\r\nk=v\r\n";
+  struct Case {
+    const char* what;
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"line feed in a value", "S", "k", "evil\n[Options]\nName=x"},
+      {"carriage return in a value", "S", "k", "a\rb"},
+      {"line break in a key", "S", "a\r\nb", "v"},
+      {"line break in a section", "S\nT", "k", "v"},
+      {"'=' in a key", "S", "a=b", "v"},
+      {"a key that reads as a header", "S", " [T]", "v"},
+      {"a key that reads as a comment", "S", ";k", "v"},
+      {"']' in a section", "S]x", "k", "v"},
+  };
+  for (const auto& c : cases) {
+    Put(before);
+    EXPECT_FALSE(platform::IniWrite(c.section, c.key, c.value, path.c_str())) << c.what;
+    EXPECT_FALSE(platform::IniWriteSection(c.section, {{"ok", "1"}, {c.key, c.value}}, path.c_str())) << c.what;
+    EXPECT_EQ(dir.Read("T.INI"), before) << c.what;
+  }
+}
+
+TEST_F(IniFixture, WritingASectionReplacesItInItsPlace) {
+  Put("[A]\r\nold=1\r\n; note\r\nbare\r\n[B]\r\ny=2\r\n");
+  ASSERT_TRUE(platform::IniWriteSection("a", {{" k1 ", " v1 "}, {"k2", "v=2"}}, path.c_str()));
+  ASSERT_TRUE(platform::IniWriteSection("C", {{"z", "3"}}, path.c_str()));
+  EXPECT_EQ(Section("A"), "k1=v1|k2=v=2|");
+  EXPECT_EQ(Get("A", "old"), "<def>");
+  EXPECT_EQ(Get("B", "y"), "2");
+  std::vector<char> out(64, '#');
+  size_t n = platform::IniRead(nullptr, nullptr, "", out.data(), out.size(), path.c_str());
+  EXPECT_EQ(Join(out.data(), n), "A|B|C|");
+  ASSERT_TRUE(platform::IniWriteSection("B", {}, path.c_str()));
+  EXPECT_EQ(Section("B"), "");
+  EXPECT_EQ(Get("C", "z"), "3");
+}
+
+// Reads may come from the parse of an earlier read; they must still see every
+// change, also one of the same size made in place within the file clock's
+// resolution, and one made to a file that had been left alone for long.
+TEST_F(IniFixture, ReadsSeeEveryChangeOfTheFile) {
+  Put("[S]\r\nk=first\r\n");
+  EXPECT_EQ(Get("S", "k"), "first");
+  Put("[S]\r\nk=again\r\n");
+  EXPECT_EQ(Get("S", "k"), "again");
+  ASSERT_TRUE(platform::IniWrite("S", "k", "mine", path.c_str()));
+  Put("[S]\r\nk=them\r\n");
+  EXPECT_EQ(Get("S", "k"), "them");
+
+  namespace fs = std::filesystem;
+  const auto longAgo = fs::last_write_time(path) - std::chrono::hours(1);
+  fs::last_write_time(path, longAgo);
+  EXPECT_EQ(Get("S", "k"), "them");
+  EXPECT_EQ(Get("S", "k"), "them");
+  Put("[S]\r\nk=later\r\n");
+  EXPECT_EQ(Get("S", "k"), "later");
+}
+
+// Many threads write at once: every read-modify-write keeps the others'
+// writes, and a reader always finds the file whole.
+TEST_F(IniFixture, WritesFromManyThreadsAreAllKept) {
+  Put("[Fixed]\r\nkey=kept\r\n");
+  constexpr int kWriters = 4, kWrites = 40;
+  std::atomic<bool> writing{true};
+  std::atomic<int> tornReads{0}, failedWrites{0};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < kWriters; ++w) {
+    threads.emplace_back([&, w] {
+      for (int i = 0; i < kWrites; ++i) {
+        std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+        if (!platform::IniWrite("Threads", key.c_str(), std::to_string(i).c_str(), path.c_str())) ++failedWrites;
+      }
+    });
+  }
+  std::thread reader([&] {
+    char out[16];
+    while (writing)
+      if (std::string(out, platform::IniRead("Fixed", "key", "", out, sizeof out, path.c_str())) != "kept") ++tornReads;
+  });
+  for (auto& t : threads) t.join();
+  writing = false;
+  reader.join();
+  EXPECT_EQ(failedWrites, 0);
+  EXPECT_EQ(tornReads, 0);
+  for (int w = 0; w < kWriters; ++w)
+    for (int i = 0; i < kWrites; ++i) {
+      std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+      EXPECT_EQ(Get("Threads", key.c_str()), std::to_string(i)) << key;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ask.h"
+#include "platform/files.h"
 #include "session/buddy_file.h"
 #include "session/buddy_presence.h"
 #include "tests/support/scripted_answers.h"
@@ -137,10 +137,11 @@ TEST_F(BuddyListTest, HugeFileIsKeptBesideAndReadInPart) {
 TEST_F(BuddyListTest, FailedSaveKeepsTheOldFile) {
   buddies_.AddBuddy("first", true);
   std::string before = FileText();
-  // The temporary file cannot be created: a folder stands in its way.
-  std::filesystem::create_directory(dir_.File("C_buddy.INI.tmp"));
+  // The new file cannot replace the old one.
+  platform::SetFileReplaceCheck([](const std::string&) { return false; });
   ScriptedAnswers answers({platform::Answer::Cancel});
   buddies_.AddBuddy("second", true);
+  platform::SetFileReplaceCheck(nullptr);
   EXPECT_EQ(FileText(), before);
   ASSERT_EQ(answers.Questions().size(), 1u);
   platform::Question q = answers.Questions()[0];
@@ -151,11 +152,11 @@ TEST_F(BuddyListTest, FailedSaveKeepsTheOldFile) {
 }
 
 TEST_F(BuddyListTest, RetryWritesOnceTheWayIsFree) {
-  std::filesystem::create_directory(dir_.File("C_buddy.INI.tmp"));
+  platform::SetFileReplaceCheck([](const std::string&) { return false; });
   int asked = 0;
   platform::SetAnswerer([&](const platform::Question&) {
     ++asked;
-    std::filesystem::remove(dir_.File("C_buddy.INI.tmp"));
+    platform::SetFileReplaceCheck(nullptr);
     return platform::Answer::Retry;
   });
   buddies_.AddBuddy("pal", true);

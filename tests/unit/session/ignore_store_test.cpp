@@ -21,8 +21,8 @@ class FailingStorage : public SettingsIgnoreStorage {
  public:
   int failAt = -1;
   int writes = 0;
-  bool WriteKey(const std::string& key, const char* value) override {
-    return Allowed() && SettingsIgnoreStorage::WriteKey(key, value);
+  bool WriteSection(const std::vector<platform::IniEntry>& entries) override {
+    return Allowed() && SettingsIgnoreStorage::WriteSection(entries);
   }
   bool WriteExternal(std::string_view content) override {
     return Allowed() && SettingsIgnoreStorage::WriteExternal(content);
@@ -202,9 +202,7 @@ TEST_F(IgnoreStoreTest, AFailedSaveLeavesThePreviousListReadable) {
       {"inside the external file", 150, 140},
   };
   for (const Case& c : cases) {
-    // Every write point of the small cases; of the long runs of key removals
-    // every seventh.
-    for (int failAt = 0;; failAt += failAt < 8 ? 1 : 7) {
+    for (int failAt = 0;; ++failAt) {
       SCOPED_TRACE(std::string(c.what) + " failing at write " + std::to_string(failAt));
       platform::RemoveFile(ExternalFile());
       std::vector<IgnoreEntry> old = Numbered("old", c.before);
@@ -234,6 +232,13 @@ TEST_F(IgnoreStoreTest, AFailedSaveLeavesThePreviousListReadable) {
       ASSERT_LT(failAt, 1000);
     }
   }
+}
+
+// The store writes no name that a list cannot hold, whoever hands it one.
+TEST(IgnoreFileForm, LeavesOutNamesThatWouldBreakTheFile) {
+  const std::vector<IgnoreEntry> entries = {
+      {"a\r\n[Options]", 5}, {"ok", 0xffffffff}, {std::string(33, 'x'), 5}, {"tab\tname", 5}, {"also", 1}};
+  EXPECT_EQ(FormatIgnoreFile(entries), "[Ignore]\r\n0=ok,0xffffffff\r\n1=also,0x00000001\r\n\r\n");
 }
 
 TEST(IgnoreExpiry, NeverWrapsIntoThePast) {

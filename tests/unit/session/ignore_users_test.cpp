@@ -138,17 +138,77 @@ TEST_F(FiltersTest, AnUnreadableIgnoreFileIsNotSavedOver) {
 
 TEST_F(FiltersTest, RemoveAllEmptiesBothListsAndSaves) {
   Configure(nullptr);
+  EnterRoom({"one", "grouped", "bad name", "other"});
   filters_->IgnoreUser("one", 3, kIgnoreReport);
+  filters_->IgnoreUser("absent", 3, kIgnoreReport);
   filters_->SaveIgnores();
   NameSet group;
   group.Add("grouped");
   filters_->GroupIgnores().Replace(group);
+  users_.RemoveUser("grouped", false);  // as a reload of the group list does
+  ASSERT_TRUE(filters_->HidesUser("one"));
+  ASSERT_TRUE(users_.IsKeptOut("bad name"));
+
   filters_->RemoveAllIgnores();
   EXPECT_FALSE(filters_->HidesUser("one"));
   EXPECT_FALSE(filters_->HidesUser("grouped"));
+  // The ignored members of the room are back in its list; an illegal name stays out.
+  EXPECT_EQ(users_.Names(), (std::vector<std::string>{"grouped", "one", "other"}));
+  EXPECT_EQ(users_.KeptOutNames(), std::vector<std::string>{"bad name"});
+  EXPECT_EQ(notices_.ignoreCount, 0u);
   ChatFilters restarted(*storage_);
   restarted.LoadIgnores(clock_.unixSeconds);
   EXPECT_EQ(restarted.Ignores().Size(), 0u);
+}
+
+// A name with a line break or another control byte would start a section of
+// its own in the settings file: neither the user list nor the ignore list
+// takes it, whether it comes from a room, an auto-ignore or a reload.
+TEST_F(FiltersTest, NamesThatWouldBreakTheFileAreRefused) {
+  Configure(nullptr);
+  const std::string evil = "spam\r\n[Options]\r\nName=x";
+  const std::string names[] = {evil, "line\nfeed", "car\rriage", "tab\there", "bell\a"};
+  users_.EnterRoom({{evil, 0}, {"fine", 0}, {"a\nb", 0}});
+  EXPECT_EQ(users_.Names(), std::vector<std::string>{"fine"});
+  for (const std::string& name : names) {
+    EXPECT_EQ(users_.AddUser(name, kArriveTimeKnown).outcome, AddOutcome::Refused) << name;
+    EXPECT_FALSE(users_.NoteActivity(name, kBitOther)) << name;
+    EXPECT_EQ(filters_->IgnoreUser(name, 7, kIgnoreReport | kIgnoreAutomatic), 0) << name;
+  }
+  EXPECT_EQ(filters_->Ignores().Size(), 0u);
+  filters_->Ignores().Replace({{evil, 0xffffffff}, {"kept", 0xffffffff}});
+  filters_->IgnoreUser("fine", 7, kIgnoreReport);
+  filters_->Ignores().SetChanged(true);
+  ASSERT_TRUE(filters_->SaveIgnores());
+  EXPECT_EQ(IniFile(Ini()).SectionNames(), std::vector<std::string>{"Ignore"});
+  ChatFilters restarted(*storage_);
+  restarted.LoadIgnores(clock_.unixSeconds);
+  std::vector<std::string> saved;
+  for (const IgnoreEntry& entry : restarted.Ignores().Entries()) saved.push_back(entry.name);
+  EXPECT_EQ(saved, (std::vector<std::string>{"kept", "fine"}));
+}
+
+// The close saves the list while the session may still be ending: the
+// auto-ignores it adds after that save are saved too.
+TEST_F(FiltersTest, IgnoresAddedWhileTheProgramClosesAreSaved) {
+  Configure(nullptr);
+  constexpr int kSpammers = 60;
+  std::atomic<int> added{0};
+  std::thread session([&] {
+    for (int i = 0; i < kSpammers; ++i) {
+      filters_->IgnoreUser("spammer" + std::to_string(i), 3, kIgnoreReport | kIgnoreAutomatic);
+      ++added;
+    }
+  });
+  while (added < kSpammers / 3) std::this_thread::yield();
+  ASSERT_TRUE(filters_->CloseIgnores());
+  session.join();
+  filters_->IgnoreUser("last", 3, kIgnoreReport | kIgnoreAutomatic);
+  EXPECT_TRUE(answers_.Questions().empty());
+  ChatFilters restarted(*storage_);
+  restarted.LoadIgnores(clock_.unixSeconds);
+  EXPECT_EQ(restarted.Ignores().Entries(), filters_->Ignores().Entries());
+  EXPECT_EQ(restarted.Ignores().Size(), static_cast<size_t>(kSpammers + 1));
 }
 
 // The chat session thread filters lines while the user-interface thread

@@ -23,6 +23,7 @@ class RoomSources : public MacroSources {
  public:
   std::string Room() const override { return room; }
   std::string NextRoom() const override { return "Lobby:2"; }
+  std::string PreviousRoom() const override { return {}; }
   std::string ChatName() const override { return "me_self"; }
   std::string Followed() const override { return "leader"; }
   std::string SelectedUser() const override { return selected; }
@@ -38,13 +39,14 @@ class RoomSources : public MacroSources {
     answers.pop_front();
     return answer;
   }
+  bool RevealAddress() override { return ConfirmRevealAddress(false); }
   std::string AddressText() const override { return "10.0.0.7"; }
   std::string ServerAddress() const override { return server; }
   std::string HostPatterns() const override { return hostPatterns; }
   std::optional<std::string> ResolveHost(std::string_view host) override {
     resolved.emplace_back(host);
     if (host == "chat.yahoo.com" || host == "CHAT.YAHOO.COM") return "66.1.2.3";
-    return MacroSources::ResolveHost(host);
+    return DottedHost(host);
   }
   std::vector<Replacement> PersonalityEntries() const override { return personality; }
   void Notice(std::string_view text) override { notices.emplace_back(text); }

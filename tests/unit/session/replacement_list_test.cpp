@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "platform/files.h"
 #include "session/markup_escapes.h"
 #include "tests/support/app_fixture.h"
 
@@ -150,6 +151,55 @@ TEST_F(ReplacementFileTest, FileWithMorePairsThanTheLimit) {
 
   WriteIni("[Replacement]\r\nVirgin=0x0\r\nNam0=<wave>\r\nVal0=waves\r\n");
   EXPECT_TRUE(list.Load(MainIni()));
+}
+
+// An entry is saved whenever it was loaded: a name that merely contains a
+// protected token (it can be neither changed nor deleted) keeps its value.
+TEST_F(ReplacementFileTest, SavesWhatItLoads) {
+  WriteIni(
+      "[Replacement]\r\nVirgin=0x0\r\n"
+      "Nam0=x<b>\r\nVal0=bold x\r\n"
+      "Nam1=%ROOM% here\r\nVal1=the room\r\n"
+      "Nam2=<wave>\r\nVal2=waves\r\n");
+  ReplacementList list;
+  ASSERT_TRUE(list.Load(MainIni()));
+  ASSERT_EQ(list.Find("x<b>"), "bold x");
+  ASSERT_TRUE(list.Save(MainIni()));
+  ReplacementList again;
+  again.Load(MainIni());
+  EXPECT_EQ(again.Entries(), list.Entries());
+  EXPECT_EQ(again.Find("x<b>"), "bold x");
+  EXPECT_EQ(again.Find("%ROOM% here"), "the room");
+}
+
+// A save that fails at any write leaves the previous list readable, every
+// name with its own value; one that succeeds leaves the new list.
+TEST_F(ReplacementFileTest, AFailedSaveLeavesThePreviousListReadable) {
+  ReplacementList old;
+  for (int i = 0; i < 30; ++i) old.Set("<old" + std::to_string(i) + ">", "old value " + std::to_string(i));
+  // The new list drops some, changes some and adds some: names move to other numbers.
+  ReplacementList changed;
+  for (int i = 0; i < 30; ++i) {
+    if (i % 3 == 0) continue;
+    changed.Set("<old" + std::to_string(i) + ">", i % 3 == 1 ? "changed " + std::to_string(i) : "old value " + std::to_string(i));
+  }
+  for (int i = 0; i < 12; ++i) changed.Set("<new" + std::to_string(i) + ">", "new value " + std::to_string(i));
+  changed.Set("<hello>", "hi");
+  for (int failAt = 0;; ++failAt) {
+    SCOPED_TRACE("failing at write " + std::to_string(failAt));
+    platform::SetFileReplaceCheck(nullptr);
+    WriteIni("");
+    ASSERT_TRUE(old.Save(MainIni()));
+    int writes = 0;
+    platform::SetFileReplaceCheck([&](const std::string&) { return writes++ < failAt; });
+    const bool saved = changed.Save(MainIni());
+    platform::SetFileReplaceCheck(nullptr);
+    ReplacementList loaded;
+    loaded.Load(MainIni());
+    EXPECT_EQ(loaded.Entries(), (saved ? changed : old).Entries());
+    if (saved) break;
+    ASSERT_LT(failAt, 1000);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/files.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scripted_answers.h"
+#include "tests/unit/ui/win32/control_reading.h"
 #include "ui/win32/display_ids.h"
 #include "ui/win32/display_library_win32.h"
 #include "ui/win32/display_picture.h"
@@ -90,12 +91,17 @@ class ChatDisplay : public AppTest {
     return control;
   }
 
-  static std::string Text(HWND control) {
-    int n = GetWindowTextLengthA(control);
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    GetWindowTextA(control, text.data(), n + 1);
-    text.resize(static_cast<size_t>(n));
-    return text;
+  static std::string Text(HWND control) { return ControlText(control); }
+
+  // Takes the window messages until the transcript viewer's load has ended.
+  static void PumpWhileLoading() {
+    DWORD start = GetTickCount();
+    while (TranscriptViewerLoading() && GetTickCount() - start < 10000) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    ASSERT_FALSE(TranscriptViewerLoading());
   }
 
   static CHARFORMAT2A FormatAt(HWND control, LONG position) {
@@ -478,15 +484,6 @@ void WriteBitmapFile(const std::string& path, COLORREF colour) {
   out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
 }
 
-LONG ObjectCount(HWND control) {
-  IRichEditOle* ole = nullptr;
-  SendMessageA(control, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-  if (!ole) return -1;
-  LONG count = ole->GetObjectCount();
-  ole->Release();
-  return count;
-}
-
 // A smiley whose picture file loads goes in as an embedded picture between the
 // text around it; the picture message of the main window inserts at the caret.
 TEST_F(ChatDisplay, SmileyPicturesGoInAsEmbeddedObjects) {
@@ -659,6 +656,7 @@ TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
   OpenTranscriptViewer(SW_SHOWNORMAL, path);
   HWND viewer = TranscriptViewerWindow();
   ASSERT_TRUE(viewer);
+  PumpWhileLoading();
   HWND shown = GetDlgItem(viewer, 1023);
   ASSERT_TRUE(shown);
   EXPECT_EQ(DisplayKindOf(shown), DisplayKind::RichEdit3);
@@ -674,12 +672,15 @@ TEST_F(ChatDisplay, ATranscriptSavedAndReopenedInTheViewerIsTheSame) {
   }
   EXPECT_EQ(ReadIniString("Options", "Transcript", ""), path);
   // A transcript cut in the middle opens as far as it is sound and says so.
+  // It is not stored: the last transcript is still the whole one.
   std::string cut = dir_.Write("cut.cvt", file.substr(0, file.find("waves") + 2));
   OpenTranscriptViewer(SW_SHOWNORMAL, cut);
+  PumpWhileLoading();
   FlushDisplay(shown);
   std::string partial = Text(shown);
   EXPECT_NE(partial.find("alice : bold and green"), std::string::npos);
   EXPECT_NE(partial.find("errors in view transcript, read "), std::string::npos);
+  EXPECT_EQ(ReadIniString("Options", "Transcript", ""), path);
 }
 
 // Saves the client area of `window` as a 24-bit BMP file.

@@ -1,21 +1,23 @@
-// The native INI engine: every call reads the file afresh; every write edits the
-// model and replaces the file atomically.
+// The INI engine of both builds: reads come from the remembered parse of the
+// file's current bytes; every write edits a copy of the model under the one
+// write lock and replaces the file atomically.
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/ini_cache.h"
 #include "platform/ini_model.h"
 
 namespace platform {
 
 namespace {
 
-IniModel Load(const char* path) {
-  auto text = ReadWholeFile(path);
-  return IniModel(text ? *text : std::string());
-}
+// Every write of every thread, from reading the file to replacing it.
+std::mutex g_writeLock;
 
 size_t CopyValue(std::string_view value, char* out, size_t capacity) {
   if (capacity == 0) return 0;
@@ -59,11 +61,45 @@ int HexValue(char c) {
   return -1;
 }
 
+bool OneLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+// What the file can hold as written: a section name without ']', a key
+// without '=' that would not read as a header or comment, nothing with a line break.
+bool StorableSection(std::string_view section) { return OneLine(section) && section.find(']') == section.npos; }
+bool StorableKey(std::string_view key) {
+  key = TrimBlanks(key);
+  return OneLine(key) && key.find('=') == key.npos && (key.empty() || (key[0] != '[' && key[0] != ';'));
+}
+
+// The file as readers see it: one that cannot be read reads as empty.
+std::shared_ptr<const IniSnapshot> Readable(const char* path) {
+  std::shared_ptr<const IniSnapshot> file = LoadIniSnapshot(path);
+  static const auto kEmpty = std::make_shared<const IniSnapshot>();
+  return file ? file : kEmpty;
+}
+
+// Applies `edit` to a copy of the file's model under the write lock and writes
+// the result; `edit` returns false when the file stays as it is. A file that
+// is there but cannot be read is never replaced by what the edit alone holds.
+template <typename Edit>
+bool EditFile(const char* path, Edit edit) {
+  std::lock_guard<std::mutex> lock(g_writeLock);
+  std::shared_ptr<const IniSnapshot> current = LoadIniSnapshot(path);
+  if (!current) return false;
+  IniModel model = current->model;
+  if (!edit(model)) return true;
+  std::string text = model.Text();
+  if (!WriteFileAtomic(path, text)) return false;
+  RememberIniSnapshot(path, std::make_shared<const IniSnapshot>(IniSnapshot{std::move(text), std::move(model)}));
+  return true;
+}
+
 }  // namespace
 
 size_t IniRead(const char* section, const char* key, const char* def, char* out, size_t capacity,
                const char* path) {
-  IniModel model = Load(path);
+  std::shared_ptr<const IniSnapshot> file = Readable(path);
+  const IniModel& model = file->model;
   if (!section) return CopyList(model.SectionNames(), out, capacity);
   if (!key) return CopyList(model.Keys(section), out, capacity);
   if (auto value = model.Find(section, key)) return CopyValue(*value, out, capacity);
@@ -73,20 +109,32 @@ size_t IniRead(const char* section, const char* key, const char* def, char* out,
 }
 
 bool IniWrite(const char* section, const char* key, const char* value, const char* path) {
-  if (!section) return false;
-  IniModel model = Load(path);
-  if (!key) {
-    if (!model.RemoveSection(section)) return true;
-  } else if (!value) {
-    if (!model.RemoveKey(section, key)) return true;
-  } else {
+  if (!section || !StorableSection(section) || (key && !StorableKey(key)) || (value && !OneLine(value)))
+    return false;
+  return EditFile(path, [&](IniModel& model) {
+    if (!key) return model.RemoveSection(section);
+    if (!value) return model.RemoveKey(section, key);
     model.Set(section, key, value);
+    return true;
+  });
+}
+
+bool IniWriteSection(const char* section, const std::vector<IniEntry>& entries, const char* path) {
+  if (!section || !StorableSection(section)) return false;
+  std::vector<std::pair<std::string_view, std::string_view>> lines;
+  lines.reserve(entries.size());
+  for (const IniEntry& entry : entries) {
+    if (!StorableKey(entry.key) || !OneLine(entry.value)) return false;
+    lines.emplace_back(entry.key, entry.value);
   }
-  return WriteFileAtomic(path, model.Text());
+  return EditFile(path, [&](IniModel& model) {
+    model.ReplaceSection(section, lines);
+    return true;
+  });
 }
 
 size_t IniReadSection(const char* section, char* out, size_t capacity, const char* path) {
-  return CopyList(Load(path).SectionLines(section), out, capacity);
+  return CopyList(Readable(path)->model.SectionLines(section), out, capacity);
 }
 
 bool IniWriteStruct(const char* section, const char* key, const void* data, size_t size, const char* path) {
@@ -105,8 +153,8 @@ bool IniWriteStruct(const char* section, const char* key, const void* data, size
 }
 
 bool IniReadStruct(const char* section, const char* key, void* data, size_t size, const char* path) {
-  IniModel model = Load(path);
-  auto value = model.Find(section, key);
+  std::shared_ptr<const IniSnapshot> file = Readable(path);
+  auto value = file->model.Find(section, key);
   if (!value || value->size() != 2 * size + 2) return false;
   std::vector<unsigned char> bytes(size + 1);
   unsigned sum = 0;
