@@ -21,6 +21,7 @@
 #include "protocol/window_events.h"
 #include "extras/win32/emotes_window.h"
 #include "platform/process.h"
+#include "services/win32/http_service.h"
 #include "session/win32/blender_dialog.h"
 #include "session/win32/user_list_control.h"
 #include "session/win32/replacement_dialog.h"
@@ -226,6 +227,7 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdJoinRoom, [&s] { AskForRoom(s); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
   c.Set(kCmdEmoteMenu, [&s] { OpenEmotes(s); });
+  c.Set(kCmdFileSharing, [&s] { s.http->OpenWindow(); }, [&s] { return s.http->Server().Settings().access; });
   // The "Face" button (Ctrl+S) pops up the smiley face menu, which is offered
   // only while the smiley font is installed; without it the button stays grey.
   if (SmileyMenuAvailable())

@@ -49,6 +49,8 @@
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
+#include "services/webcam_caption.h"
+#include "services/win32/http_service.h"
 #include "session/win32/buddy_window.h"
 #include "session/win32/user_list_control.h"
 #include "ui/win32/tray_icon.h"
@@ -188,7 +190,8 @@ std::unique_ptr<CloseSequence> MakeCloseSequence(MainWindowState& s) {
     for (unsigned timer : kTimersStoppedAtClose) KillTimer(s.window, timer);
     KillTimer(s.window, kTimerClock);
   };
-  actions.participants = {{"worker threads", [] { return RunningWorkers() > 0; }}};
+  actions.participants = {{"web server", [&s] { return s.http->StopAndIsBusy(); }},
+                          {"worker threads", [] { return RunningWorkers() > 0; }}};
   auto close = std::make_unique<CloseSequence>(std::move(actions));
   close->SetDisconnectFirst(true);
   return close;
@@ -203,6 +206,10 @@ BOOL OnInit(HWND window, const InitParams& params) {
   platform::SetAskOwner(window);
   AttachConnectionSlots(window);
   s.graph = ProgramGraph::Build(DesktopSurface(window));
+  ProgramGraph& graph = *s.graph;
+  s.http = new HttpService(window, [&graph] {
+    return WebcamCaption(graph.replacements, graph.macroSources, graph.client.AnonymousMode());
+  });
   s.joinSubscription = s.graph->client.joinsCompleted().Subscribe(
       [&s](const std::string&) { SendMainEventMacro(s, MacroEvent::Enter); });
   s.buddyTitleSubscription = s.graph->buddyTitles().Subscribe([](std::string_view) { RetitleBuddyWindow(ChatName()); });
@@ -357,6 +364,9 @@ void OnDestroy(HWND window) {
     s->joinSubscription = {};
     s->buddyTitleSubscription = {};
     DestroyLineRoute(*s);
+    // The web server goes before the graph that gives its webcam caption; it
+    // stays, like the graph, while its workers outlive the window.
+    if (!g_workersOutlived) delete s->http;
     // A worker still running may be in the middle of a line for this display
     // or inside the chat client: the graph stays (the process ends soon)
     // rather than go under it, and so does the away status that follows the

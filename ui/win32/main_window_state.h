@@ -21,6 +21,8 @@
 struct MainLineRoute;
 struct MainAway;
 
+class HttpService;
+
 struct MainWindowState {
   HWND window = nullptr;
   HWND display = nullptr;
@@ -32,6 +34,9 @@ struct MainWindowState {
   // reference is kept to the end of the process when workers outlive the
   // window (a chat session thread may still be inside the client).
   std::shared_ptr<ProgramGraph> graph;
+  // The web server (services/win32/http_service.h). Owned; deleted before
+  // the graph, whose replacements and macro values give its webcam caption.
+  HttpService* http = nullptr;
   // The enter macro after each join the user asked for (session thread), and
   // the buddy window's title after a login's buddy list (login worker).
   Publisher<const std::string&>::Subscription joinSubscription;

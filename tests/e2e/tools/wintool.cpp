@@ -27,6 +27,9 @@
 //                                             menu entry or accelerator does
 //   wintool syscommand WINDOW minimize|restore  minimizes or restores the
 //                                             window, as its caption buttons do
+//   wintool lock FILE MS                      holds FILE open, shared with no one,
+//                                             for MS milliseconds (prints "locked"
+//                                             once it holds it)
 //   wintool hold                              uses the desktop until it is ended
 //                                             (scripts/wine-env runs one for a
 //                                             whole run)
@@ -243,6 +246,15 @@ int main(int argc, char** argv) {
       verb == "copydata" || verb == "command" || verb == "complete" || verb == "popup" ||
       verb == "syscommand")
     return ControlVerb(verb, argc, argv);
+  if (verb == "lock" && argc == 4) {
+    HANDLE file = CreateFileA(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    std::printf("locked\n");
+    std::fflush(stdout);
+    Sleep(std::strtoul(argv[3], nullptr, 10));
+    CloseHandle(file);
+    return 0;
+  }
   if (argc > 3) timeout = std::strtoul(argv[3], nullptr, 10);
   if (verb == "wait") return WaitFor(argv[2], nullptr, timeout) ? 0 : 1;
   if (verb == "gone") {
