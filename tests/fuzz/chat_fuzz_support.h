@@ -42,7 +42,6 @@ class CountingDisplay : public Display {
   void Clear() override {}
   void ScrollToEnd() override {}
   std::string Content(bool) override { return {}; }
-  void Load(std::string_view, bool) override {}
   size_t Bytes() const { return bytes_; }
 
  private:

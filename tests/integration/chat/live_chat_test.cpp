@@ -57,7 +57,7 @@ class LiveChat : public AppTest {
     name_ = "crv" + std::to_string(platform::UnixNow() % 1000000) + "t" + std::to_string(platform::TickMs() % 100000);
     ASSERT_EQ(control_->Command("identity demo " + name_), "OK");
     graph_ = ProgramGraph::Build(surface_.For(display_.Window()));
-    connection_.emplace(display_.Window(), transport_, session_, graph_->client);
+    connection_.emplace(ChatConnection{display_.Window(), transport_, session_, graph_->client});
     endings_ = graph_->client.moments().Subscribe([this](SessionEvent e) {
       if (e == SessionEvent::Ended) ended_ = true;
     });
