@@ -29,6 +29,7 @@ struct ServerShare {
   HttpSettings settings;
   std::string credential;   // Credential(settings)
   SharedFiles files;
+  bool building = false;    // a new file list is being made ("/" answers 503)
 };
 
 // What the engine asks of the server around it. Called on the connection's

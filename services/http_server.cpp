@@ -1,6 +1,7 @@
 #include "services/http_server.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <set>
@@ -42,6 +43,7 @@ struct HttpServer::Core {
   mutable std::mutex lock;  // the fields up to `connections`
   std::condition_variable acceptTurn;
   std::shared_ptr<const ServerShare> share;
+  uint64_t newestBuild = 0;  // the number of the file list build asked for last
   uint16_t wantedPort = 0;  // the port an accept thread is to listen on; 0 = none
   bool acceptRunning = false;
   std::set<platform::Socket> connections;
@@ -50,7 +52,6 @@ struct HttpServer::Core {
   std::atomic<bool> closing{false};
   std::atomic<int> active{0};
   std::atomic<int> threads{0};
-  std::atomic<int> builds{0};
   std::atomic<bool> listening{false};
   std::atomic<uint16_t> port{0};
 
@@ -220,7 +221,8 @@ void ServeConnection(Core& core, platform::Socket socket, const std::string& pee
       case HeadOutcome::Malformed: answer = ErrorReply(400, "Bad Request", {}, normal, surroundings); break;
       case HeadOutcome::Complete:
         core.log.Dump(head);
-        answer = AnswerRequest(head, *core.Share(), core.builds > 0, peer, surroundings);
+        const std::shared_ptr<const ServerShare> share = core.Share();
+        answer = AnswerRequest(head, *share, share->building, peer, surroundings);
         break;
     }
   }
@@ -325,19 +327,42 @@ void AcceptLoop(const std::shared_ptr<Core>& core, uint32_t generation, uint16_t
   c.acceptTurn.notify_all();
 }
 
-void BuildFileList(Core& core) {
+// Publishes a copy of the share in force changed by `change`; the caller
+// holds core.lock.
+void Publish(Core& core, const std::function<void(ServerShare&)>& change) {
+  auto share = std::make_shared<ServerShare>(*core.share);
+  change(*share);
+  core.share = std::move(share);
+}
+
+// Asks for a new file list; the caller holds core.lock. The share says it is
+// being built from the same moment, so no request finds the list empty.
+uint64_t AskForBuild(Core& core) {
+  Publish(core, [](ServerShare& share) { share.building = true; });
+  return ++core.newestBuild;
+}
+
+// Makes file list build `number`. Only the newest build asked for publishes,
+// so an older scan that ends later never replaces a newer list; its rows are
+// published only while the folders it scanned are still the ones in force.
+void BuildFileList(Core& core, uint64_t number) {
   HttpSettings settings = core.Share()->settings;
   SharedFiles files = SharedFiles::Build(settings.root, settings.webcam, [&core] { return !core.closing.load(); });
-  {
-    std::lock_guard<std::mutex> hold(core.lock);
-    // Published only while the settings it was built for are still in force.
-    if (core.share->settings.root == settings.root && core.share->settings.webcam == settings.webcam) {
-      auto share = std::make_shared<ServerShare>(*core.share);
-      share->files = std::move(files);
-      core.share = std::move(share);
-    }
-  }
-  --core.builds;
+  std::lock_guard<std::mutex> hold(core.lock);
+  if (number != core.newestBuild) return;
+  const bool sameFolders = core.share->settings.root == settings.root && core.share->settings.webcam == settings.webcam;
+  Publish(core, [&](ServerShare& share) {
+    if (sameFolders) share.files = std::move(files);
+    share.building = false;
+  });
+}
+
+// Starts build `number` on a thread of its own; when none can start, the
+// share stops saying it is being built (unless a newer build was asked for).
+void StartBuild(const std::shared_ptr<Core>& core, uint64_t number) {
+  if (StartServerThread(core, [number](Core& c) { BuildFileList(c, number); })) return;
+  std::lock_guard<std::mutex> hold(core->lock);
+  if (number == core->newestBuild) Publish(*core, [](ServerShare& share) { share.building = false; });
 }
 
 }  // namespace
@@ -347,18 +372,19 @@ HttpServer::HttpServer(ServerHooks hooks) : core_(std::make_shared<Core>(std::mo
 HttpServer::~HttpServer() { Close(); }
 
 void HttpServer::Apply(const HttpSettings& settings) {
-  bool startListener = false, rebuild = false;
+  bool startListener = false;
+  uint64_t build = 0;  // the file list build asked for, 0 for none
   uint32_t generation = 0;
   {
     std::lock_guard<std::mutex> hold(core_->lock);
     const HttpSettings& old = core_->share->settings;
     const bool folderChanged = old.root != settings.root || old.webcam != settings.webcam;
-    auto share = std::make_shared<ServerShare>(*core_->share);
-    share->settings = settings;
-    share->credential = Credential(settings);
-    // The rows of another folder are never served.
-    if (folderChanged) share->files = SharedFiles();
-    core_->share = std::move(share);
+    Publish(*core_, [&](ServerShare& share) {
+      share.settings = settings;
+      share.credential = Credential(settings);
+      // The rows of another folder are never served.
+      if (folderChanged) share.files = SharedFiles();
+    });
 
     const uint16_t wanted = settings.access ? static_cast<uint16_t>(settings.port) : 0;
     if (wanted != core_->wantedPort) {
@@ -366,7 +392,7 @@ void HttpServer::Apply(const HttpSettings& settings) {
       core_->wantedPort = wanted;
       startListener = wanted != 0;
     }
-    rebuild = settings.access && (folderChanged || startListener);
+    if (settings.access && (folderChanged || startListener) && !core_->closing) build = AskForBuild(*core_);
   }
   core_->acceptTurn.notify_all();
   if (startListener) {
@@ -375,13 +401,17 @@ void HttpServer::Apply(const HttpSettings& settings) {
     if (!StartServerThread(core_, [core, generation, port](Core&) { AcceptLoop(core, generation, port); }))
       core_->Note("", FailureText(port, "start"));
   }
-  if (rebuild) RebuildFileList();
+  if (build) StartBuild(core_, build);
 }
 
 void HttpServer::RebuildFileList() {
   if (core_->closing) return;
-  ++core_->builds;
-  if (!StartServerThread(core_, [](Core& c) { BuildFileList(c); })) --core_->builds;
+  uint64_t build = 0;
+  {
+    std::lock_guard<std::mutex> hold(core_->lock);
+    build = AskForBuild(*core_);
+  }
+  StartBuild(core_, build);
 }
 
 void HttpServer::Close() {
@@ -402,7 +432,7 @@ HttpSettings HttpServer::Settings() const { return core_->Share()->settings; }
 bool HttpServer::Listening() const { return core_->listening; }
 uint16_t HttpServer::ListeningPort() const { return core_->port; }
 int HttpServer::ActiveConnections() const { return core_->active; }
-bool HttpServer::FileListBusy() const { return core_->builds > 0; }
+bool HttpServer::FileListBusy() const { return core_->Share()->building; }
 ServerLog& HttpServer::Log() { return core_->log; }
 
 }  // namespace http

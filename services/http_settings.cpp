@@ -1,5 +1,7 @@
 #include "services/http_settings.h"
 
+#include <cstdio>
+
 #include "core/base64.h"
 #include "core/settings.h"
 
@@ -33,21 +35,26 @@ HttpSettings ReadHttpSettings(const IniFile& ini) {
 }
 
 bool WriteHttpSettings(const IniFile& ini, const HttpSettings& s) {
-  bool ok = true;
-  auto flag = [&](const char* key, bool on) { ok = ini.WriteInt(kSection, key, on ? 1 : 0) && ok; };
-  flag("Access", s.access);
-  ok = ini.WriteInt(kSection, "Port", static_cast<int32_t>(s.port)) && ok;
-  ok = ini.WriteString(kSection, "Root", s.root) && ok;
-  ok = ini.WriteString(kSection, "WebCam", s.webcam) && ok;
-  ok = ini.WriteInt(kSection, "Time", static_cast<int32_t>(s.refreshSeconds)) && ok;
-  flag("List", s.list);
-  flag("Ask", s.ask);
-  flag("Beep", s.beep);
-  flag("Public", s.isPublic);
-  flag("Full", s.full);
-  ok = ini.WriteString(kSection, "Name", s.name.substr(0, kCredentialPartLimit)) && ok;
-  ok = ini.WriteString(kSection, "Pass", s.pass.substr(0, kCredentialPartLimit)) && ok;
-  return ok;
+  // The section is written whole in one write: a failure leaves the previous
+  // settings as they were, never half of each.
+  auto number = [](uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lX", static_cast<unsigned long>(value));
+    return std::string(text);
+  };
+  auto flag = [&](bool on) { return number(on ? 1 : 0); };
+  return ini.WriteSection(kSection, {{"Access", flag(s.access)},
+                                     {"Port", number(s.port)},
+                                     {"Root", s.root},
+                                     {"WebCam", s.webcam},
+                                     {"Time", number(s.refreshSeconds)},
+                                     {"List", flag(s.list)},
+                                     {"Ask", flag(s.ask)},
+                                     {"Beep", flag(s.beep)},
+                                     {"Public", flag(s.isPublic)},
+                                     {"Full", flag(s.full)},
+                                     {"Name", s.name.substr(0, kCredentialPartLimit)},
+                                     {"Pass", s.pass.substr(0, kCredentialPartLimit)}});
 }
 
 std::string Credential(const HttpSettings& s) {

@@ -72,7 +72,8 @@ bool HttpService::StopAndIsBusy() {
 }
 
 void HttpService::Apply(const http::HttpSettings& settings) {
-  http::WriteHttpSettings(MainIni(), settings);
+  if (!http::WriteHttpSettings(MainIni(), settings))
+    platform::Ask("The web server's settings could not be saved; they apply until the program ends.", "Error");
   SetHttpPresence(http::Presence(settings));
   server_.Apply(settings);
 }

@@ -264,8 +264,7 @@ TEST_F(Server, RebuildsAndNewCredentialsUnderRunningRequests) {
             Fetch(settings.port, "GET /f" + std::to_string((i + c) % 20) + ".txt HTTP/1.0\r\n\r\n");
         const std::string status = StatusOf(answer);
         if (!(status == "HTTP/1.0 200 OK" && answer.ends_with(std::string(3000, 'x'))) &&
-            status != "HTTP/1.0 401 Authorization required" && status != "HTTP/1.0 404 Not Found" &&
-            status != "HTTP/1.0 503 Service Unavailable")
+            status != "HTTP/1.0 401 Authorization required" && status != "HTTP/1.0 503 Service Unavailable")
           ++bad;
         ++done;
       }
@@ -281,6 +280,22 @@ TEST_F(Server, RebuildsAndNewCredentialsUnderRunningRequests) {
   for (std::thread& client : clients) client.join();
   EXPECT_EQ(bad, 0);
   EXPECT_GT(done, 10);
+}
+
+// Rebuilds asked for one after another overlap: the list in force at the end
+// is the newest one's, with every file written before it was asked for.
+TEST_F(Server, TheNewestRebuildDecidesTheList) {
+  Start();
+  for (int round = 0; round < 12; ++round) {
+    share.Write("new" + std::to_string(round) + ".txt", "x");
+    server.RebuildFileList();
+  }
+  WaitFor([&] { return !server.FileListBusy(); });
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(StatusOf(Fetch(settings.port, "GET /new" + std::to_string(round) + ".txt HTTP/1.0\r\n\r\n")),
+              "HTTP/1.0 200 OK");
+  }
 }
 
 }  // namespace
