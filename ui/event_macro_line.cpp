@@ -11,8 +11,8 @@
 #include "session/send_line.h"
 #include "ui/typed_line.h"
 
-void InterpretEventMacroLine(platform::Window window, std::string_view line) {
-  if (IsCommandLine(line)) {
+void InterpretEventMacroLine(platform::Window window, std::string_view line, bool command) {
+  if (command) {
     auto* command = new std::string(line);
     if (!platform::PostToWindow(window, kEventMacroCommandMessage, 0, reinterpret_cast<intptr_t>(command)))
       delete command;
@@ -33,5 +33,5 @@ bool SendWindowEventMacro(platform::Window window, MacroEvent event, bool anonym
                           MacroSources& sources) {
   if (WindowSocket(window) == platform::kNoSocket) return false;
   return SendEventMacro(event, anonymous, list, sources,
-                        [window](const std::string& line) { InterpretEventMacroLine(window, line); });
+                        [window](const std::string& line, bool command) { InterpretEventMacroLine(window, line, command); });
 }

@@ -15,13 +15,13 @@
 // and deletes. WM_USER + 102.
 inline constexpr unsigned kEventMacroCommandMessage = 0x0400 + 102;
 
-// The interpreter for event macro lines of `window`, on any thread: a command
-// line (one that begins with "/") is posted to the window, whose thread
-// routes it through the command table (the block is freed here when the post
-// fails); other text is converted from the code page in force to UTF-8 and
-// sent as room text to the current room on the window's connection (a line
-// that does not fit is dropped).
-void InterpretEventMacroLine(platform::Window window, std::string_view line);
+// The interpreter for event macro lines of `window`, on any thread: a
+// `command` line is posted to the window, whose thread routes it through the
+// command table (the block is freed here when the post fails); other text is
+// converted from the code page in force to UTF-8 and sent as room text to the
+// current room on the window's connection (a line that does not fit is
+// dropped).
+void InterpretEventMacroLine(platform::Window window, std::string_view line, bool command);
 // The line a kEventMacroCommandMessage carries, taken over by the caller.
 std::unique_ptr<std::string> TakeEventMacroCommand(intptr_t lParam);
 

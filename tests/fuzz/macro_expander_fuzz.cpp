@@ -82,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (text != line) {
     std::abort();
   }
-  auto caption = WebcamCaption(list, sources);
-  if (caption && caption->size() >= kEventMacroCapacity) std::abort();
+  if (WebcamCaption(list, sources, false).size() >= kWebcamCaptionCapacity) std::abort();
   return 0;
 }

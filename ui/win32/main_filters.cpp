@@ -25,7 +25,7 @@ void OnFilterNotices(MainWindowState& s) {
     SetDlgItemTextA(s.window, IDC_IGNORE, FormatString("Ignore (%d)", static_cast<int>(*pending.ignoreCount)).c_str());
   for (const FilterNoticeQueue::IgnoreMacroRequest& request : pending.macros)
     graph.macroSources.SendIgnoreMacro(request, graph.modes.anonymous.load(), graph.replacements,
-                                       [&s](const std::string& line) { InterpretEventMacroLine(s.window, line); });
+                                       [&s](const std::string& line, bool command) { InterpretEventMacroLine(s.window, line, command); });
 }
 
 // The modal dialogs below hold the graph while they run: the window may be

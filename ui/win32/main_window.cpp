@@ -49,7 +49,7 @@
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
-#include "services/webcam_caption.h"
+#include "session/event_macros.h"
 #include "services/win32/http_service.h"
 #include "session/win32/buddy_window.h"
 #include "session/win32/user_list_control.h"
@@ -342,6 +342,8 @@ void FreePendingBlocks(HWND window) {
   MSG msg;
   while (PeekMessageA(&msg, window, first, first, PM_REMOVE))
     if (CarriesHeapBlock(msg.message)) FreeMessageBlock(reinterpret_cast<void*>(msg.lParam));
+  while (PeekMessageA(&msg, window, kMsgEventMacroCommand, kMsgEventMacroCommand, PM_REMOVE))
+    TakeEventMacroCommand(msg.lParam);  // freed unrouted
 }
 
 void OnDestroy(HWND window) {

@@ -275,7 +275,11 @@ TEST_F(MacroExpanderTest, EventMacros) {
   list_.Set("<quit!>", "/away gone");
   list_.Set("<webcam!>", "%NAME% live");
   std::vector<std::string> interpreted;
-  auto interpret = [&](const std::string& line) { interpreted.push_back(line); };
+  std::vector<bool> commands;
+  auto interpret = [&](const std::string& line, bool command) {
+    interpreted.push_back(line);
+    commands.push_back(command);
+  };
   EXPECT_TRUE(SendEventMacro(MacroEvent::Enter, false, list_, sources_, interpret));
   EXPECT_TRUE(SendEventMacro(MacroEvent::Quit, false, list_, sources_, interpret));
   EXPECT_FALSE(SendEventMacro(MacroEvent::Leave, false, list_, sources_, interpret));  // no entry
@@ -283,11 +287,26 @@ TEST_F(MacroExpanderTest, EventMacros) {
   ASSERT_EQ(interpreted.size(), 2u);
   EXPECT_EQ(Visible(interpreted[0]), "^[2mHello^[x2m buddy_b. from me_self");
   EXPECT_EQ(interpreted[1], "/away gone");
-  EXPECT_EQ(WebcamCaption(list_, sources_), "me_self live");
+  EXPECT_EQ(commands, (std::vector<bool>{false, true}));
+  EXPECT_EQ(WebcamCaption(list_, sources_, false), "me_self live");
+  EXPECT_EQ(WebcamCaption(list_, sources_, true), "") << "anonymous mode shows no caption";
   const std::pair<MacroEvent, const char*> names[] = {
       {MacroEvent::Enter, "<enter!>"}, {MacroEvent::Leave, "<leave!>"},   {MacroEvent::Follow, "<follow!>"},
       {MacroEvent::NoFollow, "<nofollow!>"}, {MacroEvent::Ignore, "<ignore!>"}, {MacroEvent::Quit, "<quit!>"}};
   for (auto [event, name] : names) EXPECT_EQ(EventMacroName(event), name);
+}
+
+// Another user's name that begins with "/" never turns an event macro into a
+// command: only the user's own macro text decides.
+TEST_F(MacroExpanderTest, AVariableNeverMakesAnEventMacroACommand) {
+  sources_.selected = "/cmd calc";
+  list_.Set("<leave!>", "%USER% was here");
+  std::vector<std::pair<std::string, bool>> interpreted;
+  EXPECT_TRUE(SendEventMacro(MacroEvent::Leave, false, list_, sources_,
+                             [&](const std::string& line, bool command) { interpreted.emplace_back(line, command); }));
+  ASSERT_EQ(interpreted.size(), 1u);
+  EXPECT_EQ(interpreted[0].first, "/cmd calc was here");
+  EXPECT_FALSE(interpreted[0].second);
 }
 
 TEST_F(MacroExpanderTest, TheDialogChangesTheListWhileAnotherThreadExpands) {

@@ -19,7 +19,7 @@ class EventMacroLineTest : public AppTest {
 };
 
 TEST_F(EventMacroLineTest, ACommandLineIsPostedToTheWindowsThread) {
-  InterpretEventMacroLine(display_.Window(), "/say hi in Chat Central");
+  InterpretEventMacroLine(display_.Window(), "/say hi in Chat Central", true);
   const std::vector<TestRecorder::Post> posts = recorder_.Posts();
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].window, display_.Window());
@@ -32,7 +32,7 @@ TEST_F(EventMacroLineTest, ACommandLineIsPostedToTheWindowsThread) {
 
 TEST_F(EventMacroLineTest, ALineThatCannotBePostedIsFreedAndNothingElseHappens) {
   recorder_.SetPostResult(false);
-  InterpretEventMacroLine(display_.Window(), "/ping 5");  // AddressSanitizer finds a leaked line
+  InterpretEventMacroLine(display_.Window(), "/ping 5", true);  // AddressSanitizer finds a leaked line
   EXPECT_EQ(recorder_.Posts().size(), 1u);
   EXPECT_EQ(display_.Text(), "");
 }
