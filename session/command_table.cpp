@@ -110,10 +110,12 @@ CommandVerdict CommandTable::Interpret(const RoutedLine& line) const {
     return {Kind::Kept, "usage: " + entry.name + "\r\n*** The 'no' modifier is not valid with this command."};
   if (found == 0) return {Kind::Kept, kNoCommand};
   const CommandHandler& handler = handlers_[static_cast<size_t>(entry.primary)];
-  if (!handler) return {Kind::Kept, "*** " + std::string(word) + " is not available yet"};
+  if (!handler) return {Kind::Kept, NotAvailableText(word)};
   if (!handler(CommandCall{word, on, argument, line})) return {Kind::Kept, ""};
   return {Kind::Done, ""};
 }
+
+std::string NotAvailableText(std::string_view word) { return "*** " + std::string(word) + " is not available yet"; }
 
 std::vector<std::string> CommandTable::CompletionNames() const {
   std::vector<std::string> names;

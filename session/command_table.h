@@ -35,6 +35,10 @@ struct CommandVerdict {
   std::string text;
 };
 
+// "*** /word is not available yet": the answer of a command (or of its 'no'
+// form) whose owner is not part of the program yet.
+std::string NotAvailableText(std::string_view word);
+
 class CommandTable {
  public:
   // Every command of the program, none with a handler yet.

@@ -5,10 +5,10 @@
 
 #include "core/app_record.h"
 #include "session/command_replies.h"
+#include "session/user_record.h"
 
 namespace {
 
-constexpr size_t kMaxUserName = 32;
 constexpr int kMaxIgnoreDays = 9999;  // the ignore dialog's longest ignore
 
 struct NameAndRest {
@@ -32,7 +32,7 @@ bool Ignore(const CommandCall& call, platform::Window window, ChatFilters& filte
             const ChatCommandWindow& commandWindow) {
   if (!call.argument) return OpenOrUsage(call, window, commandWindow.openIgnoreDialog);
   const NameAndRest split = SplitAtBlank(*call.argument);
-  if (split.name.empty() || split.name.size() > kMaxUserName)
+  if (!IsListableName(split.name))
     return CommandUsage(window, call.word, call.on ? "name [days]" : "name");
   const std::string name(split.name);
   if (!call.on) {
@@ -49,6 +49,8 @@ bool Ignore(const CommandCall& call, platform::Window window, ChatFilters& filte
     return true;
   }
   filters.IgnoreUser(name, days, kIgnoreReport | kIgnoreMacro);
+  // Refused (the user's own name, say): the filters said why; the line stays.
+  if (!filters.IsIgnored(name)) return false;
   filters.SaveIgnores();
   return true;
 }
@@ -105,7 +107,10 @@ void RegisterReplaceCommand(CommandTable& table, platform::Window window, Replac
       CommandReply(window, std::string(kReplacementsFullText));
       return false;
     }
-    if (replacements.Set(split.name, value)) replacements.Save(settings);
+    if (replacements.Set(split.name, value) && !replacements.Save(settings)) {
+      CommandReply(window, kReplacementsNotSavedText);
+      return false;
+    }
     return true;
   });
 }

@@ -7,10 +7,10 @@
 #include "protocol/chat_session.h"
 #include "protocol/requests.h"
 #include "session/command_replies.h"
+#include "session/user_record.h"
 
 namespace {
 
-constexpr size_t kMaxUserName = 32;
 constexpr char kPreviousRoom[] = "%PREV%";
 
 // The room text with "%PREV%" standing for the previous room.
@@ -65,7 +65,7 @@ class RoomCommands {
   }
 
   bool ToUser(const CommandCall& call, int (*request)(ChatConnection&, std::string_view)) {
-    if (!call.argument || call.argument->size() > kMaxUserName) return CommandUsage(window_, call.word, "name");
+    if (!call.argument || !IsListableName(*call.argument)) return CommandUsage(window_, call.word, "name");
     const std::string user(*call.argument);
     return RequestOnConnection(window_, [&](ChatConnection& c) { return request(c, user); }) != 0;
   }
@@ -80,7 +80,7 @@ class RoomCommands {
 };
 
 bool NotAvailable(platform::Window window, std::string_view word) {
-  CommandReply(window, "*** " + std::string(word) + " is not available yet");
+  CommandReply(window, NotAvailableText(word));
   return false;
 }
 
