@@ -82,8 +82,10 @@ UploaderTokenChoice ChooseUploaderToken(const std::optional<std::string>& pageTo
   return {std::nullopt, "*** Webcam UplDlg.Token not found\r\n"};
 }
 
+std::string UploaderWindowProperty(std::string_view chatName) { return "BeamorUn" + std::string(chatName); }
+
 platform::Window FindUploader(std::string_view chatName) {
-  return platform::FindDialogWithProperty(kUploaderTitle, "BeamorUn" + std::string(chatName));
+  return platform::FindDialogWithProperty(kUploaderTitle, UploaderWindowProperty(chatName));
 }
 
 std::string CompanionPath(std::string_view programPath, std::string_view name) {

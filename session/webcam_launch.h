@@ -70,8 +70,12 @@ inline constexpr char kUploaderNeedsRoom[] =
     "Please login and join a room, then try again.";
 inline constexpr char kUploaderNeedsRoomTitle[] = "Corvelle";
 
+// The window property by which a running Beamor marks its window for
+// `chatName`: "BeamorUn" + the name (Beamor names it the same way).
+std::string UploaderWindowProperty(std::string_view chatName);
+
 // The Beamor window running for `chatName`: the top-level dialog titled
-// "Beamor" that carries the property "BeamorUn" + the name; nullptr for none.
+// "Beamor" that carries UploaderWindowProperty(chatName); nullptr for none.
 platform::Window FindUploader(std::string_view chatName);
 
 // ---- Starting them --------------------------------------------------------------

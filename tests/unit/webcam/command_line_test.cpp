@@ -92,4 +92,10 @@ TEST(WebcamCommandLines, TheChatProgramsLinesReadBackWhole) {
   EXPECT_EQ(UploaderReportWindow(uploader.y), 305419896u);
 }
 
+// The chat program finds a running Beamor by the window property Beamor sets.
+TEST(WebcamCommandLines, TheChatProgramLooksForThePropertyBeamorSets) {
+  for (const char* name : {"me", "", "Al Bo", "x\"y", "\xe9t\xe9"})
+    EXPECT_EQ(UploaderWindowProperty(name), UploaderPropertyName(name)) << name;
+}
+
 }  // namespace
