@@ -5,6 +5,7 @@
 #include <string>
 
 #include "session/webcam_launch.h"
+#include "ui/app_messages.h"
 #include "webcam/uploader/uploader_session.h"
 #include "webcam/viewer/viewer_session.h"
 
@@ -96,6 +97,15 @@ TEST(WebcamCommandLines, TheChatProgramsLinesReadBackWhole) {
 TEST(WebcamCommandLines, TheChatProgramLooksForThePropertyBeamorSets) {
   for (const char* name : {"me", "", "Al Bo", "x\"y", "\xe9t\xe9"})
     EXPECT_EQ(UploaderWindowProperty(name), UploaderPropertyName(name)) << name;
+}
+
+// Beamor's report is the message the chat program's main window takes as the
+// webcam state, with the same marker. (The class it checks, "Corvelle:class",
+// is the main window's; the in-room uploader test under Wine sees the report
+// arrive.)
+TEST(WebcamCommandLines, BeamorsReportIsTheChatProgramsWebcamStateMessage) {
+  EXPECT_EQ(kUploaderReportMessage, AppMessageNumber(kAppWebcamState));
+  EXPECT_EQ(kUploaderReportMarker, kAppMarker);
 }
 
 }  // namespace
