@@ -91,6 +91,13 @@ TEST(WebcamCommandLines, TheChatProgramsLinesReadBackWhole) {
       ParseUploaderCommandLine(UploaderArguments(305419896, "me\" t=\"stolen", "tok\"x"));
   EXPECT_EQ(uploader, (UploaderSession{"me t=stolen", "tokx", "", "305419896"}));
   EXPECT_EQ(UploaderReportWindow(uploader.y), 305419896u);
+
+  // A value ending in a backslash keeps its closing quote.
+  launch = {true, "Al\\", "Room\\", "tok\\", "me\\"};
+  EXPECT_EQ(ParseViewerCommandLine(ViewerArguments(launch)),
+            (ViewerSession{"22", "Al\\", "Room\\", "tok\\", "me\\"}));
+  EXPECT_EQ(ParseUploaderCommandLine(UploaderArguments(7, "me\\", "tok\\")),
+            (UploaderSession{"me\\", "tok\\", "", "7"}));
 }
 
 // The chat program finds a running Beamor by the window property Beamor sets.
