@@ -11,17 +11,25 @@
 #include "platform/window_find.h"
 #include "protocol/http_client.h"
 #include "protocol/system_lines.h"
+#include "webcam/uploader/uploader_session.h"
+#include "webcam/viewer/viewer_session.h"
 
 namespace {
 
-// A value for a key="value" command line: without double quotes.
-std::string Unquoted(std::string_view value) {
+// A value for a key="value" command line: without double quotes (the
+// programs end a value at the next one; a backslash means nothing to them),
+// cut to the `kept` characters the program keeps of it.
+std::string CommandLineValue(std::string_view value, size_t kept) {
   std::string out;
-  out.reserve(value.size());
-  for (char c : value)
+  for (char c : value) {
+    if (out.size() == kept) break;
     if (c != '"') out += c;
+  }
   return out;
 }
+
+std::string ViewerValue(std::string_view value) { return CommandLineValue(value, kViewerValueChars); }
+std::string UploaderValue(std::string_view value) { return CommandLineValue(value, kUploaderValueChars); }
 
 std::string_view RoomDisplayName(std::string_view room) { return room.substr(0, room.find("::")); }
 
@@ -48,8 +56,8 @@ void LaunchWork(void* argument) {
 std::string ViewerArguments(const ViewerLaunch& launch) {
   const bool hasToken = !launch.token.empty();
   return FormatString("e=\"%s\" g=\"%s\" r=\"%s\" t=\"%s\" u=\"%s\"", launch.allowAdult ? "22" : "15",
-                      Unquoted(launch.target).c_str(), Unquoted(RoomDisplayName(launch.room)).c_str(),
-                      Unquoted(launch.token).c_str(), hasToken ? Unquoted(launch.chatName).c_str() : "");
+                      ViewerValue(launch.target).c_str(), ViewerValue(RoomDisplayName(launch.room)).c_str(),
+                      ViewerValue(launch.token).c_str(), hasToken ? ViewerValue(launch.chatName).c_str() : "");
 }
 
 std::string RoomWebcamToken(std::string_view entryValue) {
@@ -58,7 +66,7 @@ std::string RoomWebcamToken(std::string_view entryValue) {
 
 std::string UploaderArguments(uintptr_t mainWindow, std::string_view chatName, std::string_view token) {
   return FormatString("y=\"%lu\" u=\"%s\" t=\"%s\"", static_cast<unsigned long>(mainWindow),
-                      Unquoted(chatName).c_str(), Unquoted(token).c_str());
+                      UploaderValue(chatName).c_str(), UploaderValue(token).c_str());
 }
 
 std::optional<std::string> FindUploaderToken(std::string_view page) {
@@ -82,8 +90,10 @@ UploaderTokenChoice ChooseUploaderToken(const std::optional<std::string>& pageTo
   return {std::nullopt, "*** Webcam UplDlg.Token not found\r\n"};
 }
 
+std::string UploaderWindowProperty(std::string_view chatName) { return "BeamorUn" + std::string(chatName); }
+
 platform::Window FindUploader(std::string_view chatName) {
-  return platform::FindDialogWithProperty(kUploaderTitle, "BeamorUn" + std::string(chatName));
+  return platform::FindDialogWithProperty(kUploaderTitle, UploaderWindowProperty(chatName));
 }
 
 std::string CompanionPath(std::string_view programPath, std::string_view name) {

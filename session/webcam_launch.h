@@ -31,7 +31,9 @@ struct ViewerLaunch {
 // before its first "::", t= the token, u= the Chat ID when there is a token
 // and "" otherwise, in the form e="%s" g="%s" r="%s" t="%s" u="%s". A double
 // quote in a value (a name from the service or from another user) is dropped,
-// so a value can neither end early nor add a key of its own.
+// so a value can neither end early nor add a key of its own; a value is cut
+// to the 99 characters Lumeni keeps. A backslash stays: the programs read
+// their command line as it stands, so it escapes nothing.
 std::string ViewerArguments(const ViewerLaunch& launch);
 
 // The webcam token of a room entry's value: "0" is no token.
@@ -44,7 +46,8 @@ inline constexpr char kUploaderTitle[] = "Beamor";
 inline constexpr char kUploaderPagePath[] = "/c/webcam/uploader.html";
 
 // y="%lu" u="%s" t="%s": the main window's handle, the Chat ID and the token
-// (double quotes dropped as for the viewer).
+// (double quotes dropped and values cut to the 99 characters Beamor keeps,
+// as for the viewer).
 std::string UploaderArguments(uintptr_t mainWindow, std::string_view chatName, std::string_view token);
 
 // The token on the uploader page: the text between "UplDlg.Token=\"" and the
@@ -70,8 +73,12 @@ inline constexpr char kUploaderNeedsRoom[] =
     "Please login and join a room, then try again.";
 inline constexpr char kUploaderNeedsRoomTitle[] = "Corvelle";
 
+// The window property by which a running Beamor marks its window for
+// `chatName`: "BeamorUn" + the name (Beamor names it the same way).
+std::string UploaderWindowProperty(std::string_view chatName);
+
 // The Beamor window running for `chatName`: the top-level dialog titled
-// "Beamor" that carries the property "BeamorUn" + the name; nullptr for none.
+// "Beamor" that carries UploaderWindowProperty(chatName); nullptr for none.
 platform::Window FindUploader(std::string_view chatName);
 
 // ---- Starting them --------------------------------------------------------------

@@ -73,6 +73,7 @@ class WebcamLaunchTest(WebcamTest, ChatRoomTest):
         self.check_see_starts_lumeni_with_the_sessions_values("YCHT", [
             ("/see webcam_wendy", "webcam_wendy"),
             ('/see Bo"x', "Box"),  # a double quote cannot end the value early
+            ("/see Bo\\", "Bo\\"),  # nor can a trailing backslash take the closing quote
         ])
 
     def test_see_starts_lumeni_with_the_sessions_values_in_ymsg10(self):

@@ -112,6 +112,20 @@ class UploaderTest(WebcamTest):
         self.wait_calls(STARTUP_CALLS)
         self.assertEqual(wintool("gone", WARNING, 0)[0], 0)
 
+    def test_a_settings_file_that_cannot_be_written_is_named_and_beamor_goes_on(self):
+        os.mkdir(self.beamor_ini)  # a folder in the file's place: the write fails
+        self.addCleanup(os.rmdir, self.beamor_ini)
+        uploader = self.run_program(BEAMOR, 'y="0" u="me" t="tok"')
+        self.assertEqual(wintool("click", WARNING, DONT_SHOW)[0], 0)
+        self.assertEqual(wintool("click", WARNING, IDOK)[0], 0)
+        lines = self.camtool("box", WINDOW).split("\n")
+        self.assertEqual(lines[0], "Beamor could not write its settings file")
+        self.assertTrue(lines[1].lower().endswith("\\windows\\beamor.ini"), lines)
+        self.assertEqual(lines[2:], ["", "Your choice on \"Don't show this again.\" is not kept."])
+        self.wait_calls(STARTUP_CALLS)
+        self.camtool("close", WINDOW)
+        self.wait_gone(uploader)
+
     def test_missing_parts_show_the_missing_components_box(self):
         expected = ["Some components are missing.", "You will need to:", "1) close Beamor",
                     "2) login to http://chat.yahoo.com/", "3) run the JAVA chat and your webcam.",

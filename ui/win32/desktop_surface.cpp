@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/text_format.h"
 #include "core/win32/guarded_procedure.h"
+#include "session/webcam_launch.h"
 #include "session/win32/dialog_template.h"
 
 namespace {
@@ -56,17 +57,9 @@ class DesktopQuestions final : public QuestionAnswerer {
   }
 };
 
-// The webcam uploader for a Chat ID is a window titled "Beamor" that carries
-// the property "BeamorUn" + the Chat ID.
 class DesktopCompanions final : public CompanionPrograms {
  public:
-  bool UploaderRunning(std::string_view chatId) override {
-    const std::string property = "BeamorUn" + std::string(chatId);
-    for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, "Beamor"); window;
-         window = FindWindowExA(nullptr, window, nullptr, "Beamor"))
-      if (GetPropA(window, property.c_str())) return true;
-    return false;
-  }
+  bool UploaderRunning(std::string_view chatId) override { return FindUploader(chatId) != nullptr; }
 };
 
 }  // namespace

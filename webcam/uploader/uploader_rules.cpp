@@ -15,6 +15,11 @@ bool UploaderWarningDue(std::string_view remind) {
 
 const char* RemindValue(bool dontShowAgain) { return dontShowAgain ? "1" : "0"; }
 
+std::string RemindNotSavedText(std::string_view path) {
+  return "Beamor could not write its settings file\n" + std::string(path) +
+         "\n\nYour choice on \"Don't show this again.\" is not kept.";
+}
+
 std::string UploaderMissingComponentsText() {
   return std::string("Some components are missing.\nYou will need to:\n1) close Beamor\n2) login to ") +
          kChatServicePage + "\n3) run the JAVA chat and your webcam.\n   after that Beamor should work OK";

@@ -22,6 +22,10 @@ bool UploaderWarningDue(std::string_view remind);
 // checked, else "0".
 const char* RemindValue(bool dontShowAgain);
 
+// The box shown when "Continue" could not store `Remind` in the settings
+// file at `path`; Beamor goes on.
+std::string RemindNotSavedText(std::string_view path);
+
 // The warning before the camera starts ("Beamor?").
 inline constexpr char kUploaderWarningText[] =
     "Before you start the camera you might want to find answers for the following questions which I can not "

@@ -17,9 +17,10 @@
 namespace {
 
 TEST(WebcamLaunch, ViewerCommandLines) {
+  const std::string x99(99, 'x'), x120(120, 'x');
   struct Case {
     ViewerLaunch launch;
-    const char* args;
+    std::string args;
   } cases[] = {
       {{true, "Al", "Chat Central:1::1600326591", "tok", "me"},
        R"(e="22" g="Al" r="Chat Central:1" t="tok" u="me")"},
@@ -27,6 +28,12 @@ TEST(WebcamLaunch, ViewerCommandLines) {
       {{false, "", "", "", ""}, R"(e="15" g="" r="" t="" u="")"},
       // Double quotes in names from the service or other users are dropped.
       {{false, "Al\" u=\"x", "Room \"A\"::1", "t\"k", "m\"e"}, R"(e="15" g="Al u=x" r="Room A" t="tk" u="me")"},
+      // Each value is cut to the 99 characters Lumeni keeps, counted without the quotes dropped.
+      {{false, x120, x120 + "::1", x120, x120},
+       "e=\"15\" g=\"" + x99 + "\" r=\"" + x99 + "\" t=\"" + x99 + "\" u=\"" + x99 + "\""},
+      {{false, "\"\"" + x120, "", "", ""}, "e=\"15\" g=\"" + x99 + "\" r=\"\" t=\"\" u=\"\""},
+      // A trailing backslash stays: the programs read their command line as it stands.
+      {{false, "Al\\", "Room\\", "t\\", "me\\"}, R"(e="15" g="Al\" r="Room\" t="t\" u="me\")"},
   };
   for (const auto& c : cases) EXPECT_EQ(ViewerArguments(c.launch), c.args) << c.args;
   EXPECT_EQ(RoomWebcamToken("0"), "");
@@ -37,6 +44,8 @@ TEST(WebcamLaunch, ViewerCommandLines) {
 TEST(WebcamLaunch, UploaderCommandLines) {
   EXPECT_EQ(UploaderArguments(4294967295u, "me", "tok"), R"(y="4294967295" u="me" t="tok")");
   EXPECT_EQ(UploaderArguments(0, "m\"e", "\"tok\""), R"(y="0" u="me" t="tok")");
+  const std::string x99(99, 'x'), x120(120, 'x');
+  EXPECT_EQ(UploaderArguments(1, x120, "\"" + x120), "y=\"1\" u=\"" + x99 + "\" t=\"" + x99 + "\"");
 }
 
 TEST(WebcamLaunch, FindsTheTokenOnTheUploaderPage) {

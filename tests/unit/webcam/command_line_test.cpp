@@ -5,6 +5,7 @@
 #include <string>
 
 #include "session/webcam_launch.h"
+#include "ui/app_messages.h"
 #include "webcam/uploader/uploader_session.h"
 #include "webcam/viewer/viewer_session.h"
 
@@ -90,6 +91,28 @@ TEST(WebcamCommandLines, TheChatProgramsLinesReadBackWhole) {
       ParseUploaderCommandLine(UploaderArguments(305419896, "me\" t=\"stolen", "tok\"x"));
   EXPECT_EQ(uploader, (UploaderSession{"me t=stolen", "tokx", "", "305419896"}));
   EXPECT_EQ(UploaderReportWindow(uploader.y), 305419896u);
+
+  // A value ending in a backslash keeps its closing quote.
+  launch = {true, "Al\\", "Room\\", "tok\\", "me\\"};
+  EXPECT_EQ(ParseViewerCommandLine(ViewerArguments(launch)),
+            (ViewerSession{"22", "Al\\", "Room\\", "tok\\", "me\\"}));
+  EXPECT_EQ(ParseUploaderCommandLine(UploaderArguments(7, "me\\", "tok\\")),
+            (UploaderSession{"me\\", "tok\\", "", "7"}));
+}
+
+// The chat program finds a running Beamor by the window property Beamor sets.
+TEST(WebcamCommandLines, TheChatProgramLooksForThePropertyBeamorSets) {
+  for (const char* name : {"me", "", "Al Bo", "x\"y", "\xe9t\xe9"})
+    EXPECT_EQ(UploaderWindowProperty(name), UploaderPropertyName(name)) << name;
+}
+
+// Beamor's report is the message the chat program's main window takes as the
+// webcam state, with the same marker. (The class it checks, "Corvelle:class",
+// is the main window's; the in-room uploader test under Wine sees the report
+// arrive.)
+TEST(WebcamCommandLines, BeamorsReportIsTheChatProgramsWebcamStateMessage) {
+  EXPECT_EQ(kUploaderReportMessage, AppMessageNumber(kAppWebcamState));
+  EXPECT_EQ(kUploaderReportMarker, kAppMarker);
 }
 
 }  // namespace

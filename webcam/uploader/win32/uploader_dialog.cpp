@@ -160,8 +160,9 @@ INT_PTR CALLBACK WarningProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         const bool dontShowAgain = IsDlgButtonChecked(window, IDC_DONT_SHOW) == BST_CHECKED;
-        platform::IniWrite(kUploaderSection, kRemindKey, RemindValue(dontShowAgain),
-                           UploaderSettingsPath().c_str());
+        const std::string path = UploaderSettingsPath();
+        if (!platform::IniWrite(kUploaderSection, kRemindKey, RemindValue(dontShowAgain), path.c_str()))
+          MessageBoxA(window, RemindNotSavedText(path).c_str(), kUploaderName, MB_OK | MB_ICONWARNING);
         EndDialog(window, IDOK);
         return TRUE;
       }
