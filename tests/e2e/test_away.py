@@ -162,7 +162,10 @@ class AwayTest(ChatRoomTest):
         mark = self.ctl.mark()
         self.tool("syscommand", MAIN, "minimize")
         self.tool("syscommand", MAIN, "restore")
-        time.sleep(2)
+        # A line typed after the restore reaches the server after any status
+        # the minimize would have sent.
+        self.tool("enter", MAIN, INPUT_LINE, "after the restore")
+        self.ctl.wait(15000, since=mark, **text_condition(proto, "after the restore"))
         self.assertEqual(self.ctl.count(since=mark, **away_condition(proto, 2)), 0, "the switch is off at first")
         self.tool("command", MAIN, AWAY_WHEN_MINIMIZED_COMMAND)
         mark = self.ctl.mark()

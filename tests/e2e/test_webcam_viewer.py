@@ -115,8 +115,12 @@ class ViewerTest(WebcamTest):
 
         # A size no window can show is bounded first.
         self.raise_event(4, 100000, -3)
-        time.sleep(1)
-        picture = self.rect(WINDOW, PICTURE)
+        deadline = time.time() + 15
+        while time.time() < deadline:
+            picture = self.rect(WINDOW, PICTURE)
+            if [picture[2] - picture[0], picture[3] - picture[1]] == [2048, 32]:
+                break
+            time.sleep(0.2)
         self.assertEqual([picture[2] - picture[0], picture[3] - picture[1]], [2048, 32])
 
         self.raise_event(1, 1)

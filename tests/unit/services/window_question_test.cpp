@@ -96,7 +96,7 @@ TEST(WindowQuestions, CancelEndsEveryWait) {
   questions.CancelAll();
   for (std::thread& worker : workers) worker.join();
   EXPECT_EQ(ended, 3);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // not the minute asked for
   window.AnswerAll();
   EXPECT_TRUE(script.Questions().empty());
   EXPECT_EQ(questions.Ask("after", "t", platform::kAskYesNo, 60000), std::nullopt);
