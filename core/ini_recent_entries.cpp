@@ -11,7 +11,7 @@ bool IniRecentEntries::Write(const std::vector<std::string>& entries) {
   std::vector<platform::IniEntry> section;
   for (const std::string& entry : entries) {
     if (section.size() == shape_.most) break;
-    if (!entry.empty()) section.push_back({std::to_string(section.size()), entry.substr(0, shape_.chars)});
+    if (!entry.empty()) section.push_back({std::to_string(section.size()), entry});
   }
   return file_.WriteSection(shape_.section, section);
 }

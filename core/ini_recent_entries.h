@@ -12,8 +12,8 @@ class IniRecentEntries final : public RecentEntriesStore {
   IniRecentEntries(IniFile file, const RecentListShape& shape) : file_(std::move(file)), shape_(shape) {}
   // Each value cut to the list's characters.
   std::vector<std::string> Read() override;
-  // Replaces the section in one write: the non-empty entries, cut to the
-  // list's characters, as the keys "0" on.
+  // Replaces the section in one write: the non-empty entries, as given, as
+  // the keys "0" on (WithRecentEntry holds them to the list's characters).
   bool Write(const std::vector<std::string>& entries) override;
 
  private:

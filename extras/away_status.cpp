@@ -16,15 +16,14 @@ void AwayStatus::Start(TimerState& timer, unsigned periodMs) {
 
 AwayTimerRun AwayStatus::RunOf(const TimerState& timer) { return {timer.on, timer.periodMs, timer.starts}; }
 
-AwayPeriods AwayStatus::Periods() {
-  const AwayMinutes minutes = surroundings_.Minutes();
-  return AwayPeriodsFor(minutes.autoAway, minutes.resendAway, surroundings_.Connected());
+AwayPeriods AwayStatus::PeriodsFor(const AwayMinutes& minutes) const {
+  return AwayPeriodsFor(minutes.autoAway, minutes.resendAway, connected_);
 }
 
 void AwayStatus::Set(int status, AwaySend send) {
   status = ClampAwayStatus(status);
   if (status != kAwayAvailable && surroundings_.Anonymous()) return;
-  const AwayPeriods periods = status == kAwayAvailable ? Periods() : AwayPeriods{};
+  const AwayMinutes minutes = surroundings_.Minutes();
   bool changed = false;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -33,7 +32,7 @@ void AwayStatus::Set(int status, AwaySend send) {
     ++changes_;
     if (status == kAwayAvailable) {
       resend_.on = false;
-      Start(autoAway_, periods.autoAwayMs);
+      Start(autoAway_, PeriodsFor(minutes).autoAwayMs);
     }
   }
   surroundings_.Changed();
@@ -54,7 +53,7 @@ bool AwayStatus::Send() {
   std::string expanded = text;
   if (!surroundings_.ExpandMacros(expanded, kAwayTextCapacity)) expanded = text;
   const bool sent = surroundings_.SendAway(std::to_string(status), expanded);
-  const AwayPeriods periods = sent ? Periods() : AwayPeriods{};
+  const AwayMinutes minutes = surroundings_.Minutes();
   {
     std::lock_guard<std::mutex> hold(lock_);
     // The status changed while this one was on its way: the newer one's own
@@ -67,10 +66,10 @@ bool AwayStatus::Send() {
       resend_.on = false;
     } else if (status != kAwayAvailable) {
       autoAway_.on = false;
-      Start(resend_, periods.resendMs);
+      Start(resend_, PeriodsFor(minutes).resendMs);
     } else {
       resend_.on = false;
-      Start(autoAway_, periods.autoAwayMs);
+      Start(autoAway_, PeriodsFor(minutes).autoAwayMs);
     }
   }
   surroundings_.Changed();
@@ -82,11 +81,12 @@ void AwayStatus::RoomEntered() { Set(kAwayAvailable, AwaySend::Never); }
 void AwayStatus::StartUp() { Set(kAwayAvailable, AwaySend::IfChanged); }
 
 void AwayStatus::ConnectionStarted() {
-  const AwayPeriods periods = Periods();
+  const AwayMinutes minutes = surroundings_.Minutes();
   {
     std::lock_guard<std::mutex> hold(lock_);
+    connected_ = true;
     if (status_ != kAwayAvailable) return;
-    Start(autoAway_, periods.autoAwayMs);
+    Start(autoAway_, PeriodsFor(minutes).autoAwayMs);
   }
   surroundings_.Changed();
 }
@@ -94,6 +94,7 @@ void AwayStatus::ConnectionStarted() {
 void AwayStatus::ConnectionEnded() {
   {
     std::lock_guard<std::mutex> hold(lock_);
+    connected_ = false;
     autoAway_.on = false;
     resend_.on = false;
   }

@@ -29,8 +29,6 @@ struct AwayMinutes {
 class AwaySurroundings {
  public:
   virtual ~AwaySurroundings() = default;
-  // True while a chat connection exists.
-  virtual bool Connected() = 0;
   // Anonymous mode: while it is on, non-zero statuses are neither set nor sent.
   virtual bool Anonymous() = 0;
   virtual AwayMinutes Minutes() = 0;
@@ -89,7 +87,8 @@ class AwayStatus {
   void StartUp();
 
   // The chat connection was established (the automatic away begins to wait
-  // when the status is 0) or ended (both timers stop).
+  // when the status is 0) or ended (both timers stop, and no change starts
+  // them again until the next connection).
   void ConnectionStarted();
   void ConnectionEnded();
   // Ticks of the timers: the automatic away sets status 11 (sent when it
@@ -117,11 +116,14 @@ class AwayStatus {
   };
   static void Start(TimerState& timer, unsigned periodMs);
   static AwayTimerRun RunOf(const TimerState& timer);
-  AwayPeriods Periods();
+  // The timers' periods for `minutes` as the connection stands; under lock_.
+  AwayPeriods PeriodsFor(const AwayMinutes& minutes) const;
 
   AwaySurroundings& surroundings_;
   mutable std::mutex lock_;
   int status_ = kAwayAvailable;
+  // Between ConnectionStarted and ConnectionEnded: the timers run only then.
+  bool connected_ = false;
   unsigned changes_ = 0;  // counts the status's changes, so a send's outcome applies only to its own status
   bool awayWhenMinimized_;
   bool busyByMinimize_ = false;

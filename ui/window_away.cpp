@@ -5,7 +5,6 @@
 #include "core/app_record.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
-#include "net/connection_slots.h"
 #include "protocol/requests.h"
 #include "protocol/window_events.h"
 
@@ -15,8 +14,6 @@ WindowAwaySurroundings::WindowAwaySurroundings(platform::Window window, MacroExp
       expandMacros_(std::move(expandMacros)),
       anonymous_(std::move(anonymous)),
       changedMessage_(changedMessage) {}
-
-bool WindowAwaySurroundings::Connected() { return WindowSocket(window_) != platform::kNoSocket; }
 
 bool WindowAwaySurroundings::Anonymous() { return anonymous_(); }
 

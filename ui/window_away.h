@@ -21,8 +21,6 @@ class WindowAwaySurroundings final : public AwaySurroundings {
   WindowAwaySurroundings(platform::Window window, MacroExpander expandMacros, std::function<bool()> anonymous,
                          unsigned changedMessage);
 
-  // A socket in the window's slot.
-  bool Connected() override;
   bool Anonymous() override;
   AwayMinutes Minutes() override;
   // [Options] AwayMsg.

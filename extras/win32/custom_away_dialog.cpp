@@ -1,5 +1,7 @@
 #include "extras/win32/custom_away_dialog.h"
 
+#include <utility>
+
 #include "session/win32/dialog_template.h"
 
 namespace {
@@ -10,7 +12,7 @@ struct DialogState {
 };
 
 void Choose(DialogState& state, HWND dialog, std::string text) {
-  state.chosen = text.substr(0, kAwayMessageLimit);
+  state.chosen = std::move(text);
   EndDialog(dialog, IDOK);
 }
 

@@ -15,6 +15,7 @@
 #include "core/heap.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
+#include "extras/win32/emotes_window.h"
 #include "net/connect.h"
 #include "net/connection_slots.h"
 #include "net/net_activity.h"
@@ -203,6 +204,17 @@ TEST_F(MainWindowTest, CloseWithEveryWorkerIdleWritesTheKeysAndTakesTwoPasses) {
   const std::string ini = IniText();
   for (const char* line : {"Bold=1", "Italic=0", "Index=0x1", "Zoom=0x50", "Main=", "LaySeq=0x58D1"})
     EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+}
+
+// The Emotes window open at the close keeps its placement, as the main
+// window keeps its own.
+TEST_F(MainWindowTest, CloseKeepsThePlacementOfAnOpenEmotesWindow) {
+  Open("");
+  SendMessageA(window_, WM_COMMAND, kCmdEmoteMenu, 0);
+  ASSERT_TRUE(PumpUntil([] { return EmotesWindow() != nullptr; }));
+  CloseAndWait();
+  EXPECT_EQ(EmotesWindow(), nullptr);
+  EXPECT_NE(IniText().find("Emotes="), std::string::npos) << IniText();
 }
 
 std::atomic<bool> g_release{false};

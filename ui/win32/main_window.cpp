@@ -36,6 +36,7 @@
 #include "ui/main_timers.h"
 #include "ui/menu_table.h"
 #include "core/service_hosts.h"
+#include "extras/win32/emotes_window.h"
 #include "protocol/login_window.h"
 #include "ui/win32/chat_display.h"
 #include "ui/win32/display_picture.h"
@@ -327,6 +328,7 @@ void OnClose(MainWindowState& s) {
       return;
     case CloseStep::Destroy:
       if (!decision.stillBusy.empty()) ReportStillBusy(decision.stillBusy);
+      CloseEmotesWindow();  // keeps its placement; destroyed with the window it would not
       if (s.manager) DestroyWindow(s.manager);
       s.manager = nullptr;
       DestroyWindow(s.display);  // lines written from now on are dropped

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,7 +160,7 @@ TEST_F(AwayStatusTest, TimersFollowTheStatusAndTheSettings) {
     program.minutes = c.minutes;
     program.connected = c.connected;
     AwayStatus away(program, false);
-    away.ConnectionStarted();
+    if (c.connected) away.ConnectionStarted();
     away.Set(c.status, AwaySend::Always);
     const AwayTimerPlan plan = away.Timers();
     EXPECT_EQ(plan.autoAway.run ? plan.autoAway.periodMs : 0, c.autoAwayMs);
@@ -285,8 +286,41 @@ TEST_F(AwayStatusTest, ANewerStatusOutlivesAnOlderFailedSend) {
   EXPECT_EQ(away_.Status(), 5);
 }
 
-// The user-interface thread and the session thread change the status at
-// once; the state stays whole (ThreadSanitizer watches the accesses).
+// The connection ends on the session thread while the user-interface thread
+// works out the timers of a change: the ended connection stops them, and the
+// change does not start them again.
+TEST_F(AwayStatusTest, TheConnectionEndingDuringAChangeLeavesTheTimersStopped) {
+  struct Case {
+    const char* what;
+    int before;  // chosen (forced) while connected
+    std::function<void(AwayStatus&)> change;
+    int after;
+  } cases[] = {
+      {"back to available", 4, [](AwayStatus& away) { away.Set(0, AwaySend::Never); }, 0},
+      {"a room entered", 4, [](AwayStatus& away) { away.RoomEntered(); }, 0},
+      {"the resend", 4, [](AwayStatus& away) { away.ResendTick(); }, 4},
+      {"available sent again", 0, [](AwayStatus& away) { away.Send(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingAwaySurroundings program;
+    program.minutes = {15, 5};
+    AwayStatus away(program, false);
+    away.ConnectionStarted();
+    away.Set(c.before, AwaySend::Always);
+    program.duringMinutes = [&away] { away.ConnectionEnded(); };
+    c.change(away);
+    EXPECT_FALSE(program.duringMinutes) << "the connection ended";
+    EXPECT_FALSE(away.Timers().autoAway.run);
+    EXPECT_FALSE(away.Timers().resend.run);
+    EXPECT_EQ(away.Status(), c.after);
+  }
+}
+
+// The user-interface thread and the session thread change the status, and the
+// session thread connects and disconnects, at once; the state stays whole
+// (ThreadSanitizer watches the accesses), and once the connection has ended
+// no change starts a timer.
 TEST(AwayStatusThreads, ChangesFromTwoThreads) {
   RecordingAwaySurroundings program;
   program.minutes = {15, 5};
@@ -296,8 +330,10 @@ TEST(AwayStatusThreads, ChangesFromTwoThreads) {
   std::thread session([&] {
     while (!go) std::this_thread::yield();
     for (int i = 0; i < 2000; ++i) {
+      away.ConnectionStarted();
       away.RoomEntered();
       (void)away.Timers();
+      away.ConnectionEnded();
     }
   });
   go = true;
@@ -305,11 +341,14 @@ TEST(AwayStatusThreads, ChangesFromTwoThreads) {
     away.Set(i % 12, AwaySend::Never);
     away.Minimized();
     away.Restored();
+    away.ResendTick();
     (void)away.Status();
   }
   session.join();
   away.RoomEntered();
   EXPECT_EQ(away.Status(), 0);
+  EXPECT_FALSE(away.Timers().autoAway.run);
+  EXPECT_FALSE(away.Timers().resend.run);
 }
 
 }  // namespace

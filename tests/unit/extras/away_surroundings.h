@@ -1,11 +1,12 @@
 #pragma once
 // The program's side of the away status for its tests: a connection that
-// records the away requests it is given (and fails them while disconnected or
-// when told to), the real macro expander over a fresh replacement list, and
+// records the away requests it is given (and fails them while `connected` is
+// false or when told to), the real macro expander over a fresh replacement list, and
 // settings that the test sets.
 #include <atomic>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extras/away_status.h"
@@ -33,12 +34,16 @@ class RecordingAwaySurroundings : public AwaySurroundings {
   std::vector<bool> storedAwayMin;  // StoreAwayWhenMinimized calls
   // Runs inside SendAway, before it answers (another thread's change, in effect).
   std::function<void()> duringSend;
+  // Runs inside Minutes(), while the status works out its timers.
+  std::function<void()> duringMinutes;
   // When set, each request sent is also written here as "away CODE TEXT".
   std::vector<std::string>* log = nullptr;
 
-  bool Connected() override { return connected; }
   bool Anonymous() override { return anonymous; }
-  AwayMinutes Minutes() override { return minutes; }
+  AwayMinutes Minutes() override {
+    if (duringMinutes) std::exchange(duringMinutes, nullptr)();
+    return minutes;
+  }
   std::string AwayMessage() override { return awayMessage; }
   bool ExpandMacros(std::string& text, size_t capacity) override {
     return ::ExpandMacros(text, capacity, true, replacements_, sources_);
