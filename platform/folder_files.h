@@ -1,6 +1,7 @@
 #pragma once
 // The files of one folder and reading a file in pieces while others may read
-// it too: what a file server needs of the file system. Natively a backslash
+// it too: what the file server and the transcript viewer need of the file
+// system. Natively a backslash
 // in a path separates folders like a slash, and a name beginning with "."
 // counts as hidden.
 #include <cstddef>
@@ -33,7 +34,8 @@ std::optional<FileFacts> FileFactsOf(const std::string& path);
 // Why a file could not be opened.
 enum class OpenFailure { None, NotFound, AccessDenied, SharingViolation, Other };
 
-// A file open for reading; others may read it meanwhile (not write it).
+// A file open for reading; others may read, write or replace it meanwhile (a
+// replaced file goes on reading as it was).
 class ReadingFile {
  public:
   virtual ~ReadingFile() = default;

@@ -16,6 +16,10 @@ std::string Native(std::string path) {
   return path;
 }
 
+// Files and folders only: a pipe, a socket or a device is no file to serve,
+// and opening a pipe could wait for a writer forever.
+bool IsFileOrFolder(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
 FileFacts FactsFrom(const std::string& name, const struct stat& st) {
   FileFacts facts;
   facts.name = name;
@@ -65,7 +69,7 @@ bool ListFolder(const std::string& folder, std::vector<FileFacts>& entries, cons
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat st{};
-    if (stat((path + name).c_str(), &st) != 0) continue;
+    if (stat((path + name).c_str(), &st) != 0 || !IsFileOrFolder(st)) continue;
     entries.push_back(FactsFrom(name, st));
   }
   closedir(dir);
@@ -75,22 +79,25 @@ bool ListFolder(const std::string& folder, std::vector<FileFacts>& entries, cons
 std::optional<FileFacts> FileFactsOf(const std::string& path) {
   std::string native = Native(path);
   struct stat st{};
-  if (stat(native.c_str(), &st) != 0) return std::nullopt;
+  if (stat(native.c_str(), &st) != 0 || !IsFileOrFolder(st)) return std::nullopt;
   return FactsFrom(BaseName(native), st);
 }
 
 std::unique_ptr<ReadingFile> OpenForReading(const std::string& path, OpenFailure& failure) {
-  int fd = open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting (a pipe would wait for a writer), and read with
+  // waiting once it is known to be a plain file.
+  int fd = open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st{};
-  if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
     close(fd);
     fd = -1;
-    errno = EISDIR;
+    errno = EACCES;
   }
   if (fd < 0) {
     failure = errno == ENOENT || errno == ENOTDIR ? OpenFailure::NotFound
-              : errno == EACCES || errno == EPERM || errno == EISDIR ? OpenFailure::AccessDenied
-                                                                     : OpenFailure::Other;
+              : errno == EACCES || errno == EPERM ? OpenFailure::AccessDenied
+                                                  : OpenFailure::Other;
     return nullptr;
   }
   failure = OpenFailure::None;
