@@ -19,9 +19,10 @@
 #include "protocol/dispatch_tables.h"
 #include "protocol/memory_transport.h"
 #include "protocol/packet_reader.h"
-#include "session/chat_client.h"
+#include "session/program_graph.h"
 #include "tests/support/chat_wire.h"
 #include "tests/support/memory_display.h"
+#include "tests/support/quiet_surface.h"
 
 namespace {
 
@@ -84,8 +85,9 @@ struct Pipeline {
   ChatConnection Over(MemoryTransport& transport) { return {display.Window(), transport, session, client}; }
   MemoryDisplay display;
   ChatSession session;
-  ClientSurroundings surroundings;
-  ChatClient client{display.Window(), surroundings};
+  QuietSurface surface;
+  std::shared_ptr<ProgramGraph> graph = ProgramGraph::Build(surface.For(display.Window()));
+  ChatClient& client = graph->client;
 };
 
 const std::string& Stream(Protocol protocol) {

@@ -31,12 +31,17 @@ ExitChoices TakeExitChoices() {
   return choices;
 }
 
+// Set once before the main window exists; read on the window's thread.
+std::string g_programArguments;
+
 std::string FolderOf(const std::string& path) {
   size_t cut = path.find_last_of("\\/");
   return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
 }  // namespace
+
+std::string ProgramArguments() { return g_programArguments; }
 
 bool StartAppRecord(bool start) {
   if (start) return CreateAppRecord();
@@ -56,6 +61,7 @@ int RunProgram(std::string_view commandArgs, const ProgramHooks& hooks) {
     platform::Ask("Corvelle update has completed successfully", kUpdateTitle, platform::kAskOk | platform::kAskIconInfo);
   }
   const std::string keptArgs(args);
+  g_programArguments = keptArgs;
 
   auto ini = FindIniOption(keptArgs);
   SetIniPath(true, ini ? ini->value.c_str() : nullptr);

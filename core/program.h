@@ -23,5 +23,9 @@ struct ProgramHooks {
 // process exit code (always 0).
 int RunProgram(std::string_view args, const ProgramHooks& hooks);
 
+// The start-up arguments RunProgram runs with (after any "-updated"), so
+// that a second copy can be started alike; "" before it runs.
+std::string ProgramArguments();
+
 // The built-in subsystem that every start-up chain begins with.
 bool StartAppRecord(bool start);

@@ -20,13 +20,15 @@ TranscriptLoad::TranscriptLoad(platform::Window window, std::string path)
   }
   display->Clear();
   ChatPrintf(window_, LineStyle::Text, "Reading '%s' ...\r\n", path_.c_str());
-  if (!file_.Open(path_)) {
+  platform::OpenFailure failure;
+  file_ = platform::OpenForReading(path_, failure);
+  if (!file_) {
     result_ = Result::CannotOpen;
     return;
   }
-  if (file_.Size() > kMaxTranscriptBytes) {
+  if (file_->Size() > kMaxTranscriptBytes) {
     result_ = Result::TooLarge;
-    unsigned long megabytes = static_cast<unsigned long>((file_.Size() + kMegabyte - 1) / kMegabyte);
+    unsigned long megabytes = static_cast<unsigned long>((file_->Size() + kMegabyte - 1) / kMegabyte);
     ChatPrintf(window_, LineStyle::Error,
                "*** %s is too large to view: it has %lu MB, and the transcript viewer shows files of up to %lu MB\r\n",
                path_.c_str(), megabytes, static_cast<unsigned long>(kMaxTranscriptBytes / kMegabyte));
@@ -44,7 +46,7 @@ bool TranscriptLoad::Step() {
   }
   long got = 0;
   if (!reader_.Stopped()) {
-    got = file_.Read(piece_.data(), piece_.size());
+    got = file_->Read(piece_.data(), static_cast<int>(piece_.size()));
     if (got < 0) {
       readError_ = platform::LastFileError();
       got = 0;

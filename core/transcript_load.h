@@ -2,12 +2,13 @@
 // Loading a transcript file into a display for the transcript viewer.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
 #include "core/transcript_reader.h"
-#include "platform/file_reader.h"
+#include "platform/folder_files.h"
 #include "platform/post.h"
 
 // The largest transcript file the viewer shows. A display keeps far more
@@ -53,7 +54,7 @@ class TranscriptLoad {
 
   platform::Window window_;
   std::string path_;
-  platform::FileReader file_;
+  std::unique_ptr<platform::ReadingFile> file_;
   TranscriptReader reader_;
   std::vector<char> piece_;
   uint64_t taken_ = 0;        // bytes read from the file

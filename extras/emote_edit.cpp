@@ -15,6 +15,21 @@ EmoteFields FieldsOf(std::string_view line) {
 
 std::string LineOf(const EmoteFields& fields) { return fields.name + "]" + fields.self + "|" + fields.person; }
 
+EmoteFields WholeFields(const EmoteFields& taken, const EmoteFields& initial) {
+  EmoteFields whole = taken;
+  const struct {
+    std::string EmoteFields::*text;
+    size_t limit;
+  } fields[] = {{&EmoteFields::name, kEmoteNameLimit},
+                {&EmoteFields::self, kEmoteTextLimit},
+                {&EmoteFields::person, kEmoteTextLimit}};
+  for (const auto& field : fields) {
+    const std::string& before = initial.*field.text;
+    if (whole.*field.text == std::string_view(before).substr(0, field.limit)) whole.*field.text = before;
+  }
+  return whole;
+}
+
 const char* EmoteFieldsProblem(const EmoteFields& fields) {
   for (const std::string* text : {&fields.name, &fields.self, &fields.person})
     if (text->find_first_of("\r\n") != std::string::npos) return kLineBreakInEmote;

@@ -33,6 +33,11 @@ EmoteFields FieldsOf(std::string_view line);
 // The line "NAME]SELF|PERSON".
 std::string LineOf(const EmoteFields& fields);
 
+// The fields taken from the window, whose boxes show at most the limits
+// above: a field still showing its initial text cut to its limit keeps the
+// whole initial text, so that OK does not shorten what was not changed.
+EmoteFields WholeFields(const EmoteFields& taken, const EmoteFields& initial);
+
 // Why the fields cannot be stored, or null when they can: a ']' in the name
 // or a '|' in the self text would move the line's split when it is read
 // back, and a line break would split the line itself.

@@ -21,6 +21,32 @@ std::string WrittenEmote(std::string_view emote) {
   return (guard ? ":" : "") + std::string(emote) + "\r\n";
 }
 
+// The emote of an emote-section line, or nothing when the reader skips the
+// line (too long, or no ']' once a leading ':' is dropped).
+std::optional<std::string_view> EmoteOfLine(std::string_view text) {
+  if (text.size() > kEmoteLineLimit) return std::nullopt;
+  if (!text.empty() && text.front() == ':') text.remove_prefix(1);
+  if (text.find(']') == std::string_view::npos) return std::nullopt;
+  return text;
+}
+
+// The emote-section lines the tables leave out, each as it stands in the
+// file with its line ending (a last line without one gets "\r\n").
+std::string SkippedEmoteLines(std::string_view content) {
+  std::string kept;
+  EmoteFileLines walk(content);
+  EmoteFileLine line;
+  while (walk.Next(line)) {
+    if (line.role != EmoteFileRole::EmoteLine || EmoteOfLine(line.text)) continue;
+    const std::string_view whole = content.substr(line.begin, line.end - line.begin);
+    if (whole.back() == '\n')
+      kept += whole;
+    else
+      (kept += line.text) += "\r\n";
+  }
+  return kept;
+}
+
 }  // namespace
 
 bool EmoteFileLines::Next(EmoteFileLine& line) {
@@ -58,13 +84,10 @@ EmoteTables ParseEmoteFile(std::string_view content) {
   EmoteFileLines lines(content);
   EmoteFileLine line;
   while (lines.Next(line)) {
-    std::string_view text = line.text;
-    if (text.size() > kEmoteLineLimit) continue;
-    if (line.role == EmoteFileRole::WordListLine) {
-      AddWordList(text, tables.wordLists);
+    if (line.role == EmoteFileRole::WordListLine && line.text.size() <= kEmoteLineLimit) {
+      AddWordList(line.text, tables.wordLists);
     } else if (line.role == EmoteFileRole::EmoteLine) {
-      if (text.front() == ':') text.remove_prefix(1);
-      if (text.find(']') != std::string_view::npos) tables.emotes.Append(text);
+      if (const auto emote = EmoteOfLine(line.text)) tables.emotes.Append(*emote);
     }
   }
   return tables;
@@ -73,6 +96,7 @@ EmoteTables ParseEmoteFile(std::string_view content) {
 std::string_view EmoteName(std::string_view line) { return line.substr(0, line.find(']')); }
 
 std::optional<std::string> ReplaceEmoteSection(std::string_view content, const std::vector<std::string>& lines) {
+  const std::string skipped = SkippedEmoteLines(content);
   std::string out;
   bool replaced = false;  // the first emote section has been written
   bool inEmotes = false;  // walking an emote section that is being replaced or dropped
@@ -87,6 +111,7 @@ std::optional<std::string> ReplaceEmoteSection(std::string_view content, const s
           out += "%START%\r\n";
           for (const std::string& emote : lines)
             if (emote.find(']') != std::string::npos) out += WrittenEmote(emote);
+          out += skipped;
           out += "\r\n";
           replaced = true;
         }

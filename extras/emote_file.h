@@ -62,8 +62,10 @@ class EmoteFileLines {
 // becomes "%START%\r\n", each line and "\r\n", and one more "\r\n" (a line
 // that begins with ':' or is shorter than 2 characters is written with a
 // leading ':', so that it reads back as the same emote; a line without ']'
-// is no emote and is left out); any later
-// emote section is dropped, its emotes being among `lines`. Everything else
-// (free text and the word lists, before or after the emotes) stays byte for
-// byte. Nothing when the content has no emote section.
+// is no emote and is left out); any later emote section is dropped, its
+// emotes being among `lines`. The lines of the emote sections that the
+// tables leave out (too long, or without ']') are kept as they stand after
+// the emotes. Everything else (free text and the word lists, before or after
+// the emotes) stays byte for byte. Nothing when the content has no emote
+// section.
 std::optional<std::string> ReplaceEmoteSection(std::string_view content, const std::vector<std::string>& lines);

@@ -30,7 +30,7 @@ std::optional<std::string> FolderEmoteStore::Read() {
   return content;
 }
 
-bool FolderEmoteStore::Backup() { return platform::CopyFileOver(path_, backupPath_); }
+bool FolderEmoteStore::Backup(std::string_view content) { return platform::WriteFileAtomic(backupPath_, content); }
 
 bool FolderEmoteStore::Replace(std::string_view content) { return platform::WriteFileAtomic(path_, content); }
 
@@ -39,7 +39,7 @@ EmoteSave SaveEmotes(EmoteFileStore& store, const std::vector<std::string>& line
   if (!content) return Tell(EmoteSave::Failed, kFailedToCreate, kEmoteFileName);
   const std::optional<std::string> saved = ReplaceEmoteSection(*content, lines);
   if (!saved) return Tell(EmoteSave::Unrecognized, kUnrecognizedFormat, kEmoteFileName);
-  if (!store.Backup()) return Tell(EmoteSave::Failed, kFailedToCreate, kEmoteBackupName);
+  if (!store.Backup(*content)) return Tell(EmoteSave::Failed, kFailedToCreate, kEmoteBackupName);
   if (!store.Replace(*saved)) return Tell(EmoteSave::Failed, kFailedToCreate, kEmoteFileName);
   return EmoteSave::Saved;
 }

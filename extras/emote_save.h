@@ -1,8 +1,9 @@
 #pragma once
 // Saving the emotes: the file's emote section is replaced by the emotes of
-// the list, everything else in it stays. The file is first copied to
-// "emotions.bak", then written whole to a new file that replaces it, so a
-// failure at any step leaves the previous emotes readable.
+// the list, everything else in it stays. The content read is first written
+// to "emotions.bak", then the new content is written whole to a new file that
+// replaces the file, so a failure at any step leaves the previous emotes
+// readable.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,8 @@ class EmoteFileStore {
   // The file's content ("" when there is no file), or nothing when it
   // cannot be read or is larger than kEmoteFileLimit.
   virtual std::optional<std::string> Read() = 0;
-  // Copies the file over the backup "emotions.bak".
-  virtual bool Backup() = 0;
+  // Replaces the backup "emotions.bak" by `content` (the file as it was read).
+  virtual bool Backup(std::string_view content) = 0;
   // Replaces the file by `content` (a new file renamed over it).
   virtual bool Replace(std::string_view content) = 0;
 };
@@ -26,7 +27,7 @@ class FolderEmoteStore : public EmoteFileStore {
  public:
   explicit FolderEmoteStore(const std::string& folder);
   std::optional<std::string> Read() override;
-  bool Backup() override;
+  bool Backup(std::string_view content) override;
   bool Replace(std::string_view content) override;
   const std::string& Path() const { return path_; }
 

@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/window_registry.h"
+#include "platform/window_registry.h"
 #include "platform/post.h"
 
 struct NetNotice {

@@ -6,6 +6,7 @@
 namespace platform {
 
 const TestClock* CurrentTestClock();
+// The calendar time (UTC) of `unixSeconds`.
 CalendarTime CalendarFromUnix(int64_t unixSeconds);
 
 }  // namespace platform

@@ -12,8 +12,10 @@ namespace platform {
 bool FileExists(const std::string& path);
 // Deletes a file; true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
-// Copies src over dst (overwriting); false on failure.
+// Copies src, of at most kMaxCopyBytes, over dst as WriteFileAtomic writes:
+// dst is replaced whole or, on failure (false), left as it was.
 bool CopyFileOver(const std::string& src, const std::string& dst);
+inline constexpr size_t kMaxCopyBytes = 64u << 20;
 // Renames `from` to `to`, replacing `to` if it exists.
 bool RenameOver(const std::string& from, const std::string& to);
 // The whole content of a file, or nothing when it cannot be read.
@@ -32,6 +34,9 @@ int64_t FileClockNow();
 // At most the first `limit` bytes of a file (all of it when shorter), or
 // nothing when it cannot be read.
 std::optional<std::string> ReadFileHead(const std::string& path, size_t limit);
+// The whole content of a file of at most `limit` bytes, or nothing when it
+// cannot be read or is larger (LastFileError() tells why).
+std::optional<std::string> ReadFileUpTo(const std::string& path, size_t limit);
 // Writes `data` to a new file beside `path` (a name of its own, never a file
 // that is already there) and renames it over `path`, so that a failure or a
 // killed process at any moment leaves either the old file or the new one. On

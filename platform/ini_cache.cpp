@@ -54,7 +54,7 @@ std::shared_ptr<const IniSnapshot> LoadIniSnapshot(const std::string& path) {
   std::optional<Remembered> known = Recall(path);
   if (known && stamp && known->settledStamp == stamp) return known->snapshot;
 
-  std::optional<std::string> read = ReadWholeFile(path);
+  std::optional<std::string> read = ReadFileUpTo(path, kMaxIniBytes);
   if (!read && FileExists(path)) return nullptr;
   std::string text = read ? std::move(*read) : std::string();
   std::shared_ptr<const IniSnapshot> snapshot;

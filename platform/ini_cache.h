@@ -9,6 +9,7 @@
 // time, however coarse the file system's clock. Otherwise the file is read
 // whole and parsed only when its bytes differ from the remembered ones. Either
 // way a change is seen, whoever made it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ struct IniSnapshot {
   std::string text;
   IniModel model;
 };
+
+// The largest settings file read: a larger one counts as unreadable, so reads
+// give their defaults and no write replaces it.
+inline constexpr size_t kMaxIniBytes = 16u << 20;
 
 // Three seconds: more than the two-second file times of FAT disks.
 inline constexpr int64_t kSettledTicks = 30000000;

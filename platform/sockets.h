@@ -74,6 +74,8 @@ bool BindSocket(Socket socket, uint32_t address, uint16_t port);
 uint16_t SocketLocalPort(Socket socket);
 // Waits for a connection; the new socket or kNoSocket.
 Socket AcceptSocket(Socket listener);
+// The IPv4 address (network order) of a connected socket's peer, or 0.
+uint32_t SocketPeerAddress(Socket socket);
 // One send: the bytes sent, or -1. Never raises SIGPIPE.
 int SendOnce(Socket socket, const void* data, int length);
 // One receive: the bytes received, 0 when the peer closed, or -1. With `peek`
@@ -96,6 +98,9 @@ int SocketBytesWaiting(Socket socket);
 // 1 readable, 0 timed out, -1 error. timeoutMs < 0 waits for ever. Urgent
 // (out-of-band) data alone does not make a socket readable.
 int WaitSocketReadable(Socket socket, int timeoutMs);
+// Waits until a send can go on: 1 writable (or failed, the send then says
+// why), 0 timed out, -1 error. timeoutMs < 0 waits for ever.
+int WaitSocketWritable(Socket socket, int timeoutMs);
 // For a connect begun in non-blocking mode (ConnectSocket then fails with
 // 10035): waits at most timeoutMs for it to end. 1 connected, 0 still going,
 // -1 failed (the connect's own error recorded).

@@ -242,8 +242,6 @@ class ChatEvents {
   virtual std::vector<std::string> ClientMarkerItems() = 0;
   // True when the webcam uploader for the Chat ID runs on this machine.
   virtual bool UploaderRunning(std::string_view chatId) = 0;
-  // The verbose-status setting: the session thread's progress lines are shown.
-  virtual bool VerboseStatus() = 0;
 
   // ---- What the requests report (any thread)
 

@@ -13,6 +13,7 @@
 #include "net/transfer.h"
 #include "net/workers.h"
 #include "platform/clock.h"
+#include "platform/window_registry.h"
 #include "protocol/chat_session.h"
 #include "protocol/http_client.h"
 #include "protocol/identities.h"
@@ -28,9 +29,20 @@ constexpr const char kAuthAction[] = "Authenticate";
 constexpr const char kListsAction[] = "connect to the room list server";
 constexpr const char kListsPath[] = "/config/get_buddylist?.src=bl";
 
-void SetState(LoginWindowState state) { Login().windowState.Fire(state); }
+WindowRegistry<LoginOutlets> g_outlets;
 
 void Tell(platform::Window window, ProtocolNotice::Kind kind) { Notify(window, {.kind = kind}); }
+
+// The window's outlets, or nothing (NoLoginOutlets is reported then).
+LoginOutlets* OutletsOf(platform::Window window) {
+  LoginOutlets* outlets = WindowLoginOutlets(window);
+  if (!outlets) Tell(window, ProtocolNotice::Kind::NoLoginOutlets);
+  return outlets;
+}
+
+void SetState(platform::Window window, LoginWindowState state) {
+  if (LoginOutlets* outlets = WindowLoginOutlets(window)) outlets->WindowState(state);
+}
 
 std::string Encoded(std::string_view value) {
   std::string text(value);
@@ -40,11 +52,11 @@ std::string Encoded(std::string_view value) {
 }
 
 // Reads a reply on top of `cookie` and applies what it said; the reply's
-// lines are written into `window`.
-LoginResult ReadAccountReply(platform::Window window, std::string_view label, std::string_view reply,
-                             CookieStore& cookie) {
+// notices go to `window`.
+LoginResult ReadAccountReply(platform::Window window, LoginOutlets& outlets, std::string_view label,
+                             std::string_view reply, CookieStore& cookie) {
   AccountReply parsed = ParseAccountReply(label, reply, cookie, platform::UnixNow());
-  ApplyAccountReply(window, parsed);
+  ApplyAccountReply(window, outlets, parsed);
   return parsed.result;
 }
 
@@ -75,20 +87,9 @@ bool CookieAsksForLists(const std::string& cookie) {
 
 }  // namespace
 
-LoginOutlets& Login() {
-  static LoginOutlets outlets;
-  return outlets;
-}
+void SetWindowLoginOutlets(platform::Window window, LoginOutlets* outlets) { g_outlets.Set(window, outlets); }
 
-void ResetLoginOutlets() {
-  LoginOutlets& o = Login();
-  o.windowState.Set({});
-  o.clearBuddyLists.Set({});
-  o.reloadBuddyFile.Set({});
-  o.addIgnore.Set({});
-  o.addBuddy.Set({});
-  o.buddyListChanged.Set({});
-}
+LoginOutlets* WindowLoginOutlets(platform::Window window) { return g_outlets.Find(window); }
 
 bool PressWindowCommand(platform::Window window, unsigned command, unsigned code) {
   return platform::PostToWindow(window, kWindowCommandMessage, (static_cast<uintptr_t>(code) << 16) | command, 0);
@@ -113,27 +114,29 @@ HttpRequest LoginHttpRequest(std::string_view name, std::string_view password, b
   return request;
 }
 
-void ApplyAccountReply(platform::Window window, const AccountReply& reply) {
+void ApplyAccountReply(platform::Window window, LoginOutlets& outlets, const AccountReply& reply) {
   for (const std::string& notice : reply.notices)
     Notify(window, {.kind = ProtocolNotice::Kind::AccountNotice, .subject = notice});
   if (reply.hasAccountLogin) ProgramChatSession().setAccountLogin(reply.accountLogin);
-  for (const std::string& name : reply.ignoreNames) Login().addIgnore.Fire(name);
+  for (const std::string& name : reply.ignoreNames) outlets.AddIgnore(name);
   for (const std::string& name : reply.identities) ProgramIdentities().Add(name);
   if (!reply.buddies.empty()) {
     const std::string title = ChatName() + "'s Buddys";
-    Login().buddyListChanged.Fire(title);
-    for (const BuddyEntry& buddy : reply.buddies) Login().addBuddy.Fire(buddy, kBuddyKnownToMessenger);
-    Login().buddyListChanged.Fire(title);
+    outlets.BuddyListChanged(title);
+    for (const BuddyEntry& buddy : reply.buddies) outlets.AddBuddy(buddy, kBuddyKnownToMessenger);
+    outlets.BuddyListChanged(title);
   }
   for (const std::string& line : reply.bodyLines) DebugLine(kDebugAlways, "LOGIN", line);
 }
 
 LoginResult Authenticate(platform::Window window, platform::Socket socket, const ServiceHost& host,
                          std::string_view name, std::string_view password, bool post) {
+  LoginOutlets* outlets = OutletsOf(window);
+  if (!outlets) return kLoginFailed;
   SetLoginCookie({});
   ProgramIdentities().Clear();
   const std::string text = BuildHttpRequest(LoginHttpRequest(name, password, post), host, CurrentHttpContext(host));
-  SetState(LoginWindowState::Waiting);
+  SetState(window, LoginWindowState::Waiting);
   HttpReply reply = ExchangeHttp(window, socket, text, kLoginReplyLimit, kAuthAction, HttpReplyTimeoutMs());
   if (ReplyBroken(window, reply, kAuthAction)) return kLoginFailed;
   if (reply.text.empty()) {
@@ -141,18 +144,18 @@ LoginResult Authenticate(platform::Window window, platform::Socket socket, const
     return kLoginFailed;
   }
   CookieStore cookie;
-  LoginResult result = ReadAccountReply(window, host.name, reply.text, cookie);
+  LoginResult result = ReadAccountReply(window, *outlets, host.name, reply.text, cookie);
   if (result == kLoginOk) SetLoginCookie(cookie.Text());
   return result == kLoginOk && cookie.Empty() ? kLoginNoCookie : result;
 }
 
 LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, bool quiet) {
-  SetState(LoginWindowState::Connecting);
+  SetState(request.window, LoginWindowState::Connecting);
   LoginResult result = kLoginFailed;
   platform::Socket socket =
       OpenConnection(quiet ? nullptr : request.window, host.name.c_str(), host.port, true, kAuthAction, false);
   if (socket != platform::kNoSocket) {
-    SetState(LoginWindowState::Connected);
+    SetState(request.window, LoginWindowState::Connected);
     result = Authenticate(request.window, socket, host, request.name, request.password, request.post);
     CloseQuiet(socket);
   }
@@ -164,14 +167,20 @@ LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, 
     Notify(request.window, {.kind = ProtocolNotice::Kind::LoginOk, .subject = host.name});
     FetchAccountLists(request.window, true);
   }
-  SetState(LoginWindowState::Idle);
+  SetState(request.window, LoginWindowState::Idle);
   return result;
 }
 
 LoginResult RunLogin(const LoginRequest& request) {
   AppRecord& app = App();
   const platform::Window window = request.window;
-  Login().clearBuddyLists.Fire();
+  LoginOutlets* outlets = OutletsOf(window);
+  if (!outlets) {
+    g_lastResult = kLoginFailed;
+    g_loginRunning = false;
+    return kLoginFailed;
+  }
+  outlets->ClearBuddyLists();
   Tell(window, ProtocolNotice::Kind::Authenticating);
   LoginResult result = TryAuthServer(request, request.host, false);
   if (result < kLoginRejected && !app.closing.load()) {
@@ -192,7 +201,7 @@ LoginResult RunLogin(const LoginRequest& request) {
     } else {
       MainIni().DeleteKey("Options", "Cookie");
     }
-    Login().reloadBuddyFile.Fire();
+    outlets->ReloadBuddyFile();
     if (request.autoConnect) {
       ChatSessionSetup setup;
       setup.window = window;
@@ -214,6 +223,7 @@ LoginResult RunLogin(const LoginRequest& request) {
 }
 
 bool StartLogin(const LoginRequest& request) {
+  if (!OutletsOf(request.window)) return false;
   bool idle = false;
   if (!g_loginRunning.compare_exchange_strong(idle, true)) {
     Tell(request.window, ProtocolNotice::Kind::AlreadyLoggingIn);
@@ -237,8 +247,10 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
   const LoginCookieCopy held = LoginCookieWithGeneration();
   const std::string& cookie = held.text;
   if (afterLogin && ProgramIdentities().Contains(chatId) && !CookieAsksForLists(cookie)) return;
+  LoginOutlets* outlets = OutletsOf(window);
+  if (!outlets) return;
   Tell(window, ProtocolNotice::Kind::LoadingNamelists);
-  SetState(LoginWindowState::Connecting);
+  SetState(window, LoginWindowState::Connecting);
   const ServiceHost host = ConfiguredServiceHost(service::kBuddyServerKey, service::kDefaultBuddyServer);
   HttpRequest request;
   request.path = kListsPath;
@@ -246,11 +258,11 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
   HttpReply reply = FetchHttp(window, host, request, kAccountListLimit, kListsAction);
   if (!ReplyBroken(window, reply, "Loading Namelists") && !reply.text.empty()) {
     CookieStore updated(cookie);
-    ReadAccountReply(window, host.name, reply.text, updated);
+    ReadAccountReply(window, *outlets, host.name, reply.text, updated);
     // A login may have stored a newer cookie while the lists were fetched:
     // what this reply said of the older one does not touch it.
     if (updated.Text() != cookie) ReplaceLoginCookie(held.generation, updated.Text());
   }
-  SetState(LoginWindowState::Idle);
+  SetState(window, LoginWindowState::Idle);
   Tell(window, ProtocolNotice::Kind::NamelistsDone);
 }

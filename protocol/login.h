@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/service_hosts.h"
-#include "platform/hook.h"
 #include "platform/post.h"
 #include "platform/sockets.h"
 #include "protocol/account_reply.h"
@@ -32,25 +31,32 @@ bool PressWindowCommand(platform::Window window, unsigned command, unsigned code
 // The connection state the main window shows while the login works.
 enum class LoginWindowState { Idle = 0, Connecting = 1, Waiting = 2, Connected = 3 };
 
-// Where the login's effects leave the protocol layer. Until a subsystem
-// installs its receiver the effect is dropped.
-struct LoginOutlets {
-  Hook<void(LoginWindowState state)> windowState;
-  // The buddy lists (owned by the user and buddy lists): emptied when a login
-  // starts, the local buddy file read again after a successful one.
-  Hook<void()> clearBuddyLists;
-  Hook<void()> reloadBuddyFile;
+// Where the login's effects leave the protocol layer: into the lists and the
+// connection state of the window that logs in. The program's graph answers
+// them (session/program_graph.h) and registers them for its window; a login
+// for a window without them is refused. Called on the login worker.
+class LoginOutlets {
+ public:
+  virtual ~LoginOutlets() = default;
+  // The connection state the window shows while the login works.
+  virtual void WindowState(LoginWindowState state) = 0;
+  // The buddy lists: emptied when a login starts, the local buddy file read
+  // again after a successful one.
+  virtual void ClearBuddyLists() = 0;
+  virtual void ReloadBuddyFile() = 0;
   // A name of the reply's ignore list.
-  Hook<void(std::string_view name)> addIgnore;
+  virtual void AddIgnore(std::string_view name) = 0;
   // A buddy of the reply's buddy list that is not a buddy yet, with the
   // presence flag 0x8000 (known to the messenger service).
-  Hook<void(const BuddyEntry& buddy, uint32_t presence)> addBuddy;
-  // A buddy-list line was read: the buddy window's title becomes
-  // "<Chat ID>'s Buddys" and the list is drawn again.
-  Hook<void(std::string_view title)> buddyListChanged;
+  virtual void AddBuddy(const BuddyEntry& buddy, uint32_t presence) = 0;
+  // A buddy-list line was read: the buddy window's title becomes `title`
+  // ("<Chat ID>'s Buddys") and the list is drawn again.
+  virtual void BuddyListChanged(std::string_view title) = 0;
 };
-LoginOutlets& Login();
-void ResetLoginOutlets();
+// Registers `outlets` for `window` (nullptr removes the window's entry). The
+// outlets must outlive every login started for the window.
+void SetWindowLoginOutlets(platform::Window window, LoginOutlets* outlets);
+LoginOutlets* WindowLoginOutlets(platform::Window window);
 
 inline constexpr uint32_t kBuddyKnownToMessenger = 0x8000;
 // The reply buffers: the login reply, the account lists.
@@ -93,24 +99,27 @@ LoginResult Authenticate(platform::Window window, platform::Socket socket, const
 LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, bool quiet);
 
 // The login worker's steps on the calling thread (see StartLogin). Returns the
-// final result.
+// final result; a window without login outlets fails at once, reporting
+// NoLoginOutlets.
 LoginResult RunLogin(const LoginRequest& request);
 
 // Starts RunLogin on a worker. False, with AlreadyLoggingIn reported to the
-// window, while a login runs; false when no worker could start.
+// window, while a login runs; false, reporting NoLoginOutlets, for a window
+// without login outlets; false when no worker could start.
 bool StartLogin(const LoginRequest& request);
 bool LoginRunning();
 // The result of the last login that ended (kLoginFailed before the first).
 LoginResult LastLoginResult();
 
 // Applies what a reply said: its notices to the window (AccountNotice), the
-// account login, the identities, ignore and buddy lists, the body lines to
-// the debug log.
-void ApplyAccountReply(platform::Window window, const AccountReply& reply);
+// account login, the identities, the ignore and buddy lists (to `outlets`),
+// the body lines to the debug log.
+void ApplyAccountReply(platform::Window window, LoginOutlets& outlets, const AccountReply& reply);
 
 // Reads the account lists from the buddy-list server ([Options] BuddyServer,
 // "host:port") unless, after a login, the Chat ID is one of the identities and
-// the cookie's "p" (at most 31 characters) does not end in "0000". A cookie
+// the cookie's "p" (at most 31 characters) does not end in "0000". A window
+// without login outlets reads nothing (NoLoginOutlets is reported). A cookie
 // the reply changed is stored only while no other was stored since the fetch
 // began (a login meanwhile keeps its own).
 void FetchAccountLists(platform::Window window, bool afterLogin);

@@ -79,7 +79,7 @@ StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld) {
 }
 
 void OnChatLoginComplete(ChatConnection& connection) {
-  const std::string room = CurrentRoom();
+  const std::string room = connection.session.wantedRoom();
   if (room.empty())
     Notify(connection.window, {.kind = ProtocolNotice::Kind::NotInAnyRoom});
   else

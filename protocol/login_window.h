@@ -37,7 +37,8 @@ enum class StartupLogin { Connecting, LoginPosted, Nothing };
 // on. Ctrl held: nothing happens.
 StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld);
 
-// Application message 9: joins the start room on `connection`, or reports
+// Application message 9: joins the wanted room on `connection` (the session's
+// wanted room: the start room until the user asks for another), or reports
 // NotInAnyRoom without one, then gives the weak-password warning when it
 // applies.
 void OnChatLoginComplete(ChatConnection& connection);

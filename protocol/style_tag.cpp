@@ -1,18 +1,13 @@
 #include "protocol/style_tag.h"
 
-namespace {
-constexpr std::string_view kMarkerStart = "<font CRVL ";
-constexpr std::string_view kMarkerEnd = "~>";
-}  // namespace
-
 std::string ClientMarker(size_t room, ChatEvents& client) {
   if (room < kStyleTagMinRoom || client.AnonymousMode()) return {};
   const size_t limit = room - 1;  // the terminating zero stays within the room
-  std::string marker(kMarkerStart);
+  std::string marker(kClientMarkerStart);
   for (const std::string& item : client.ClientMarkerItems()) {
-    if (marker.size() + item.size() + kMarkerEnd.size() <= limit) marker += item;
+    if (marker.size() + item.size() + kClientMarkerEnd.size() <= limit) marker += item;
   }
-  marker += kMarkerEnd;
+  marker += kClientMarkerEnd;
   return marker;
 }
 

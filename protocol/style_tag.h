@@ -8,6 +8,12 @@
 #include "protocol/chat_events.h"
 #include "protocol/packet_builder.h"
 
+// The client-identification block: "<font CRVL ", the items, "~>". Another
+// client's block begins "<font ext ".
+inline constexpr std::string_view kClientMarkerStart = "<font CRVL ";
+inline constexpr std::string_view kClientMarkerEnd = "~>";
+inline constexpr std::string_view kOtherClientMarkerStart = "<font ext ";
+
 // Text-bearing packets keep their style tag within the first 512 bytes,
 // counted from the first header byte.
 inline constexpr size_t kStyleTagBudget = 512;

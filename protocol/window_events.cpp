@@ -1,6 +1,6 @@
 #include "protocol/window_events.h"
 
-#include "core/window_registry.h"
+#include "platform/window_registry.h"
 #include "protocol/chat_connection.h"
 #include "protocol/socket_transport.h"
 

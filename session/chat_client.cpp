@@ -2,18 +2,24 @@
 
 #include <string>
 
+#include "core/app_record.h"
 #include "core/display.h"
+#include "core/display_styles.h"
 #include "core/service_hosts.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
-#include "core/sound_events.h"
 #include "core/text_format.h"
 #include "protocol/login_window.h"
 #include "protocol/packet_log.h"
 #include "session/chat_sounds.h"
-#include "session/name_column.h"
+#include "session/private_text.h"
+#include "session/room_text.h"
 
 namespace {
+
+// The repeat test's service code of an invitation (room lines and private
+// messages have theirs in chat_filters.h).
+constexpr uint32_t kInvitationLineCode = 0x101;
 
 // True when `text` is a decimal number other than zero.
 bool IsNonZeroNumber(std::string_view text) {
@@ -27,18 +33,16 @@ bool IsNonZeroNumber(std::string_view text) {
 }
 }  // namespace
 
-ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model)
-    : ChatClient(window, surroundings, model, nullptr) {}
-
-ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings)
-    : ChatClient(window, surroundings, std::make_unique<ChatRoomModel>()) {}
-
-ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, std::unique_ptr<ChatRoomModel> own)
-    : ChatClient(window, surroundings, *own, std::move(own)) {}
-
-ChatClient::ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model,
-                       std::unique_ptr<ChatRoomModel>&& own)
-    : window_(window), surroundings_(surroundings), ownModel_(std::move(own)), model_(model) {
+ChatClient::ChatClient(const ChatClientParts& parts)
+    : window_(parts.window),
+      model_(parts.model),
+      filters_(parts.filters),
+      modes_(parts.modes),
+      joins_(parts.joins),
+      roomOptions_(parts.roomOptions),
+      sounds_(parts.sounds),
+      questions_(parts.questions),
+      companions_(parts.companions) {
   model_.users.SetNotices(this);
   model_.buddies.SetNotices(this);
 }
@@ -48,40 +52,66 @@ ChatClient::~ChatClient() {
   model_.buddies.SetNotices(nullptr);
 }
 
+std::vector<std::string> ChatClient::ClientMarkerItems() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return ::ClientMarkerItems(markerState_);
+}
+
+void ChatClient::SetMarkerState(const ClientMarkerState& state) {
+  std::lock_guard<std::mutex> guard(lock_);
+  markerState_ = state;
+}
+
 void ChatClient::SessionMoment(SessionEvent moment) {
-  if (moment == SessionEvent::ReceiveStarting) model_.room.SessionStarting();
+  if (moment == SessionEvent::ReceiveStarting) {
+    model_.room.SessionStarting();
+    modes_.quiet = false;
+  }
   if (moment == SessionEvent::ReceiveEnded) model_.room.SetAuthorised(false);
   if (moment == SessionEvent::Ended) {
     model_.room.SessionEnded();
     model_.users.Clear();
+    modes_.anonymous = false;
   }
   moments_.Publish(moment);
 }
 
 bool ChatClient::CategoryShown(const PacketCategory& category) {
-  return rawMode_.load() || category.alwaysShown || surroundings_.StyleShown(category.showFlag);
+  return modes_.raw.load() || category.alwaysShown || StyleShown(category.showFlag);
 }
 
 bool ChatClient::Gate(const PacketCategory& category, std::string_view user, size_t payloadLength) {
-  if (rawMode_.load()) return true;
-  if (!category.alwaysShown && !surroundings_.StyleShown(category.showFlag)) return false;
+  if (modes_.raw.load()) return true;
+  if (!category.alwaysShown && !StyleShown(category.showFlag)) return false;
   if (user.empty()) return true;
-  if (surroundings_.HidesUser(user)) {
+  if (filters_.HidesUser(user)) {
     filteredBytes_ += payloadLength;
     return false;
   }
   return true;
 }
 
+bool ChatClient::IsKnown(std::string_view user) const {
+  return model_.buddies.IsBuddy(user) || (model_.users.UserMarks(user, 0) & kMarkHighlight);
+}
+
+NameLook ChatClient::LookOf(std::string_view user) const {
+  const uint32_t marks = model_.users.UserMarks(user, 0);
+  NameLook look;
+  look.buddy = model_.buddies.IsBuddy(user);
+  look.bold = (marks & kMarkHighlight) != 0;
+  look.strikeout = (marks & kMarkStrikeout) != 0;
+  return look;
+}
+
 void ChatClient::WriteUserLine(const PacketCategory& category, std::string_view user, std::string_view text,
                                std::optional<LineStyle> textStyle) {
-  model_.recent.Add(user);
   ChatLine line;
-  line.Add(LineStyle::Name, FormatNameColumn(surroundings_.NameColumn(), user, category.separator));
+  line.Name(user, category.separator, LookOf(user));
   if (*category.prefix) line.Add(category.style, category.prefix);
   line.Add(textStyle.value_or(category.style), text).End();
   ChatPrintLine(window_, line);
-  surroundings_.Transcript(user, category.prefix, text);
+  shownLines_.Publish(ShownLine{user, category.prefix, text});
 }
 
 bool ChatClient::ShowUserLine(const EventOrigin& origin, std::string_view user, std::string_view text) {
@@ -97,16 +127,55 @@ void ChatClient::WriteLine(LineStyle style, std::string_view text) {
   ChatPrint(window_, style, line);
 }
 
+bool ChatClient::KeepsBackPrivateMessage(std::string_view sender, std::string_view text) {
+  if (modes_.raw.load()) return false;
+  if (filters_.IsIgnored(sender) || filters_.IsGroupIgnored(sender)) return true;
+  const bool known = IsKnown(sender);
+  if (!known && filters_.Settings().entropy >= 3) return true;
+  if (!known && filters_.CheckRepeats(sender, text, kPrivateLineCode)) return true;
+  if (model_.users.UserMarks(sender, 0) & kMarkStrikeout) return true;
+  return !known && Drops(filters_.FilterLine(sender, PlainText(text)));
+}
+
 void ChatClient::PrivateMessage(const EventOrigin& origin, const PrivateMessageEvent& event) {
-  ShowUserLine(origin, event.sender, event.text);
+  if (!IsListableName(event.sender)) {
+    Filtered(origin);
+    return;
+  }
+  model_.recent.Add(event.sender);
+  if (KeepsBackPrivateMessage(event.sender, event.text)) {
+    Filtered(origin);
+    return;
+  }
+  // A message the pop-up block (NoPm) does not hold back pops up for the
+  // window; any other is shown in the chat display.
+  const bool popUp = !modes_.anonymous.load() && App().options.PMPopup != 0 && !filters_.BlockPrivateMessage(event.sender);
+  if (popUp && PostPrivateText(window_, nullptr, event.sender, event.text, "")) {
+    sounds_.Play(kSoundPrivateMessage);
+    return;
+  }
+  std::string line = "To ";
+  line.append(event.recipient).append(" ").append(event.text);
+  if (ShowUserLine(origin, event.sender, line)) sounds_.Play(kSoundPrivateMessage);
 }
 
 void ChatClient::Invitation(const EventOrigin& origin, const InvitationEvent& event) {
+  if (modes_.quiet.load() || !IsListableName(event.inviter)) return;
+  if (!Gate(origin.category, event.inviter, origin.payloadLength)) return;
   std::string line;
   if (!event.message.empty()) line.append("says \"").append(event.message).append("\" and ");
   line.append("<invites> you to ").append(event.room);
   if (IsNonZeroNumber(event.extra)) line.append("::").append(event.extra);
-  if (ShowUserLine(origin, event.inviter, line)) RaiseSoundEvent(kSoundInvitation);
+  if (!modes_.raw.load() && !IsOwnName(event.inviter) && !model_.buddies.IsBuddy(event.inviter)) {
+    if (App().options.InvBudsOnly != 0 || filters_.CheckRepeats(event.inviter, line, kInvitationLineCode)) {
+      Filtered(origin);
+      return;
+    }
+  }
+  sounds_.Play(kSoundInvitation);
+  WriteUserLine(origin.category, event.inviter, line);
+  model_.recent.Add(event.inviter);
+  model_.room.NoteInvitation(event.room);
 }
 
 void ChatClient::UserNotice(const EventOrigin& origin, const UserNoticeEvent& event) {
@@ -137,7 +206,7 @@ void ChatClient::ServerText(const EventOrigin& origin, const ServerTextEvent& ev
   switch (event.kind) {
     case Kind::Advert:
       if (!CategoryShown(category)) return;
-      RaiseSoundEvent(kSoundAdvert);
+      sounds_.Play(kSoundAdvert);
       WriteLine(category.style, category.prefix + payload);
       return;
     case Kind::BuddyMessage:
@@ -151,18 +220,18 @@ void ChatClient::ServerText(const EventOrigin& origin, const ServerTextEvent& ev
                                     RenderBytes(payload));
       return;
     case Kind::Error:
-      RaiseSoundEvent(kSoundError);
+      sounds_.Play(kSoundError);
       WriteLine(category.style, payload + "(line too long?)");
       return;
     case Kind::Help:
-      RaiseSoundEvent(kSoundUnknownPacket);
+      sounds_.Play(kSoundUnknownPacket);
       WriteLine(category.style, payload);
       return;
     case Kind::NotUser:
       WriteLine(category.style, payload);
       return;
     case Kind::Logout:
-      RaiseSoundEvent(kSoundLogout);
+      sounds_.Play(kSoundLogout);
       WriteLine(category.style, RenderBytes(payload));
       return;
   }
@@ -170,22 +239,25 @@ void ChatClient::ServerText(const EventOrigin& origin, const ServerTextEvent& ev
 
 void ChatClient::SideText(const EventOrigin& origin, const SideTextEvent& event) {
   if (event.kind == SideTextEvent::Kind::Dice) {
+    // With StripDice, dice of anyone but the user and friends are kept back.
+    if (!modes_.raw.load() && filters_.Settings().stripDice && !IsOwnName(event.user) && !IsKnown(event.user)) {
+      Filtered(origin);
+      return;
+    }
     // Dice pass the room text's gate and show with the dice category's tag.
     if (Gate(Category(kCategoryText), event.user, origin.payloadLength))
       WriteUserLine(origin.category, event.user, event.text);
     return;
   }
   // The back channel never shows its sender.
-  if (!rumorDisplay_.load() || !Gate(origin.category, event.user, origin.payloadLength)) return;
+  if (!modes_.rumor.load() || !Gate(origin.category, event.user, origin.payloadLength)) return;
   ChatLine line;
-  line.Add(LineStyle::Name, FormatNameColumn(surroundings_.NameColumn(), "???", origin.category.separator))
-      .Add(LineStyle::Gossip, event.text)
-      .End();
+  line.Name("???", origin.category.separator).Add(LineStyle::Gossip, event.text).End();
   ChatPrintLine(window_, line);
 }
 
 void ChatClient::LoggedIn(const EventOrigin&) {
-  RaiseSoundEvent(kSoundLoginOk);
+  sounds_.Play(kSoundLoginOk);
   WriteIniString("Options", "Name", ChatName().c_str());
   platform::PostToWindow(window_, kChatLoginCompleteMessage, 0, 0);
   moments_.Publish(SessionEvent::LoggedIn);
@@ -193,17 +265,17 @@ void ChatClient::LoggedIn(const EventOrigin&) {
 
 void ChatClient::MailNotice(const EventOrigin& origin, int count) {
   if (count <= 0 || !CategoryShown(origin.category)) return;
-  RaiseSoundEvent(kSoundMail);
+  sounds_.Play(kSoundMail);
   const std::string line = FormatString("You have \x1B[1m%d\x1B[x1m new item%s in your %s e-mailbox at %s", count,
                                         count > 1 ? "s" : "", service::kMailServiceName, service::kMailAddress);
   WriteLine(origin.category.style, line);
-  surroundings_.Transcript({}, {}, line);
+  shownLines_.Publish(ShownLine{{}, {}, line});
 }
 
 void ChatClient::UnhandledPacket(const EventOrigin& origin, const UnhandledPacketEvent& event) {
   const PacketCategory& category = origin.category;
   if (!CategoryShown(category)) return;
-  RaiseSoundEvent(kSoundUnknownPacket);
+  sounds_.Play(kSoundUnknownPacket);
   std::string line = FormatString("%s(type=%x)(%u bytes) ", category.prefix, event.type,
                                   static_cast<unsigned>(origin.payloadLength));
   line.append(event.payload);

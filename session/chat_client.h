@@ -1,18 +1,21 @@
 #pragma once
 // The chat client: the session's implementation of the protocol's events
 // (protocol/chat_events.h). It decides what the chat stream shows: the
-// category gate (raw mode, the styles' show values, the users the lists hide,
-// with the filtered-lines meter), the common user line (recent names, name
-// column, prefix tag, text, transcript), the lines of the service's notices
-// and texts, and the sounds of those events. It publishes the moments that
-// several subsystems follow.
+// category gate (raw mode, the styles' show values, the users the filters
+// hide, with the filtered-lines meter), the common user line (the name column
+// with the user's look, prefix tag, text, published to the relays of shown
+// lines), the lines of the service's notices and texts, and the sounds of
+// those events. It publishes the moments that several subsystems follow.
 //
 // Room text runs through the markup pipeline (room_text.h) into one whole
 // display line per message. Room entries, refusals, arrivals, departures, away
 // notices and buddy presence keep the room state, the user list and the buddy
 // list of its ChatRoomModel (chat_room_model.h), which the window shows.
-// Private messages are shown as user lines of the private category until
-// their own windows take them over.
+// Private messages and invitations pass the filters' tests before they are
+// shown; a private message that is not kept back pops up for the window.
+//
+// The client is one part of the program's graph (program_graph.h), which
+// owns everything it is given and builds it.
 //
 // Threads: events arrive on the chat session thread; the questions of the
 // protocol may come from any thread. Its own state is atomic or locked. The
@@ -21,33 +24,64 @@
 // user-interface thread by AskRoomQuestion; the session goes on meanwhile.
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/display.h"
 #include "platform/post.h"
 #include "platform/publisher.h"
 #include "protocol/category_table.h"
 #include "protocol/chat_events.h"
+#include "session/chat_filters.h"
 #include "session/chat_room_model.h"
-#include "session/client_surroundings.h"
+#include "session/client_marker.h"
 #include "session/list_observers.h"
-#include "session/room_state.h"
+#include "session/program_surface.h"
+#include "session/room_joins.h"
+#include "session/room_text.h"
+#include "session/session_modes.h"
 
 // Posted to the client's window when a room was entered without its
 // authorisation; the window calls AskRoomQuestion on its own thread.
 inline constexpr unsigned kRoomQuestionMessage = platform::kAppMessage + 20;
 
+// The display options of the room entries. There are no settings for them
+// yet: each is on until one exists. Any thread.
+struct RoomDisplayOptions {
+  std::atomic<bool> showNowIn{true};   // the banner's "You are now in "
+  std::atomic<bool> showTitle{true};   // the banner's room title
+  std::atomic<bool> moveNotice{true};  // a forced move is told before the rejoin
+};
+
+// A line the client showed, for whatever relays shown lines (the transcript,
+// the continuous log, speech). `user` and `prefix` are empty for a line of the
+// service, such as the mail notice.
+struct ShownLine {
+  std::string_view user;
+  std::string_view prefix;
+  std::string_view text;
+};
+
+// What the client answers from and writes to. Every part must outlive it.
+struct ChatClientParts {
+  platform::Window window;  // the display of its lines, the connection of its requests
+  ChatRoomModel& model;
+  ChatFilters& filters;
+  SessionModes& modes;
+  RoomJoins& joins;
+  RoomDisplayOptions& roomOptions;
+  SoundReceiver& sounds;
+  QuestionAnswerer& questions;
+  CompanionPrograms& companions;
+};
+
 class ChatClient : public ChatEvents, private ListNotices {
  public:
-  // `window`'s display takes the client's lines. `surroundings` and `model`
-  // must outlive the client. The client writes the lists' own lines (their
-  // ListNotices) into the window's display.
-  ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model);
-  // The same with a model of the client's own.
-  ChatClient(platform::Window window, ClientSurroundings& surroundings);
+  // The client writes the lists' own lines (their ListNotices) into the
+  // window's display.
+  explicit ChatClient(const ChatClientParts& parts);
   ~ChatClient() override;
   ChatClient(const ChatClient&) = delete;
   ChatClient& operator=(const ChatClient&) = delete;
@@ -61,14 +95,14 @@ class ChatClient : public ChatEvents, private ListNotices {
   // authorised. Nothing happens when no question is pending.
   void AskRoomQuestion();
 
-  // Raw mode (the `raw` command): every event is shown.
-  void SetRawMode(bool on) { rawMode_ = on; }
-  // The rumor display (the `gossip` and `rumor` commands): back-channel lines
-  // are shown only while it is on. Off at start.
-  void SetRumorDisplay(bool on) { rumorDisplay_ = on; }
-  // Payload bytes of the events the gate or the protocol filtered.
+  // Payload bytes of the events the gate, the filters or the protocol kept back.
   uint64_t FilteredBytes() const { return filteredBytes_.load(); }
+  // Room texts, emotes and thoughts sent (the "sent" meter).
+  uint64_t MessagesSent() const { return messagesSent_.load(); }
   const RecentNames& recentNames() const { return model_.recent; }
+  // What this program tells about itself in its client marker.
+  void SetMarkerState(const ClientMarkerState& state);
+
   // The session's moments, for every subsystem that follows them.
   Publisher<SessionEvent>& moments() { return moments_; }
   // Room entries and buddy presence, for the room state, the user list and the
@@ -79,14 +113,15 @@ class ChatClient : public ChatEvents, private ListNotices {
   // on the chat session thread (the enter macro follows it).
   Publisher<const std::string&>& joinsCompleted() { return joinsCompleted_; }
   Publisher<const BuddyStatusEvent&>& buddyPresence() { return buddyPresence_; }
+  // Every user line and service line shown, after it was written.
+  Publisher<const ShownLine&>& shownLines() { return shownLines_; }
 
   // ChatEvents
   bool CategoryShown(const PacketCategory& category) override;
-  bool AnonymousMode() override { return surroundings_.AnonymousMode(); }
-  std::vector<std::string> ClientMarkerItems() override { return surroundings_.ClientMarkerItems(); }
-  bool UploaderRunning(std::string_view chatId) override { return surroundings_.UploaderRunning(chatId); }
-  bool VerboseStatus() override { return surroundings_.VerboseStatus(); }
-  void MessageSent() override { surroundings_.MessageSent(); }
+  bool AnonymousMode() override { return modes_.anonymous.load(); }
+  std::vector<std::string> ClientMarkerItems() override;
+  bool UploaderRunning(std::string_view chatId) override { return companions_.UploaderRunning(chatId); }
+  void MessageSent() override { ++messagesSent_; }
   void SessionMoment(SessionEvent moment) override;
   void PacketFiltered(const EventOrigin& origin) override { filteredBytes_ += origin.payloadLength; }
   void RoomText(const EventOrigin& origin, const RoomTextEvent& event) override;
@@ -110,17 +145,19 @@ class ChatClient : public ChatEvents, private ListNotices {
   // The category gate: shown in raw mode; hidden while the category's style is
   // hidden (unless the category is always shown); shown without a user name;
   // hidden, with `payloadLength` added to the filtered-lines meter, when the
-  // lists hide the user; else shown.
+  // filters hide the user; else shown.
   bool Gate(const PacketCategory& category, std::string_view user, size_t payloadLength);
-  ChatClient(platform::Window window, ClientSurroundings& surroundings, std::unique_ptr<ChatRoomModel> own);
-  // Every constructor ends here: `model` is `own`'s when the client owns it.
-  ChatClient(platform::Window window, ClientSurroundings& surroundings, ChatRoomModel& model,
-             std::unique_ptr<ChatRoomModel>&& own);
+  // Adds the event's payload to the filtered-lines meter.
+  void Filtered(const EventOrigin& origin) { filteredBytes_ += origin.payloadLength; }
 
-  // A user's line, written whole: adds the user to the recent names, writes
-  // the name column in the Name style, the category's prefix tag in the
-  // category's style and the text and CR LF in `textStyle` (the category's
-  // when none is given), and hands (user, prefix, text) to the transcript.
+  // How the user list and the buddy list draw `user`'s name column: buddies
+  // underlined (BudUnder), temporary friends in bold, struck-out users struck
+  // through.
+  NameLook LookOf(std::string_view user) const;
+  // A user's line, written whole: the name column with the user's look in the
+  // Name style, the category's prefix tag in the category's style and the
+  // text and CR LF in `textStyle` (the category's when none is given); then
+  // (user, prefix, text) is published as a shown line.
   void WriteUserLine(const PacketCategory& category, std::string_view user, std::string_view text,
                      std::optional<LineStyle> textStyle = std::nullopt);
   // The gate of the origin's category, then the user's line. True when shown.
@@ -131,11 +168,15 @@ class ChatClient : public ChatEvents, private ListNotices {
   void EnterRoom(const RoomEntryEvent& event, int mode);
   // The user list refilled from an entry (kept and added to with `keep`).
   void FillUserList(const std::vector<RoomUser>& users, bool keep);
-  // Sends the join for the wanted room again, within the rejoin budget; when
-  // the budget is spent writes that the client stops trying. True when sent.
-  bool Rejoin();
   // The user is the Chat ID (without regard to case).
   static bool IsOwnName(std::string_view user);
+  // A buddy or a user highlighted as a temporary friend.
+  bool IsKnown(std::string_view user) const;
+  // The settings of the markup pipeline.
+  RoomTextSettings TextSettings() const;
+  // The private-message tests (raw mode passes them all): true keeps the
+  // message back.
+  bool KeepsBackPrivateMessage(std::string_view sender, std::string_view text);
 
   // ListNotices: the lists' lines go to the display as errors.
   void SystemLine(std::string_view text) override { WriteLine(LineStyle::Error, text); }
@@ -148,16 +189,22 @@ class ChatClient : public ChatEvents, private ListNotices {
   friend class RoomTextRelay;
 
   platform::Window window_;
-  ClientSurroundings& surroundings_;
-  std::atomic<bool> rawMode_{false};
-  std::atomic<bool> rumorDisplay_{false};
-  std::atomic<uint64_t> filteredBytes_{0};
-  std::unique_ptr<ChatRoomModel> ownModel_;
   ChatRoomModel& model_;
-  std::mutex questionLock_;
+  ChatFilters& filters_;
+  SessionModes& modes_;
+  RoomJoins& joins_;
+  RoomDisplayOptions& roomOptions_;
+  SoundReceiver& sounds_;
+  QuestionAnswerer& questions_;
+  CompanionPrograms& companions_;
+  std::atomic<uint64_t> filteredBytes_{0};
+  std::atomic<uint64_t> messagesSent_{0};
+  std::mutex lock_;  // the fields below
   std::optional<PendingQuestion> question_;
+  ClientMarkerState markerState_;
   Publisher<SessionEvent> moments_;
   Publisher<const RoomEntryEvent&> roomEntries_;
   Publisher<const std::string&> joinsCompleted_;
   Publisher<const BuddyStatusEvent&> buddyPresence_;
+  Publisher<const ShownLine&> shownLines_;
 };

@@ -7,7 +7,6 @@
 #include "core/display.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
-#include "core/sound_events.h"
 #include "core/text_format.h"
 #include "platform/ask.h"
 #include "session/buddy_presence.h"
@@ -32,20 +31,6 @@ bool Acceptable(std::string_view user) { return IsListableName(user); }
 }  // namespace
 
 bool ChatClient::IsOwnName(std::string_view user) { return FoldedName(user) == FoldedName(ChatName()); }
-
-bool ChatClient::Rejoin() {
-  const std::string wanted = model_.room.Wanted();
-  if (!model_.room.SpendRejoin()) {
-    WriteLine(LineStyle::Error, FormatString("*** Stopped trying to join %s after %d attempts", wanted.c_str(),
-                                             kMaxRejoins));
-    return false;
-  }
-  if (!surroundings_.SendJoin(window_, wanted)) {
-    WriteLine(LineStyle::Error, "*** Room Join Failed.");
-    return false;
-  }
-  return true;
-}
 
 void ChatClient::FillUserList(const std::vector<RoomUser>& users, bool keep) {
   if (keep) {
@@ -79,11 +64,11 @@ void ChatClient::EnterRoom(const RoomEntryEvent& event, int mode) {
   banner.webcam = !event.webcamAuth.empty() && event.webcamAuth != "0";
   banner.silent = mode != 0;
   if (mode == 0) {
-    if (!banner.voice) RaiseSoundEvent(kSoundJoinRoom);
+    if (!banner.voice) sounds_.Play(kSoundJoinRoom);
     WriteIniString("Options", "LastRoom", banner.room.c_str());
     banner.categoryName = CachedCategoryName(event.category);
-    banner.showNowIn = surroundings_.ShowNowIn();
-    banner.showTitle = surroundings_.ShowRoomTitle();
+    banner.showNowIn = roomOptions_.showNowIn.load();
+    banner.showTitle = roomOptions_.showTitle.load();
   }
   ChatPrintLine(window_, RoomBannerLine(banner));
   if (mode == 0 && !entry.bogus) joinsCompleted_.Publish(banner.room);
@@ -100,7 +85,7 @@ void ChatClient::RoomEntered(const EventOrigin&, const RoomEntryEvent& event) {
     // user is asked about the entry only when it is the one they asked for.
     if (model_.room.ClaimQuestion(event.room)) {
       {
-        std::lock_guard<std::mutex> guard(questionLock_);
+        std::lock_guard<std::mutex> guard(lock_);
         question_ = PendingQuestion{std::string(event.room), std::string(event.title)};
       }
       platform::PostToWindow(window_, kRoomQuestionMessage, 0, 0);
@@ -113,11 +98,11 @@ void ChatClient::RoomEntered(const EventOrigin&, const RoomEntryEvent& event) {
 void ChatClient::AskRoomQuestion() {
   std::optional<PendingQuestion> question;
   {
-    std::lock_guard<std::mutex> guard(questionLock_);
+    std::lock_guard<std::mutex> guard(lock_);
     question.swap(question_);
   }
   if (!question) return;
-  const platform::Answer answer = platform::Ask(kMissingAuthorisation, question->room, platform::kAskOkCancel);
+  const platform::Answer answer = questions_.Ask(kMissingAuthorisation, question->room, platform::kAskOkCancel);
   // While the box was open the user may have asked for another room: an
   // answer about a room nobody wants any more is dropped.
   if (!RoomState::SameRoom(question->room, model_.room.Wanted())) return;
@@ -142,18 +127,17 @@ void ChatClient::RoomRefused(const EventOrigin&, const RoomRefusalEvent& event) 
 
 void ChatClient::Arrival(const EventOrigin& origin, const ArrivalEvent& event) {
   if (!Acceptable(event.user)) {
-    filteredBytes_ += origin.payloadLength;
+    Filtered(origin);
     return;
   }
   if (IsOwnName(event.user) && model_.room.InRoom() && !RoomState::SameRoom(event.room, CurrentRoom()) &&
       !RoomState::SameRoom(event.room, model_.room.Wanted())) {
     // The server moved the user to another room: back to the wanted one.
-    if (surroundings_.RoomMoveNotice())
+    if (roomOptions_.moveNotice.load())
       WriteLine(LineStyle::Error,
                 FormatString("!!!You were room jacked(%d) to %s (Corvelle is bringing you back home)",
-                             static_cast<int>(ProgramChatSession().expectedRoomChanges.load()),
-                             std::string(event.room).c_str()));
-    if (Rejoin()) model_.room.AddRejoinFlags(kRejoinKeepList);
+                             model_.room.ExpectedChanges(), std::string(event.room).c_str()));
+    joins_.Rejoin();
     return;
   }
   const bool buddy = model_.buddies.IsBuddy(event.user);
@@ -161,30 +145,30 @@ void ChatClient::Arrival(const EventOrigin& origin, const ArrivalEvent& event) {
   if (event.flags & kArrivalWebcam) flags |= kArriveWebcam;
   if (buddy) flags |= kArriveBuddy;
   model_.users.AddUser(event.user, flags);
-  if (buddy) RaiseSoundEvent(kSoundBuddyEnters);
-  if (ShowUserLine(origin, event.user, " ") && !buddy) RaiseSoundEvent(kSoundEnters);
+  if (buddy) sounds_.Play(kSoundBuddyEnters);
+  if (ShowUserLine(origin, event.user, " ") && !buddy) sounds_.Play(kSoundEnters);
 }
 
 void ChatClient::Departure(const EventOrigin& origin, const DepartureEvent& event) {
   if (!Acceptable(event.user)) {
-    filteredBytes_ += origin.payloadLength;
+    Filtered(origin);
     return;
   }
   model_.users.RemoveUser(event.user, true);
   const bool buddy = model_.buddies.IsBuddy(event.user);
-  if (ShowUserLine(origin, event.user, " ")) RaiseSoundEvent(buddy ? kSoundBuddyLeaves : kSoundLeaves);
+  if (ShowUserLine(origin, event.user, " ")) sounds_.Play(buddy ? kSoundBuddyLeaves : kSoundLeaves);
   if (IsOwnName(event.user)) model_.room.SetAuthorised(false);
 }
 
 void ChatClient::AwayStatus(const EventOrigin& origin, const AwayEvent& event) {
   if (!Acceptable(event.user)) {
-    filteredBytes_ += origin.payloadLength;
+    Filtered(origin);
     return;
   }
   const int code = event.code < 0 || event.code > 11 ? 10 : event.code;
   model_.users.SetAwayState(event.user, code);
   if (ShowUserLine(origin, event.user, AwayPhrase(code, event.message)))
-    RaiseSoundEvent(code == 0 ? kSoundBack : kSoundAway);
+    sounds_.Play(code == 0 ? kSoundBack : kSoundAway);
 }
 
 void ChatClient::BuddyStatus(const EventOrigin& origin, const BuddyStatusEvent& event) {
@@ -195,6 +179,6 @@ void ChatClient::BuddyStatus(const EventOrigin& origin, const BuddyStatusEvent& 
     model_.buddies.Presence(item.user, item.mode, bits | kPresenceMessenger);
     if (ShowUserLine(origin, item.user, BuddyStatusPhrase(item.mode, bits))) sound.NoteShown(item.mode);
   }
-  if (sound.Event()) RaiseSoundEvent(sound.Event());
+  if (sound.Event()) sounds_.Play(sound.Event());
   buddyPresence_.Publish(event);
 }

@@ -3,8 +3,10 @@
 // its surroundings, and is written as one whole display line.
 #include <optional>
 
-#include "core/sound_events.h"
+#include "core/app_record.h"
+#include "core/display_styles.h"
 #include "net/addresses.h"
+#include "protocol/line_kind.h"
 #include "session/chat_client.h"
 #include "session/room_text.h"
 
@@ -14,24 +16,24 @@ class RoomTextRelay : public RoomTextPorts {
       : client_(client), origin_(origin), raw_(raw) {}
 
   bool RawMode() override { return raw_; }
-  bool KindShown(LineKind kind) override { return client_.surroundings_.KindShown(kind); }
-  bool Ignored(std::string_view sender) override {
-    return client_.surroundings_.HidesUser(sender) ||
-           (client_.model_.users.UserMarks(sender, 0) & kMarkStrikeout) != 0;
+  // The Appearance item of a kind is the show value of its style.
+  bool KindShown(LineKind kind) override {
+    return StyleShown(kind == LineKind::Think ? LineStyle::Thought
+                      : kind == LineKind::Emote ? LineStyle::Emote
+                                                : LineStyle::Chat);
   }
+  bool Ignored(std::string_view sender) override { return client_.filters_.HidesUser(sender); }
   // The meter counts the packet, as for every filtered event.
   void CountDropped(size_t) override { client_.filteredBytes_ += origin_.payloadLength; }
   Origin OriginOf(std::string_view sender) override {
     if (ChatClient::IsOwnName(sender)) return Origin::Self;
-    if (client_.model_.buddies.IsBuddy(sender) || (client_.model_.users.UserMarks(sender, 0) & kMarkHighlight))
-      return Origin::Friend;
-    return Origin::Other;
+    return client_.IsKnown(sender) ? Origin::Friend : Origin::Other;
   }
   bool SpamDrops(std::string_view sender, std::string_view text, LineKind kind) override {
-    return client_.surroundings_.SpamDrops(sender, text, kind);
+    return client_.filters_.SpamDrops(sender, text, kind);
   }
   bool WordsDrop(std::string_view sender, std::string_view plainText) override {
-    return client_.surroundings_.WordsDrop(sender, plainText);
+    return client_.filters_.WordsDrop(sender, plainText);
   }
   void CountOwnLine() override {}
   void NoteActivity(std::string_view sender, const ClientIdentity& identity, Origin) override {
@@ -42,8 +44,9 @@ class RoomTextRelay : public RoomTextPorts {
   }
   void Show(const ShownRoomLine& line) override {
     client_.WriteUserLine(origin_.category, line.sender, line.text, line.textStyle);
+    client_.model_.recent.Add(line.sender);
   }
-  void Alert(const ShownRoomLine& line) override { RaiseSoundEvent(line.soundEvent); }
+  void Alert(const ShownRoomLine& line) override { client_.sounds_.Play(line.soundEvent); }
 
  private:
   ChatClient& client_;
@@ -51,18 +54,22 @@ class RoomTextRelay : public RoomTextPorts {
   bool raw_;
 };
 
-namespace {
-LineKind KindOf(const PacketCategory& category) {
-  if (category.index == kCategoryEmote) return LineKind::Emote;
-  if (category.index == kCategoryThought) return LineKind::Think;
-  return LineKind::Speak;
+// The settings of the markup pipeline: the Style word, rich text and the
+// fade depth of the options, and StripMulti of the spam settings.
+RoomTextSettings ChatClient::TextSettings() const {
+  const Options& options = App().options;
+  RoomTextSettings settings;
+  settings.style = static_cast<uint32_t>(options.Style.load());
+  settings.richText = options.RichText.load() != 0;
+  settings.depth = options.Depth.load();
+  settings.stripMulti = filters_.Settings().stripMulti;
+  return settings;
 }
-}  // namespace
 
 void ChatClient::RoomText(const EventOrigin& origin, const RoomTextEvent& event) {
-  const bool raw = rawMode_.load();
+  const bool raw = modes_.raw.load();
   const PacketCategory& category = origin.category;
-  if (!raw && !category.alwaysShown && !surroundings_.StyleShown(category.showFlag)) return;
+  if (!raw && !category.alwaysShown && !StyleShown(category.showFlag)) return;
   if (!event.user.empty() && !IsListableName(event.user) && event.user.size() <= kMaxSenderName) {
     filteredBytes_ += origin.payloadLength;  // a name no list or line can carry
     return;
@@ -70,9 +77,9 @@ void ChatClient::RoomText(const EventOrigin& origin, const RoomTextEvent& event)
   IncomingRoomLine line;
   line.sender = event.user;
   line.text = event.text;
-  line.kind = KindOf(category);
+  line.kind = KindOfCategory(category.index);
   if (!event.extra.empty()) line.identification = event.extra;
   line.ownLine = event.ownLine;
   RoomTextRelay relay(*this, origin, raw);
-  HandleRoomText(line, surroundings_.TextSettings(), relay);
+  HandleRoomText(line, TextSettings(), relay);
 }

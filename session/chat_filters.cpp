@@ -235,6 +235,13 @@ void ChatFilters::BackIntoRoom(UserList& users, std::string_view name) {
   users.AddUser(name, kArriveInitial | kArriveNoScreen);
 }
 
+bool ChatFilters::AddAccountIgnore(std::string_view name, int days) {
+  if (name.empty() || IsOwnName(name) || !ignores_.Add(name, ExpiryAfterDays(platform::UnixNow(), days))) return false;
+  if (UserList* users = users_.load()) users->RemoveUser(name, false);
+  Notices().IgnoreCount(ignores_.Size());
+  return true;
+}
+
 int ChatFilters::UnignoreUser(std::string_view name) {
   int result = 0;
   if (ignores_.Remove(name)) result |= kUnignoredList;

@@ -150,6 +150,11 @@ class ChatFilters : public UserScreen {
   // The user's own name asks nothing but the spam-rules box. Returns 1 only
   // when an automatic, reported ignore was added, else 0.
   int IgnoreUser(std::string_view name, int days, int how);
+  // A name of the account's own ignore list (the login reply, on the login
+  // worker): added for `days` days without a report, a sound or a question
+  // (the user's own name is left out); it leaves the room's user list.
+  // True when it was added.
+  bool AddAccountIgnore(std::string_view name, int days);
   // Removes the name from the ignore list and from the room's ignored list
   // (back into the user list); returns the kUnignored bits.
   int UnignoreUser(std::string_view name);

@@ -10,6 +10,7 @@ enum ChatSound : int {
   kSoundLeaves = 9,
   kSoundAway = 10,
   kSoundBack = 11,
+  kSoundPrivateMessage = 24,
   kSoundAdvert = 27,
   kSoundInvitation = 28,
   kSoundUnknownPacket = 30,

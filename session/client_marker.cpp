@@ -116,17 +116,6 @@ std::vector<std::string> ClientMarkerItems(const ClientMarkerState& state) {
   return items;
 }
 
-std::string ClientMarker(size_t room, const ClientMarkerState& state) {
-  if (room < kClientMarkerMinRoom || state.anonymous) return {};
-  const size_t limit = room - 1;  // the terminating zero stays within the room
-  std::string marker(kClientMarkerStart);
-  for (const std::string& item : ClientMarkerItems(state)) {
-    if (marker.size() + item.size() + kClientMarkerEnd.size() <= limit) marker += item;
-  }
-  marker += kClientMarkerEnd;
-  return marker;
-}
-
 ClientIdentity IdentifyClient(std::optional<std::string_view> text) {
   ClientIdentity identity;
   if (!text) return identity;

@@ -1,7 +1,8 @@
 #pragma once
-// The client-identification block: a trailing "<font CRVL " ... "~>" that this
-// program appends to its own room text, emotes and thoughts, and the
-// classification of other users' clients by what their text carries.
+// The client-identification block: the items of the trailing "<font CRVL "
+// ... "~>" that this program appends to its own room text, emotes and
+// thoughts (the block itself is built with each packet, protocol/style_tag.h),
+// and the classification of other users' clients by what their text carries.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,12 +10,8 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kClientMarkerStart = "<font CRVL ";
-inline constexpr std::string_view kClientMarkerEnd = "~>";
-// Another client's block, which also ends the text of a room line.
-inline constexpr std::string_view kOtherClientMarkerStart = "<font ext ";
-// The room the smallest block needs: 13 bytes and a terminating zero.
-inline constexpr size_t kClientMarkerMinRoom = 14;
+#include "protocol/style_tag.h"
+
 
 // The bits of the "~w" item: the user's HTTP file and webcam server.
 enum ServerBit : unsigned {
@@ -26,7 +23,6 @@ enum ServerBit : unsigned {
 
 // What the block tells about the user, read when a line is sent.
 struct ClientMarkerState {
-  bool anonymous = false;     // anonymous mode: no block at all
   bool addressPreset = false; // an address was preset with the ipaddr command
   bool serverAccess = false;  // the HTTP server has access switched on
   bool serverPublic = false;  // ... and is public
@@ -45,11 +41,6 @@ struct ClientMarkerState {
 //  - "~t" and 16 letters 'A'..'P': the counter's 8 bytes lowest first, each
 //    as two letters, high nibble first, letter = 'A' + nibble.
 std::vector<std::string> ClientMarkerItems(const ClientMarkerState& state);
-
-// The block that fits, with a terminating zero, into `room` bytes:
-// "<font CRVL ", the items that fit (each whole or not at all), "~>". Empty
-// in anonymous mode and when `room` is below kClientMarkerMinRoom.
-std::string ClientMarker(size_t room, const ClientMarkerState& state);
 
 // The client values handed to the user list, which names them in its legend.
 enum ClientValue : uint32_t {

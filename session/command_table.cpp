@@ -58,9 +58,10 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 CommandTable::CommandTable() {
-  entries_.push_back({"", false, 0});
+  // The empty first entry answers "/" alone and is never offered.
+  entries_.push_back({"", false, true, 0});
   for (const CommandName& c : kCommandNames)
-    entries_.push_back({c.name, c.takesNo, static_cast<int>(entries_.size())});
+    entries_.push_back({c.name, c.takesNo, false, static_cast<int>(entries_.size())});
   for (const CommandName& c : kCommandNames)
     if (c.alias) entries_[static_cast<size_t>(Find(c.name))].primary = Find(c.alias);
   handlers_.resize(entries_.size());
@@ -109,7 +110,18 @@ CommandVerdict CommandTable::Interpret(const RoutedLine& line) const {
     return {Kind::Kept, "usage: " + entry.name + "\r\n*** The 'no' modifier is not valid with this command."};
   if (found == 0) return {Kind::Kept, kNoCommand};
   const CommandHandler& handler = handlers_[static_cast<size_t>(entry.primary)];
-  if (!handler) return {Kind::Kept, "*** " + std::string(word) + " is not available yet"};
+  if (!handler) return {Kind::Kept, NotAvailableText(word)};
   if (!handler(CommandCall{word, on, argument, line})) return {Kind::Kept, ""};
   return {Kind::Done, ""};
+}
+
+std::string NotAvailableText(std::string_view word) { return "*** " + std::string(word) + " is not available yet"; }
+
+std::vector<std::string> CommandTable::CompletionNames() const {
+  std::vector<std::string> names;
+  for (const Entry& entry : entries_)
+    if (!entry.hidden) names.push_back(entry.name);
+  for (const Entry& entry : entries_)
+    if (!entry.hidden && entry.takesNo) names.push_back("no" + entry.name);
+  return names;
 }

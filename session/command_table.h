@@ -35,6 +35,10 @@ struct CommandVerdict {
   std::string text;
 };
 
+// "*** /word is not available yet": the answer of a command (or of its 'no'
+// form) whose owner is not part of the program yet.
+std::string NotAvailableText(std::string_view word);
+
 class CommandTable {
  public:
   // Every command of the program, none with a handler yet.
@@ -63,10 +67,16 @@ class CommandTable {
   //   handler runs.
   CommandVerdict Interpret(const RoutedLine& line) const;
 
+  // What "/" completion offers, in table order: every command not hidden from
+  // completion, and the 'no' form ("noping") of each that takes it, so that
+  // a typed "/no" prefix finds only commands that accept the modifier.
+  std::vector<std::string> CompletionNames() const;
+
  private:
   struct Entry {
     std::string name;
     bool takesNo;
+    bool hidden;  // left out of completion
     int primary;  // the entry whose handler an alias uses (itself when not an alias)
   };
   int Find(std::string_view name) const;

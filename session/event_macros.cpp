@@ -9,6 +9,34 @@ std::optional<std::string> ExpandNamed(const std::string& name, const Replacemen
   return text;
 }
 
+// The program's macro values, without any question to the user.
+class UnaskingSources final : public MacroSources {
+ public:
+  explicit UnaskingSources(MacroSources& inner) : inner_(inner) {}
+  std::string Room() const override { return inner_.Room(); }
+  std::string NextRoom() const override { return inner_.NextRoom(); }
+  std::string PreviousRoom() const override { return inner_.PreviousRoom(); }
+  std::string ChatName() const override { return inner_.ChatName(); }
+  std::string Followed() const override { return inner_.Followed(); }
+  std::string SelectedUser() const override { return inner_.SelectedUser(); }
+  std::string LastIgnoreDays() const override { return inner_.LastIgnoreDays(); }
+  std::string LastIgnoredUser() const override { return inner_.LastIgnoredUser(); }
+  int IgnoreCount() const override { return inner_.IgnoreCount(); }
+  std::vector<MacroRoomUser> RoomUsers() const override { return inner_.RoomUsers(); }
+  std::vector<std::string> IgnoredInRoom() const override { return inner_.IgnoredInRoom(); }
+  std::optional<std::string> AskText() override { return std::nullopt; }
+  bool RevealAddress() override { return false; }
+  std::string AddressText() const override { return inner_.AddressText(); }
+  std::string ServerAddress() const override { return inner_.ServerAddress(); }
+  std::string HostPatterns() const override { return inner_.HostPatterns(); }
+  std::optional<std::string> ResolveHost(std::string_view host) override { return inner_.ResolveHost(host); }
+  std::vector<Replacement> PersonalityEntries() const override { return inner_.PersonalityEntries(); }
+  void Notice(std::string_view text) override { inner_.Notice(text); }
+
+ private:
+  MacroSources& inner_;
+};
+
 }  // namespace
 
 std::string EventMacroName(MacroEvent event) {
@@ -24,12 +52,18 @@ std::optional<std::string> EventMacroText(MacroEvent event, bool anonymous, cons
 
 bool SendEventMacro(MacroEvent event, bool anonymous, const ReplacementList& list, MacroSources& sources,
                     const CommandInterpreter& interpret) {
+  const std::optional<std::string> own = list.Find(EventMacroName(event));
   auto text = EventMacroText(event, anonymous, list, sources);
-  if (!text || text->empty()) return false;
-  interpret(*text);
+  if (!own || !text || text->empty()) return false;
+  interpret(*text, own->starts_with('/'));
   return true;
 }
 
-std::optional<std::string> WebcamCaption(const ReplacementList& list, MacroSources& sources) {
-  return ExpandNamed("<webcam!>", list, sources);
+std::string WebcamCaption(const ReplacementList& list, MacroSources& sources, bool anonymous) {
+  constexpr char kCaptionEntry[] = "<webcam!>";
+  if (anonymous || !list.Find(kCaptionEntry)) return {};
+  std::string caption = kCaptionEntry;
+  UnaskingSources quiet(sources);
+  if (!ExpandMacros(caption, kWebcamCaptionCapacity, true, list, quiet)) return {};
+  return caption;
 }

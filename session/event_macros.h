@@ -25,12 +25,18 @@ std::optional<std::string> EventMacroText(MacroEvent event, bool anonymous, cons
 
 // Expands the event's macro (EventMacroText) and hands the text to
 // `interpret`, the command interpreter, which runs a command or sends any
-// other text as room text without expanding it again. False when nothing was
-// handed on.
-using CommandInterpreter = std::function<void(const std::string& line)>;
+// other text as room text without expanding it again. The line is a command
+// only when the user's own macro text begins with "/": a "/" that a variable
+// brought in (another user's name, say) never makes one. False when nothing
+// was handed on.
+using CommandInterpreter = std::function<void(const std::string& line, bool command)>;
 bool SendEventMacro(MacroEvent event, bool anonymous, const ReplacementList& list, MacroSources& sources,
                     const CommandInterpreter& interpret);
 
-// The caption under the webcam picture: "<webcam!>" expanded, or nothing when
-// the list has no such entry or it does not expand.
-std::optional<std::string> WebcamCaption(const ReplacementList& list, MacroSources& sources);
+// The caption under the webcam picture: "<webcam!>" expanded as a line of
+// at most kWebcamCaptionCapacity characters. It is asked on the web server's
+// threads, so the expansion asks the user nothing: "%ASK%" fails it (no
+// caption) and "%HOST%" stays "(ipaddress is off)". Empty in anonymous mode,
+// without the entry, or when the expansion fails.
+inline constexpr size_t kWebcamCaptionCapacity = 4096;
+std::string WebcamCaption(const ReplacementList& list, MacroSources& sources, bool anonymous);

@@ -2,16 +2,10 @@
 // The filters' own commands of the input line: "/why" explains the last
 // auto-ignore, "/oops" takes it back.
 #include <functional>
-#include <string_view>
+#include <utility>
 
 #include "session/chat_filters.h"
 #include "session/command_table.h"
-
-enum class FilterCommand { None, Why, Oops };
-
-// The command of a typed line: "/why" or "/oops" in any case, alone or
-// followed by a blank and anything (which they do not use).
-FilterCommand FilterCommandOf(std::string_view line);
 
 // Gives `table` the filters' commands: "why" runs `showWhy` (the "Why"
 // window over the last auto-ignore), "oops" un-ignores the last auto-ignored

@@ -150,9 +150,7 @@ std::atomic<int> rememberedAnswer{-1};  // -1: not asked yet, else 0/1
 
 }  // namespace
 
-bool MacroSources::RevealAddress() { return ConfirmRevealAddress(false); }
-
-std::optional<std::string> MacroSources::ResolveHost(std::string_view host) {
+std::optional<std::string> DottedHost(std::string_view host) {
   auto address = ParseDottedAddress(host);
   if (!address) return std::nullopt;
   return DottedAddress(*address);

@@ -36,42 +36,44 @@ struct MacroRoomUser {
 };
 
 // The live values of the variables, asked while a line is expanded (on the
-// thread that expands it). Every answer has a neutral default so that a
-// caller overrides only what it knows.
+// thread that expands it). Every answer is the source's own: an empty text
+// stands for the variable's default ("the room", "everyone", ...).
 class MacroSources {
  public:
   virtual ~MacroSources() = default;
-  virtual std::string Room() const { return {}; }             // "%ROOM%"; empty: "the room"
-  virtual std::string NextRoom() const { return {}; }         // "%DEST%"
-  virtual std::string PreviousRoom() const { return {}; }     // "%PREV%"
-  virtual std::string ChatName() const { return {}; }         // "%NAME%"
-  virtual std::string Followed() const { return {}; }         // "%WHOM%"
-  virtual std::string SelectedUser() const { return {}; }     // "%USER%"; empty: "everyone"
-  virtual std::string LastIgnoreDays() const { return {}; }   // "%IDAY%"
-  virtual std::string LastIgnoredUser() const { return {}; }  // "%IUSR%"
-  virtual int IgnoreCount() const { return 0; }                // "%ICNT%"
+  virtual std::string Room() const = 0;             // "%ROOM%"; empty: "the room"
+  virtual std::string NextRoom() const = 0;         // "%DEST%"
+  virtual std::string PreviousRoom() const = 0;     // "%PREV%"
+  virtual std::string ChatName() const = 0;         // "%NAME%"
+  virtual std::string Followed() const = 0;         // "%WHOM%"
+  virtual std::string SelectedUser() const = 0;     // "%USER%"; empty: "everyone"
+  virtual std::string LastIgnoreDays() const = 0;   // "%IDAY%"
+  virtual std::string LastIgnoredUser() const = 0;  // "%IUSR%"
+  virtual int IgnoreCount() const = 0;              // "%ICNT%"
   // The room's users in display order ("%RCNT%", "%LIST%", "%BUDS%").
-  virtual std::vector<MacroRoomUser> RoomUsers() const { return {}; }
+  virtual std::vector<MacroRoomUser> RoomUsers() const = 0;
   // The ignored users in the room ("%LCNT%", "%LUSR%").
-  virtual std::vector<std::string> IgnoredInRoom() const { return {}; }
+  virtual std::vector<std::string> IgnoredInRoom() const = 0;
   // The text typed into the "%ASK%" question box; nothing when cancelled.
-  virtual std::optional<std::string> AskText() { return std::nullopt; }
+  virtual std::optional<std::string> AskText() = 0;
   // The security question before "%HOST%" (ConfirmRevealAddress).
-  virtual bool RevealAddress();
+  virtual bool RevealAddress() = 0;
   // The user's IP address text for "%HOST%".
-  virtual std::string AddressText() const { return {}; }
+  virtual std::string AddressText() const = 0;
   // The HTTP server's address "host:port", or empty while its access is off.
-  virtual std::string ServerAddress() const { return {}; }
+  virtual std::string ServerAddress() const = 0;
   // [Options] ResolveIP, the host patterns.
-  virtual std::string HostPatterns() const { return {}; }
-  // The dotted address of `host`, or nothing when it cannot be resolved. The
-  // default takes only a dotted address.
-  virtual std::optional<std::string> ResolveHost(std::string_view host);
+  virtual std::string HostPatterns() const = 0;
+  // The dotted address of `host`, or nothing when it cannot be resolved.
+  virtual std::optional<std::string> ResolveHost(std::string_view host) = 0;
   // The personality's replacements, applied once before the passes.
-  virtual std::vector<Replacement> PersonalityEntries() const { return {}; }
+  virtual std::vector<Replacement> PersonalityEntries() const = 0;
   // A notice for the chat display (the loop and overflow messages).
-  virtual void Notice(std::string_view) {}
+  virtual void Notice(std::string_view text) = 0;
 };
+
+// `host` when it is a dotted address (written back in dotted form), else nothing.
+std::optional<std::string> DottedHost(std::string_view host);
 
 // Expands `text` in place; the result stays below `capacity` bytes. With
 // `useUserEntries` false only the write-protected entries of the list (the

@@ -175,6 +175,8 @@ NoticeEffect EffectOf(const ProtocolNotice& n) {
       return ErrorLine("*** Name/Password error ***");
     case K::AlreadyLoggingIn:
       return ErrorLine("*** Already Logging in, please wait...");
+    case K::NoLoginOutlets:
+      return ErrorLine("*** This window keeps no account lists; the login was not started.");
     case K::EmptyLoginReply:
       return ErrorLine("*** Authenticate received an empty buffer.");
     case K::ReplyIncomplete:

@@ -24,6 +24,9 @@ std::string ReplacementsTooManyText();
 // Shown when an entry cannot be added to a full list.
 inline constexpr std::string_view kReplacementsFullText =
     "The replacement list is full. Delete a replacement before adding another.";
+// Shown when the list could not be written to the settings file.
+inline constexpr std::string_view kReplacementsNotSavedText =
+    "*** The replacements could not be saved to the settings file.";
 // A value that begins with this byte matches only as a whole word; the byte is
 // not part of the inserted text.
 inline constexpr char kWholeWordMark = '\x01';

@@ -15,6 +15,18 @@ std::string RoomMacroSources::PreviousRoom() const { return model_.room.Previous
 
 std::string RoomMacroSources::ChatName() const { return ::ChatName(); }
 
+std::string RoomMacroSources::SelectedUser() const { return model_.selected.Get(); }
+
+std::string RoomMacroSources::LastIgnoreDays() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return sending_ ? sending_->duration : notices_.LastIgnoreDays();
+}
+
+std::string RoomMacroSources::LastIgnoredUser() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return sending_ ? sending_->name : notices_.LastIgnoredUser();
+}
+
 int RoomMacroSources::IgnoreCount() const { return static_cast<int>(filters_.Ignores().Size()); }
 
 std::vector<MacroRoomUser> RoomMacroSources::RoomUsers() const {
@@ -27,12 +39,18 @@ std::vector<MacroRoomUser> RoomMacroSources::RoomUsers() const {
   return users;
 }
 
+std::vector<std::string> RoomMacroSources::IgnoredInRoom() const { return model_.users.KeptOutNames(); }
+
+std::optional<std::string> RoomMacroSources::AskText() {
+  return questions_.AskText("Text for %ASK%", "Question", "");
+}
+
 std::string RoomMacroSources::AddressText() const { return LocalAddress().text; }
 
 std::string RoomMacroSources::HostPatterns() const { return ReadIniString("Options", "ResolveIP", ""); }
 
 std::optional<std::string> RoomMacroSources::ResolveHost(std::string_view host) {
-  if (auto dotted = MacroSources::ResolveHost(host)) return dotted;
+  if (auto dotted = DottedHost(host)) return dotted;
   uint32_t address = 0;
   if (::ResolveHost(window_, address, std::string(host).c_str(), nullptr, false) == 0) return std::nullopt;
   return DottedAddress(address);
@@ -40,4 +58,15 @@ std::optional<std::string> RoomMacroSources::ResolveHost(std::string_view host) 
 
 void RoomMacroSources::Notice(std::string_view text) {
   ChatPrint(window_, LineStyle::Error, std::string(text) + "\r\n");
+}
+
+void RoomMacroSources::SendIgnoreMacro(const FilterNoticeQueue::IgnoreMacroRequest& request, bool anonymous,
+                                       const ReplacementList& list, const CommandInterpreter& interpret) {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    sending_ = request;
+  }
+  SendEventMacro(MacroEvent::Ignore, anonymous, list, *this, interpret);
+  std::lock_guard<std::mutex> lock(lock_);
+  sending_.reset();
 }

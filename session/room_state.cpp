@@ -12,7 +12,11 @@ std::string_view BeforeSpace(std::string_view room) { return room.substr(0, room
 RoomState::RoomState(ChatSession& session) : session_(session) {}
 
 bool RoomState::SameRoom(std::string_view room, std::string_view wanted) {
-  return FoldedName(BeforeSpace(room)) == FoldedName(BeforeSpace(wanted));
+  const std::string entered = FoldedName(BeforeSpace(room)), asked = FoldedName(BeforeSpace(wanted));
+  if (entered == asked) return true;
+  // A room asked for without a lobby is entered in the lobby the server chose.
+  return !asked.empty() && entered.size() > asked.size() && entered[asked.size()] == ':' &&
+         entered.compare(0, asked.size(), asked) == 0;
 }
 
 void RoomState::Want(std::string_view room) {
@@ -44,6 +48,18 @@ uint32_t RoomState::EnteredAt() const {
   return enteredAt_;
 }
 
+int RoomState::ExpectedChanges() const { return session_.expectedRoomChanges.load(); }
+
+std::string RoomState::LastInvitation() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return lastInvitation_;
+}
+
+void RoomState::NoteInvitation(std::string_view room) {
+  std::lock_guard<std::mutex> guard(lock_);
+  lastInvitation_.assign(room.substr(0, kMaxRoomName));
+}
+
 RoomEntryResult RoomState::Enter(std::string_view room, const RoomDetails& details) {
   RoomEntryResult result;
   if (room.empty() || room.size() > kMaxRoomName) return result;
@@ -69,7 +85,6 @@ RoomEntryResult RoomState::Enter(std::string_view room, const RoomDetails& detai
   rejoinsSpent_ = 0;
   return result;
 }
-
 
 int RoomState::TakeRejoinFlags() { return session_.takeRejoinFlags(); }
 

@@ -65,6 +65,11 @@ class RoomState {
   bool InRoom() const;
   RoomDetails Details() const;
   uint32_t EnteredAt() const;
+  // The room changes the session still expects.
+  int ExpectedChanges() const;
+  // The room of the last invitation shown ("" before the first).
+  std::string LastInvitation() const;
+  void NoteInvitation(std::string_view room);
 
   // ---- The entry bookkeeping (the chat session thread) ------------------------
 
@@ -92,7 +97,8 @@ class RoomState {
   bool ClaimQuestion(std::string_view room);
 
   // True when `room` names the room `wanted` (the part before "::", without
-  // regard to case).
+  // regard to case), also in a lobby the server chose: "Linux:2" is the room
+  // "Linux".
   static bool SameRoom(std::string_view room, std::string_view wanted);
 
   // ---- The session ----------------------------------------------------------
@@ -110,6 +116,7 @@ class RoomState {
   std::string previous_;
   RoomDetails details_;
   uint32_t enteredAt_ = 0;
+  std::string lastInvitation_;
   bool inRoom_ = false;
   bool authorised_ = false;
   bool mayAsk_ = false;

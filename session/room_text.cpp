@@ -84,18 +84,23 @@ int RoomTextSound(LineKind kind, Origin origin) {
   return kSounds[static_cast<int>(origin)][static_cast<int>(kind)];
 }
 
+std::string PlainText(std::string_view text) {
+  std::string plain(text);
+  // Removing escapes can join the pieces of a tag, and removing tags those of
+  // an escape: both go until neither is left.
+  do {
+    StripMarkup(plain.data(), kMarkupAll);
+  } while (StripEscapes(plain.data(), true) > 0);
+  plain.resize(std::strlen(plain.c_str()));
+  return plain;
+}
+
 std::string AlertLine(std::string_view sender, std::string_view userTag, std::string_view text) {
   std::string line;
   if (!sender.empty()) line.append(sender).append(" : ");
   if (!userTag.empty()) line.append(userTag).append(" ");
   line.append(text).append("\r\n");
-  // Removing escapes can join the pieces of a tag, and removing tags those of
-  // an escape: both go until neither is left.
-  do {
-    StripMarkup(line.data(), kMarkupAll);
-  } while (StripEscapes(line.data(), true) > 0);
-  line.resize(std::strlen(line.c_str()));
-  return line;
+  return PlainText(line);
 }
 
 RoomTextOutcome HandleRoomText(const IncomingRoomLine& line, const RoomTextSettings& settings, RoomTextPorts& ports) {

@@ -130,6 +130,9 @@ LineStyle RoomTextStyle(LineKind kind, Origin origin);
 // the user's own, 16, 17, 18 for a friend's, 21, 23, 22 for anyone else's.
 int RoomTextSound(LineKind kind, Origin origin);
 
+// `text` (up to its first zero byte) with all markup and escapes removed.
+std::string PlainText(std::string_view text);
+
 // The plain line the alerts, the log and the extension window read: the
 // sender and " : " (when there is a sender), the user tag and a space (when
 // there is one), the text and CR LF, with all markup and escapes removed.

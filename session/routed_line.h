@@ -12,6 +12,7 @@ enum class LineSource {
   Button,     // a user button that sends at once
   PlayFile,   // the next line of a play file
   Extension,  // the extension window's text with its send mark
+  EventMacro, // a command line of an event macro (on the window's thread)
 };
 
 // The tool bar's state as a line needs it: the three mode buttons, the five

@@ -14,7 +14,7 @@ struct SourceRule {
 constexpr SourceRule kSourceRules[] = {
     {LineSource::Typed, false, true, true},      {LineSource::CopyData, true, true, true},
     {LineSource::Button, false, true, true},     {LineSource::PlayFile, false, false, false},
-    {LineSource::Extension, false, true, true},
+    {LineSource::Extension, false, true, true},  {LineSource::EventMacro, false, true, false},
 };
 
 const SourceRule& RuleOf(LineSource source) {
@@ -73,18 +73,19 @@ LineOutcome TypedLineRouter::Route(const RoutedLine& line) {
   return Send(line.text, KindOf(line.buttons), line, settings);
 }
 
-LineOutcome TypedLineRouter::SendChatText(std::string_view text, LineKind kind, const RoutedLine& line) {
-  return Send(text, kind, line, parts_.settings.Current());
+LineOutcome TypedLineRouter::SendChatText(std::string_view text, LineKind kind, const RoutedLine& line,
+                                          bool expandMacros) {
+  return Send(text, kind, line, parts_.settings.Current(), expandMacros);
 }
 
 LineOutcome TypedLineRouter::Send(std::string_view text, LineKind kind, const RoutedLine& line,
-                                  const LineSettings& settings) {
+                                  const LineSettings& settings, bool expandMacros) {
   ComposeContext context = ContextFor(line.buttons, settings, line.selectedUser);
   context.awayMode = parts_.away.WayMode();
   context.expandMacros = parts_.expandMacros;
   context.blender = &parts_.blender;
   const std::optional<std::string> composed =
-      ComposeOutgoingLine(text, kind, kComposeExpandMacros | kComposeClearInput, context);
+      ComposeOutgoingLine(text, kind, (expandMacros ? kComposeExpandMacros : 0u) | kComposeClearInput, context);
   if (!composed ||
       SendLine(parts_.sender, parts_.away, kind, *composed, settings.codePage) != SendResult::Sent) {
     parts_.feedback.Refused();

@@ -101,13 +101,14 @@ class TypedLineRouter {
   LineOutcome Route(const RoutedLine& line);
 
   // Composes `text` as a line of `kind` with `line`'s tool bar, expanding
-  // macros, and sends it; `line.text` goes into the history when it was
-  // sent. The path of chat text, also for commands that send text and for
-  // the emote shortcut.
-  LineOutcome SendChatText(std::string_view text, LineKind kind, const RoutedLine& line);
+  // macros unless `expandMacros` is false, and sends it; `line.text` goes
+  // into the history when it was sent. The path of chat text, also for
+  // commands that send text and for the emote shortcut.
+  LineOutcome SendChatText(std::string_view text, LineKind kind, const RoutedLine& line, bool expandMacros = true);
 
  private:
-  LineOutcome Send(std::string_view text, LineKind kind, const RoutedLine& line, const LineSettings& settings);
+  LineOutcome Send(std::string_view text, LineKind kind, const RoutedLine& line, const LineSettings& settings,
+                   bool expandMacros = true);
   void KeepInHistory(const RoutedLine& line, const LineSettings& settings);
 
   TypedLineCollaborators parts_;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/post.h"
+#include "session/private_text.h"
 
 enum AppMessage : unsigned {
   kAppPrivateText = 1,      // P: private window or 0; heap block: sender, text, extra, each zero-ended, then a zero
@@ -35,28 +36,10 @@ inline constexpr uint32_t kAppMarker = 0xDEADD00D;
 // The platform's message number of an application message.
 constexpr unsigned AppMessageNumber(AppMessage message) { return platform::kAppMessage + message; }
 
-// ---- Private text (message 1) ------------------------------------------------
+// ---- Private text (message 1): session/private_text.h --------------------------
 
-struct PrivateText {
-  std::string sender;
-  std::string text;
-  std::string extra;
-};
+static_assert(kPrivateTextMessage == AppMessageNumber(kAppPrivateText));
 
-// Posts message 1 with a heap block holding the three texts. False when the
-// block could not be allocated or the post failed (the block is freed then).
-// The block is registered before it is posted, so that the receiver can tell
-// it from a made-up pointer that another process posted.
-bool PostPrivateText(platform::Window mainWindow, platform::Window privateWindow, std::string_view sender,
-                     std::string_view text, std::string_view extra);
-// The receiver's side of message 1: when `block` is a block that
-// PostPrivateText registered and nobody took yet, its three texts, and the
-// block is freed; any other pointer gives nothing and is left alone.
-std::optional<PrivateText> TakePrivateTextBlock(void* block);
-// Frees a block carried by an application message when it is one the program
-// registered and nobody took yet (receivers call it for messages drained from
-// a window that is going away); any other pointer is left alone. Thread-safe.
-void FreeMessageBlock(void* block);
 // True for the messages whose second parameter is a heap block.
 bool CarriesHeapBlock(unsigned message);
 

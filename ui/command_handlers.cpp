@@ -6,7 +6,10 @@ void CommandHandlers::Set(int command, std::function<void()> run, std::function<
 
 void CommandHandlers::Remove(int command) { handlers_.erase(command); }
 
-bool CommandHandlers::Has(int command) const { return handlers_.count(command) != 0; }
+bool CommandHandlers::Has(int command) const {
+  auto it = handlers_.find(command);
+  return it != handlers_.end() && it->second.run;
+}
 
 bool CommandHandlers::Run(int command) const {
   auto it = handlers_.find(command);

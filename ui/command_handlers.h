@@ -8,9 +8,11 @@
 class CommandHandlers {
  public:
   // Installs the handler of `command`; `checked`, when given, tells whether
-  // the command's entry shows its check mark.
+  // the command's entry shows its check mark. Without `run` the entry only
+  // shows its mark: it stays greyed (an entry the program sets itself).
   void Set(int command, std::function<void()> run, std::function<bool()> checked = {});
   void Remove(int command);
+  // True when the command runs (its entry is enabled).
   bool Has(int command) const;
   // Runs the handler; false when the command has none.
   bool Run(int command) const;

@@ -11,9 +11,11 @@
 #include "session/send_line.h"
 #include "ui/typed_line.h"
 
-void InterpretEventMacroLine(platform::Window window, std::string_view line) {
-  if (IsCommandLine(line)) {
-    ChatPrint(window, LineStyle::Error, CommandsNotAvailableLine(line) + "\r\n");
+void InterpretEventMacroLine(platform::Window window, std::string_view line, bool command) {
+  if (command) {
+    auto* command = new std::string(line);
+    if (!platform::PostToWindow(window, kEventMacroCommandMessage, 0, reinterpret_cast<intptr_t>(command)))
+      delete command;
     return;
   }
   const std::optional<std::string> utf8 = OutgoingUtf8(line, App().codePage);
@@ -23,9 +25,13 @@ void InterpretEventMacroLine(platform::Window window, std::string_view line) {
   });
 }
 
+std::unique_ptr<std::string> TakeEventMacroCommand(intptr_t lParam) {
+  return std::unique_ptr<std::string>(reinterpret_cast<std::string*>(lParam));
+}
+
 bool SendWindowEventMacro(platform::Window window, MacroEvent event, bool anonymous, const ReplacementList& list,
                           MacroSources& sources) {
   if (WindowSocket(window) == platform::kNoSocket) return false;
   return SendEventMacro(event, anonymous, list, sources,
-                        [window](const std::string& line) { InterpretEventMacroLine(window, line); });
+                        [window](const std::string& line, bool command) { InterpretEventMacroLine(window, line, command); });
 }

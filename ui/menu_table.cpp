@@ -1,5 +1,6 @@
 #include "ui/menu_table.h"
 
+#include "extras/away_table.h"
 #include "ui/commands.h"
 
 namespace {
@@ -11,6 +12,9 @@ MenuEntry Item(const char* caption, int command) { return {MenuKind::Item, capti
 MenuEntry Check(const char* caption, int command) { return {MenuKind::Check, caption, command, nullptr}; }
 MenuEntry Radio(const char* caption, int command) { return {MenuKind::Radio, caption, command, nullptr}; }
 MenuEntry Separator() { return {MenuKind::Separator, nullptr, 0, nullptr}; }
+// The Away menu's radio item of a status: its command is kCmdAway0 + status.
+MenuEntry AwayRadio(int status) { return Radio(AwayMenuLabel(status), kCmdAway0 + status); }
+static_assert(kCmdAway0 + kAwayCustomMessage == kCmdAwayCustom && kCmdAway0 + kAwayAutomatic == kCmdAutoAway);
 
 std::vector<MenuEntry> BuildMainMenu() {
   return {
@@ -64,12 +68,9 @@ std::vector<MenuEntry> BuildMainMenu() {
       End(),
 
       Top("&Away", "&A"),
-      Radio("&0  Available", kCmdAway0 + 0), Radio("&1  Be Right Back", kCmdAway0 + 1),
-      Radio("&2  Busy", kCmdAway0 + 2), Radio("&3  Not at Home", kCmdAway0 + 3),
-      Radio("&4  Not at my Desk", kCmdAway0 + 4), Radio("&5  Not in the Office", kCmdAway0 + 5),
-      Radio("&6  On the Phone", kCmdAway0 + 6), Radio("&7  On Vacation", kCmdAway0 + 7),
-      Radio("&8  Out to Lunch", kCmdAway0 + 8), Radio("&9  Stepped Out", kCmdAway0 + 9),
-      Radio("&?  Custom Message...", kCmdAwayCustom), Radio("Auto Away", kCmdAutoAway), Separator(),
+      AwayRadio(0), AwayRadio(1), AwayRadio(2), AwayRadio(3), AwayRadio(4), AwayRadio(5), AwayRadio(6),
+      AwayRadio(7), AwayRadio(8), AwayRadio(9), AwayRadio(kAwayCustomMessage), AwayRadio(kAwayAutomatic),
+      Separator(),
       Check("&Away when Minimized", kCmdAwayMinimized),
       End(),
 

@@ -7,11 +7,6 @@
 
 bool IsCommandLine(std::string_view line) { return !line.empty() && line.front() == '/'; }
 
-std::string CommandsNotAvailableLine(std::string_view line) {
-  std::string_view command = line.substr(0, line.find_first_of(" \t"));
-  return "*** Commands are not available yet; " + std::string(command.substr(0, 64)) + " was not sent";
-}
-
 uint32_t ReadCustomColour() { return static_cast<uint32_t>(ReadIniInt("ColorButtons", "Custom", 0)); }
 
 ProgramLineSettings::ProgramLineSettings(uint32_t customColour, std::function<bool()> anonymous)

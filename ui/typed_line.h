@@ -8,11 +8,8 @@
 
 #include "session/typed_line_router.h"
 
-// An event macro's line that begins with "/" is a command. Event macros are
-// sent from the chat session's thread, which does not reach the window's
-// command table: such a line is shown as not sent.
+// An event macro's line that begins with "/" is a command.
 bool IsCommandLine(std::string_view line);
-std::string CommandsNotAvailableLine(std::string_view line);
 
 // The key beside the tool bar's buttons that keeps the "Color" button's
 // custom colour: [ColorButtons] Custom (0x00BBGGRR, default 0).

@@ -32,7 +32,7 @@ void Fill(HWND dialog, const EmoteFields& fields) {
 
 // OK: the fields are taken when they make a line that reads back whole.
 void TakeFields(HWND dialog, EditState& state) {
-  EmoteFields fields = Fields(dialog);
+  EmoteFields fields = WholeFields(Fields(dialog), state.initial);
   if (const char* problem = EmoteFieldsProblem(fields)) {
     platform::Ask(problem, kEmoteEditTitle, platform::kAskOk | platform::kAskIconWarning);
     return;

@@ -1,9 +1,9 @@
 #pragma once
 // The Edit Emote window: the emote's name (up to 64 characters), its 'Emote
 // to self' and 'Emote to Person' texts (up to 512 each) and the help text. OK
-// takes the fields unless they would break the emote's line (the user is told
-// why and the window stays); the Notepad button asks for the file to be
-// opened in Notepad instead.
+// takes the fields (a longer text left as shown stays whole) unless they would
+// break the emote's line (the user is told why and the window stays); the
+// Notepad button asks for the file to be opened in Notepad instead.
 #include <windows.h>
 
 #include "extras/emote_edit.h"

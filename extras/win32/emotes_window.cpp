@@ -138,7 +138,11 @@ void Edit(EmotesWindowState& s) {
   const bool known = selection.position >= 0 && static_cast<size_t>(selection.position) < lines.size() &&
                      EmoteName(lines[static_cast<size_t>(selection.position)]) == selection.name;
   const int edited = known ? selection.position : -1;
-  EmoteEditResult result = EditEmote(s.window, known ? FieldsOf(lines[static_cast<size_t>(edited)]) : EmoteFields{});
+  HWND window = s.window;
+  EmoteEditResult result = EditEmote(window, known ? FieldsOf(lines[static_cast<size_t>(edited)]) : EmoteFields{});
+  // The Edit Emote window holds only this window: closing the main window
+  // meanwhile destroyed it, and `s` with it.
+  if (!IsWindow(window)) return;
   switch (result.choice) {
     case EmoteEditChoice::Cancelled:
       Refill(s);

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include "platform/atomic_write.h"
 #include "platform/files.h"
@@ -19,14 +18,6 @@ namespace platform {
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
-
-bool CopyFileOver(const std::string& src, const std::string& dst) {
-  auto data = ReadWholeFile(src);
-  if (!data) return false;
-  std::ofstream out(dst, std::ios::binary | std::ios::trunc);
-  out.write(data->data(), static_cast<std::streamsize>(data->size()));
-  return static_cast<bool>(out.flush());
-}
 
 bool RenameOver(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
@@ -95,6 +86,15 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
   close(fd);
   if (!ok) return std::nullopt;
   data.resize(done);
+  return data;
+}
+
+std::optional<std::string> ReadFileUpTo(const std::string& path, size_t limit) {
+  std::optional<std::string> data = ReadFileHead(path, limit + 1);
+  if (data && data->size() > limit) {
+    errno = EFBIG;
+    return std::nullopt;
+  }
   return data;
 }
 

@@ -16,10 +16,6 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) || !FileExists(path); }
 
-bool CopyFileOver(const std::string& src, const std::string& dst) {
-  return CopyFileA(src.c_str(), dst.c_str(), FALSE) != 0;
-}
-
 namespace {
 
 // Windows cannot replace a file while it is open. Readers of this process hold
@@ -87,7 +83,10 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   // Sized once from the file's length; a file that grows meanwhile is read on.
   LARGE_INTEGER length{};
-  size_t expected = GetFileSizeEx(file, &length) && length.QuadPart > 0 ? static_cast<size_t>(length.QuadPart) : 0;
+  // Taken at most to the limit before it is made a size_t, which holds only 4 GB.
+  size_t expected = GetFileSizeEx(file, &length) && length.QuadPart > 0
+                        ? static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(length.QuadPart), limit))
+                        : 0;
   // One byte more than the length, to see the end without growing the buffer.
   std::string data(expected < limit ? expected + 1 : limit, '\0');
   size_t done = 0;
@@ -102,6 +101,15 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
   CloseHandle(file);
   if (!ok) return std::nullopt;
   data.resize(done);
+  return data;
+}
+
+std::optional<std::string> ReadFileUpTo(const std::string& path, size_t limit) {
+  std::optional<std::string> data = ReadFileHead(path, limit + 1);
+  if (data && data->size() > limit) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return std::nullopt;
+  }
   return data;
 }
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "core/win32/guarded_procedure.h"
 #include "session/name_completion.h"
 
 namespace {
+
+constexpr int kCommandListHeight = 88;
 
 constexpr char kProperty[] = "CRVLNAMECOMPLETION";
 constexpr int kPopupRows = 8;
@@ -103,8 +106,8 @@ void OpenPopup(Box& b, const Completion& c) {
   corner.y = client.bottom;
   ClientToScreen(b.edit, &corner);
   b.popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "LISTBOX", "",
-                            WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS, corner.x, corner.y, 160,
-                            100, GetAncestor(b.edit, GA_ROOT), nullptr, nullptr, nullptr);
+                            WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                            corner.x, corner.y, 160, 100, GetAncestor(b.edit, GA_ROOT), nullptr, nullptr, nullptr);
   if (!b.popup) return;
   SendMessageA(b.popup, WM_SETFONT, SendMessageA(b.edit, WM_GETFONT, 0, 0), FALSE);
   for (const std::string& name : c.choices)
@@ -112,10 +115,12 @@ void OpenPopup(Box& b, const Completion& c) {
   SendMessageA(b.popup, LB_SETCURSEL, 0, 0);
   int rows = static_cast<int>(c.choices.size() < kPopupRows ? c.choices.size() : kPopupRows);
   int height = rows * static_cast<int>(SendMessageA(b.popup, LB_GETITEMHEIGHT, 0, 0)) + 2 * GetSystemMetrics(SM_CYBORDER);
+  // The slash commands' list is a fixed 160 by 88 pixels.
+  if (SourceOf(c.word, b.inputLine) == CompletionSource::Commands) height = kCommandListHeight;
   SetWindowPos(b.popup, HWND_TOPMOST, corner.x, corner.y, 160, height, SWP_NOACTIVATE);
   SetWindowLongPtrA(b.popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&b));
   b.popupProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(b.popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PopupProc)));
+      SetWindowLongPtrA(b.popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedProcedure<PopupProc>)));
   ShowWindow(b.popup, SW_SHOW);
   SetFocus(b.popup);
 }
@@ -186,7 +191,7 @@ bool AttachNameCompletion(HWND box, const NameSources* sources, bool inputLine) 
   b->sources = sources;
   b->inputLine = inputLine;
   SetPropA(edit, kProperty, b);
-  b->editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+  b->editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedProcedure<EditProc>)));
   return true;
 }
 

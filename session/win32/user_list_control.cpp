@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app_record.h"
+#include "core/win32/guarded_procedure.h"
 #include "platform/clock.h"
 #include "session/buddy_list.h"
 #include "session/string_list.h"
@@ -286,7 +287,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA& create) {
                             nullptr);
   if (!p->list) return -1;
   p->listProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(p->list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListProc)));
+      SetWindowLongPtrA(p->list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedProcedure<ListProc>)));
   CreateToolTip(*p);
   ApplyFont(*p, nullptr);
   p->refresh = std::make_shared<PostedRefresh>(window, kRefreshMessage);
@@ -383,7 +384,7 @@ bool RegisterPaneClass() {
   static bool registered = false;
   if (registered) return true;
   WNDCLASSA wc{};
-  wc.lpfnWndProc = PaneProc;
+  wc.lpfnWndProc = GuardedProcedure<PaneProc>;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;

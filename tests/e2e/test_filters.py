@@ -17,6 +17,8 @@ IGNORE_COMMAND = 40178
 IGNORE_TITLE = "Ignore"
 IGNORE_NAME, IGNORE_DAYS, IGNORE_ADD, IGNORE_LIST = 1301, 1302, 1303, 1305
 DAY = 86400
+# The demo account's own ignore list, which the web login hands over.
+ACCOUNT_IGNORES = ["spam_o_matic"]
 
 
 class FilterTest(ChatRoomTest):
@@ -86,7 +88,7 @@ class FilterTest(ChatRoomTest):
         self.assertNotIn("larry.example", shown, "the spammer's line is dropped")
         self.assertNotIn("are you still there", shown, "the ignored user's later lines are dropped")
         self.assertTrue(self.shows("rows", USER_LIST, "link_larry", present=False), "the spammer leaves the user list")
-        self.assertEqual(self.ignored_names(), ["link_larry"])
+        self.assertEqual(sorted(self.ignored_names()), sorted(["link_larry"] + ACCOUNT_IGNORES))
         corvelle.close(MAIN)
 
     def test_a_spammer_is_dropped_and_auto_ignored_in_ycht(self):
@@ -144,7 +146,7 @@ class FilterTest(ChatRoomTest):
             self.assertNotIn(hidden, shown, "nothing of an ignored user is shown")
         self.assertNotIn("penguin_pete", self.users())
         self.assertNotIn("rosebud_77", self.users())
-        self.assertEqual(sorted(self.ignored_names()), ["penguin_pete", "rosebud_77"])
+        self.assertEqual(sorted(self.ignored_names()), sorted(["penguin_pete", "rosebud_77"] + ACCOUNT_IGNORES))
         corvelle.close(MAIN)
 
     def test_an_ignored_users_lines_and_presence_are_hidden_in_ycht(self):
@@ -158,7 +160,8 @@ class FilterTest(ChatRoomTest):
         now = int(time.time())
         ini = self.settings("[Ignore]\r\n0=old_olga,0x%08x\r\n1=techno_tom,0x%08x\r\n" % (now - 60, now + 3 * DAY))
         corvelle = self.enter_room("YCHT", ini)
-        self.assertEqual(self.ignored_names(), ["techno_tom"], "the expired entry is dropped when the list is loaded")
+        self.assertEqual(sorted(self.ignored_names()), sorted(["techno_tom"] + ACCOUNT_IGNORES),
+                         "the expired entry is dropped when the list is loaded")
         self.ignore_in_dialog("webcam_wendy", days=0)  # for this session only
         self.assertTrue(self.shows("rows", USER_LIST, "webcam_wendy", present=False))
         self.ctl.call("sim", "enter-say", "link_larry", ROOM, "click here for free stuff")
@@ -172,7 +175,8 @@ class FilterTest(ChatRoomTest):
             if key.isdigit():
                 name, _, expiry = value.rpartition(",")
                 entries[name] = int(expiry, 16)
-        self.assertEqual(sorted(entries), ["link_larry", "techno_tom", "webcam_wendy"], "stored: %r" % stored)
+        self.assertEqual(sorted(entries), sorted(["link_larry", "techno_tom", "webcam_wendy"] + ACCOUNT_IGNORES),
+                         "stored: %r" % stored)
         self.assertLessEqual(entries["webcam_wendy"], int(time.time()), "a session-only ignore is stored as expired")
         self.assertEqual(entries["techno_tom"], now + 3 * DAY, "a loaded entry keeps its expiry")
         self.assertLessEqual(abs(entries["link_larry"] - (now + DAY)), 600, "the auto-ignore lasts a day")
@@ -196,7 +200,7 @@ class FilterTest(ChatRoomTest):
         users = self.users()
         self.assertNotIn("link_larry", users)
         self.assertNotIn("techno_tom", users)
-        self.assertEqual(sorted(self.ignored_names()), ["link_larry", "techno_tom"])
+        self.assertEqual(sorted(self.ignored_names()), sorted(["link_larry", "techno_tom"] + ACCOUNT_IGNORES))
         corvelle.close(MAIN)
 
 

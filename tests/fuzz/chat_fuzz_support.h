@@ -1,9 +1,11 @@
 #pragma once
 // Shared by the chat protocol's fuzz targets: the program state they need
 // (heap, application record) made once, a display that swallows text, and a
-// chat connection over a memory transport whose events go to the real chat
-// client, so that every handler and every line it shows is exercised.
+// chat connection over a memory transport whose events go to the chat client
+// of the program's own graph, so that every handler and every line it shows
+// is exercised.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,8 @@
 #include "core/settings.h"
 #include "protocol/chat_connection.h"
 #include "protocol/memory_transport.h"
-#include "session/chat_client.h"
+#include "session/program_graph.h"
+#include "tests/support/quiet_surface.h"
 
 // Creates the heap and the application record on first use.
 // The settings file is one that cannot exist (a path below /dev/null): what
@@ -39,7 +42,6 @@ class CountingDisplay : public Display {
   void Clear() override {}
   void ScrollToEnd() override {}
   std::string Content(bool) override { return {}; }
-  void Load(std::string_view, bool) override {}
   size_t Bytes() const { return bytes_; }
 
  private:
@@ -54,7 +56,8 @@ struct FuzzConnection {
   CountingDisplay display;
   MemoryTransport transport;
   ChatSession session;
-  ClientSurroundings surroundings;
-  ChatClient client{display.Window(), surroundings};
+  QuietSurface surface;
+  std::shared_ptr<ProgramGraph> graph = ProgramGraph::Build(surface.For(display.Window()));
+  ChatClient& client = graph->client;
   ChatConnection connection{display.Window(), transport, session, client};
 };

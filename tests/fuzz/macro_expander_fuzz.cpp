@@ -19,20 +19,29 @@ namespace {
 class FuzzSources : public MacroSources {
  public:
   std::string Room() const override { return "room%ROOM%"; }
+  std::string NextRoom() const override { return "%DEST%"; }
+  std::string PreviousRoom() const override { return "%PREV%"; }
   std::string ChatName() const override { return "<me>"; }
+  std::string Followed() const override { return "%WHOM%"; }
   std::string SelectedUser() const override { return "%USER%<user>"; }
+  std::string LastIgnoreDays() const override { return "%IDAY%"; }
+  std::string LastIgnoredUser() const override { return "%IUSR%"; }
+  int IgnoreCount() const override { return 3; }
   std::vector<MacroRoomUser> RoomUsers() const override {
     return {{"a%LIST%", true, false}, {"<b>", false, false}, {"x", true, true}};
   }
+  std::vector<std::string> IgnoredInRoom() const override { return {"%LUSR%", "y"}; }
   std::optional<std::string> AskText() override { return "%ASK%"; }
   bool RevealAddress() override { return true; }
   std::string AddressText() const override { return "%HOST%"; }
+  std::string ServerAddress() const override { return "%HTTP%"; }
   std::string HostPatterns() const override { return patterns; }
   std::optional<std::string> ResolveHost(std::string_view host) override {
     if (host.size() % 2) return std::nullopt;
     return std::string(host) + std::string(host);
   }
   std::vector<Replacement> PersonalityEntries() const override { return personality; }
+  void Notice(std::string_view) override {}
   std::string patterns;
   std::vector<Replacement> personality;
 };
@@ -73,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (text != line) {
     std::abort();
   }
-  auto caption = WebcamCaption(list, sources);
-  if (caption && caption->size() >= kEventMacroCapacity) std::abort();
+  if (WebcamCaption(list, sources, false).size() >= kWebcamCaptionCapacity) std::abort();
   return 0;
 }

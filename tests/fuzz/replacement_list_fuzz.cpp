@@ -1,8 +1,8 @@
 // The replacement list loaded from any settings file. What it holds begins
 // with the markup tags, keeps every built-in default, has no name twice and
 // no name or value beyond its limit, and never more than the list's bound;
-// saved into the same file and loaded again it gives the same list (less the
-// write-protected names that a hand-edited file brought, which are never
+// saved into the same file and loaded again it gives the same list (a
+// hand-edited file's write-protected names included: what is loaded is
 // saved), and saving that list once more changes nothing.
 #include <cstdint>
 #include <cstdlib>
@@ -36,16 +36,6 @@ void CheckEntries(const std::vector<Replacement>& entries) {
     if (!names.count(entry.name)) std::abort();
 }
 
-// The entries as a save keeps them: the tags, then every entry that is not
-// write-protected.
-std::vector<Replacement> AsSaved(const std::vector<Replacement>& entries) {
-  const size_t tags = OutgoingTagTable().size();
-  std::vector<Replacement> kept(entries.begin(), entries.begin() + tags);
-  for (size_t i = tags; i < entries.size(); ++i)
-    if (ProtectionOf(entries[i].name) != Protection::WriteProtected) kept.push_back(entries[i]);
-  return kept;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplacementList again;
   if (!again.Load(ini)) std::abort();
   const std::vector<Replacement> second = again.Entries();
-  if (second != AsSaved(first)) std::abort();
+  if (second != first) std::abort();
 
   if (!again.Save(ini)) std::abort();
   ReplacementList third;

@@ -85,19 +85,19 @@ TEST_F(ChatWindowTest, ThePaneStandsInTheUserListSlotAndFollowsTheRoomsUsers) {
   EXPECT_GE(pane.left, display.right) << "beside the chat display";
   EXPECT_GT(pane.bottom - pane.top, 50);
 
-  State().model->users.EnterRoom({{"sunny_dee"}, {"Bytebard"}, {"tester"}, {"captain_nemo2001"}});
+  State().graph->model.users.EnterRoom({{"sunny_dee"}, {"Bytebard"}, {"tester"}, {"captain_nemo2001"}});
   EXPECT_TRUE(RowsAre({"Bytebard", "captain_nemo2001", "sunny_dee", "tester"})) << ListTexts(Rows()).size();
   EXPECT_TRUE(PumpUntil([&] { return UserListStatusText(Pane()) == "4 Users"; }, 3000)) << UserListStatusText(Pane());
-  State().model->users.AddUser("alice", 1);
-  State().model->users.RemoveUser("sunny_dee", true);
+  State().graph->model.users.AddUser("alice", 1);
+  State().graph->model.users.RemoveUser("sunny_dee", true);
   EXPECT_TRUE(RowsAre({"alice", "Bytebard", "captain_nemo2001", "tester"}));
-  State().model->users.Clear();
+  State().graph->model.users.Clear();
   EXPECT_TRUE(RowsAre({}));
 }
 
 TEST_F(ChatWindowTest, ADoubleClickedUserGoesIntoTheInputLine) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  State().model->users.EnterRoom({{"sunny_dee"}, {"nightowl"}});
+  State().graph->model.users.EnterRoom({{"sunny_dee"}, {"nightowl"}});
   ASSERT_TRUE(RowsAre({"nightowl", "sunny_dee"}));
   SetWindowTextA(Item(IDC_INPUT_LINE), "hello");
   SendMessageA(Rows(), LB_SETCURSEL, 1, 0);
@@ -110,8 +110,8 @@ TEST_F(ChatWindowTest, ADoubleClickedUserGoesIntoTheInputLine) {
 
 TEST_F(ChatWindowTest, TheBuddyWindowOpensFromTheMenuTheButtonAndF7) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  State().model->buddies.AddAccountGroup("Friends:klaus_de,sunny_dee");
-  State().model->buddies.Presence("sunny_dee", 1, 2 | 4 | 0x8000);
+  State().graph->model.buddies.AddAccountGroup("Friends:klaus_de,sunny_dee");
+  State().graph->model.buddies.Presence("sunny_dee", 1, 2 | 4 | 0x8000);
   HMENU toys = GetSubMenu(GetMenu(window_), 4);
   SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(toys), 4);
   EXPECT_EQ(GetMenuState(toys, kCmdBuddies, MF_BYCOMMAND) & MF_GRAYED, 0u) << "\"&Buddys...\" is there";
@@ -144,7 +144,7 @@ TEST_F(ChatWindowTest, TheBuddyWindowOpensFromTheMenuTheButtonAndF7) {
 
 TEST_F(ChatWindowTest, RightArrowCompletesARoomUsersName) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  State().model->users.EnterRoom({{"sunny_dee"}, {"nightowl"}, {"nemo"}});
+  State().graph->model.users.EnterRoom({{"sunny_dee"}, {"nightowl"}, {"nemo"}});
   HWND edit = FindWindowExA(Item(IDC_INPUT_LINE), nullptr, "Edit", nullptr);
   ASSERT_NE(edit, nullptr);
   SetFocus(edit);
@@ -180,9 +180,9 @@ void ChatWindowTest::TypeStyledLines(Protocol protocol, const char* port) {
   CheckRadioButton(window_, IDC_SPEAK, IDC_EMOTE, IDC_EMOTE);
   Type("waves");
   CheckRadioButton(window_, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
-  Type("/join Linux");
-  EXPECT_TRUE(DisplayShows("*** /join is not available yet")) << DisplayText();
-  EXPECT_EQ(WindowText(Item(IDC_INPUT_LINE)), "/join Linux") << "a command not done stays for correction";
+  Type("/knock Linux");
+  EXPECT_TRUE(DisplayShows("*** /knock is not available yet")) << DisplayText();
+  EXPECT_EQ(WindowText(Item(IDC_INPUT_LINE)), "/knock Linux") << "a command not done stays for correction";
   HWND input = Item(IDC_INPUT_LINE);
   ASSERT_EQ(SendMessageA(input, CB_GETCOUNT, 0, 0), 2);
   char top[64] = "";

@@ -6,17 +6,21 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/settings.h"
 #include "net/connect.h"
 #include "platform/clock.h"
 #include "net/connection_slots.h"
+#include "net/workers.h"
 #include "protocol/chat_session.h"
+#include "session/win32/ignore_dialog.h"
 #include "session/win32/why_window.h"
 #include "tests/gui/main_window_fixture.h"
 #include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/win32/window_test_support.h"
 #include "ui/app_messages.h"
+#include "ui/commands.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 
@@ -42,10 +46,10 @@ TEST_F(FilterWindowTest, AutoIgnoresFromTheSessionThreadReachTheWindowAndCanBeTa
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_TRUE(CaptionIs("Ignore (0)")) << ItemText(window_, IDC_IGNORE);
   EXPECT_TRUE(IsWindowEnabled(Item(IDC_IGNORE)));
-  State().model->users.EnterRoom({{"regular"}});
-  State().filters->NoteRoomJoined(static_cast<uint32_t>(platform::TickMs()) - 5000);
-  State().model->users.AddUser("lurer", kArriveTimeKnown);
-  OnSessionThread([&] { State().filters->FilterLine("lurer", "click my pics"); });
+  State().graph->model.users.EnterRoom({{"regular"}});
+  State().graph->filters.NoteRoomJoined(static_cast<uint32_t>(platform::TickMs()) - 5000);
+  State().graph->model.users.AddUser("lurer", kArriveTimeKnown);
+  OnSessionThread([&] { State().graph->filters.FilterLine("lurer", "click my pics"); });
   EXPECT_TRUE(CaptionIs("Ignore (1)")) << ItemText(window_, IDC_IGNORE);
   EXPECT_TRUE(DisplayShows("lurer is auto ignored for 1 day. ( try /why and /oops )")) << DisplayText();
 
@@ -74,12 +78,12 @@ TEST_F(FilterWindowTest, AManualIgnoreSendsTheIgnoreMacro) {
   ProgramChatSession().FixProtocol(Protocol::Ymsg, false);
   PostMessageA(window_, AppMessageNumber(kAppLoginSucceeded), 0, 0);
   Pump(20);
-  State().replacements->Set("<ignore!>", "so long %IUSR%, see you in %IDAY%");
-  State().model->users.EnterRoom({{"pest"}, {"nice"}});
+  State().graph->replacements.Set("<ignore!>", "so long %IUSR%, see you in %IDAY%");
+  State().graph->model.users.EnterRoom({{"pest"}, {"nice"}});
 
   OnSessionThread([&] {
-    State().filters->IgnoreUser("pest", 2, kIgnoreReport | kIgnoreMacro);
-    State().filters->IgnoreUser("absent", 2, kIgnoreReport | kIgnoreMacro);  // not in the room: no macro
+    State().graph->filters.IgnoreUser("pest", 2, kIgnoreReport | kIgnoreMacro);
+    State().graph->filters.IgnoreUser("absent", 2, kIgnoreReport | kIgnoreMacro);  // not in the room: no macro
   });
   EXPECT_TRUE(CaptionIs("Ignore (2)")) << ItemText(window_, IDC_IGNORE);
   EXPECT_TRUE(DisplayShows("pest will be ignored for 2 days.")) << DisplayText();
@@ -97,12 +101,12 @@ TEST_F(FilterWindowTest, TheGroupListLoadsAtStartWhenAutoloadIsOn) {
   const std::string list = dir_.Write("lame.txt", "robot,0x" + std::string("7fffffff") + ",spams\r\n");
   ASSERT_NO_FATAL_FAILURE(Open("GrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
   Pump(300);
-  EXPECT_FALSE(State().filters->IsGroupIgnored("robot")) << "not without autoload";
+  EXPECT_FALSE(State().graph->filters.IsGroupIgnored("robot")) << "not without autoload";
   ASSERT_NO_FATAL_FAILURE(Open("GrpIgnAuto=1\r\nGrpIgnList=" + list + "\r\nGrpIgnDays=999\r\n"));
-  EXPECT_TRUE(PumpUntil([&] { return State().filters->IsGroupIgnored("robot"); }, 5000));
-  State().model->users.EnterRoom({{"robot"}, {"human"}});
-  EXPECT_FALSE(State().model->users.Contains("robot"));
-  EXPECT_TRUE(State().model->users.Contains("human"));
+  EXPECT_TRUE(PumpUntil([&] { return State().graph->filters.IsGroupIgnored("robot"); }, 5000));
+  State().graph->model.users.EnterRoom({{"robot"}, {"human"}});
+  EXPECT_FALSE(State().graph->model.users.Contains("robot"));
+  EXPECT_TRUE(State().graph->model.users.Contains("human"));
 }
 
 // The Min, Med and Max buttons set the noise filter's level at once and keep
@@ -117,15 +121,50 @@ TEST_F(FilterWindowTest, MinMedAndMaxSetTheNoiseFilterLevel) {
     SCOPED_TRACE(c.button);
     EXPECT_TRUE(IsWindowEnabled(Item(c.button)));
     SendMessageA(window_, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), reinterpret_cast<LPARAM>(Item(c.button)));
-    EXPECT_EQ(State().filters->Settings().entropy, c.level);
+    EXPECT_EQ(State().graph->filters.Settings().entropy, c.level);
     EXPECT_EQ(ReadIniInt("Spam", "Entropy", -1), c.level) << IniText();
   }
   // A two-word shout written three times is noise at Strong and passes at Light.
-  State().model->users.EnterRoom({{"shouter"}});
+  State().graph->model.users.EnterRoom({{"shouter"}});
   SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_MAX, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_MAX)));
-  EXPECT_EQ(State().filters->FilterLine("shouter", "GO HOME GO HOME GO HOME"), FilterVerdict::Noise);
+  EXPECT_EQ(State().graph->filters.FilterLine("shouter", "GO HOME GO HOME GO HOME"), FilterVerdict::Noise);
   SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_MIN, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_MIN)));
-  EXPECT_EQ(State().filters->FilterLine("shouter", "GO AWAY GO AWAY GO AWAY"), FilterVerdict::Shown);
+  EXPECT_EQ(State().graph->filters.FilterLine("shouter", "GO AWAY GO AWAY GO AWAY"), FilterVerdict::Shown);
+}
+
+// How the ignore dialog ended: asked to close (a button) before it was
+// destroyed, or destroyed with nothing asked.
+WNDPROC g_dialogProc = nullptr;
+std::vector<std::string> g_dialogEnd;
+
+LRESULT CALLBACK WatchedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) g_dialogEnd.push_back("asked");
+  if (message == WM_DESTROY) g_dialogEnd.push_back("destroyed");
+  return CallWindowProcA(g_dialogProc, dialog, message, wParam, lParam);
+}
+
+// The window closed from the notification icon's menu while the ignore
+// dialog is open over it: the dialog is asked to end first (and saves into
+// filters that still exist), then the window closes. (Before, the window was
+// destroyed with the dialog open and freed the filters the dialog then
+// saved into.)
+TEST_F(FilterWindowTest, ClosingFromTheTrayWhileTheIgnoreDialogIsOpenEndsTheDialogFirst) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // With no worker left the window lets its state go when it is destroyed.
+  ASSERT_TRUE(PumpUntil([] { return RunningWorkers() == 0; }, 10000));
+  g_dialogEnd.clear();
+  DriveNextDialog([&](HWND dialog) {
+    g_dialogProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchedDialogProc)));
+    SetDlgItemTextA(dialog, kIgnoreNameId, "pest");
+    SendMessageA(dialog, WM_COMMAND, kIgnoreAddId, 0);
+    PostMessageA(window_, WM_CLOSE, 0, 0);  // what the notification icon's "&Close" does
+  });
+  PostMessageA(window_, WM_COMMAND, kCmdIgnore, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window_); }, 20000)) << "the window did not close";
+  EXPECT_EQ(g_dialogEnd, (std::vector<std::string>{"asked", "destroyed"}));
+  const std::string ini = IniText();
+  EXPECT_NE(ini.find("pest,0x"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // dialogs and close.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/heap.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
+#include "extras/win32/emotes_window.h"
 #include "net/connect.h"
 #include "net/connection_slots.h"
 #include "net/net_activity.h"
@@ -28,6 +30,7 @@
 #include "ui/commands.h"
 #include "ui/win32/chat_display.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/main_window_state.h"
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 
@@ -203,6 +206,17 @@ TEST_F(MainWindowTest, CloseWithEveryWorkerIdleWritesTheKeysAndTakesTwoPasses) {
     EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
 }
 
+// The Emotes window open at the close keeps its placement, as the main
+// window keeps its own.
+TEST_F(MainWindowTest, CloseKeepsThePlacementOfAnOpenEmotesWindow) {
+  Open("");
+  SendMessageA(window_, WM_COMMAND, kCmdEmoteMenu, 0);
+  ASSERT_TRUE(PumpUntil([] { return EmotesWindow() != nullptr; }));
+  CloseAndWait();
+  EXPECT_EQ(EmotesWindow(), nullptr);
+  EXPECT_NE(IniText().find("Emotes="), std::string::npos) << IniText();
+}
+
 std::atomic<bool> g_release{false};
 void StuckWorker(void*) {
   while (!g_release.load()) Sleep(10);
@@ -232,25 +246,81 @@ TEST_F(MainWindowTest, CloseWaitsForAStuckWorkerThenReportsItAndLeavesItsState) 
   SetDebugSink({});
 }
 
+constexpr long kMostAllocationAttempts = 30;
+
 // Memory running out while the window makes its lists and records fails
 // start-up (the program then says "Load Failed"): no window is left, nothing
-// crashes, and the next start works. Each allocation the window's creation
-// makes is made to fail in turn.
+// crashes, and the next start works. The allocations the window's creation
+// makes are made to fail in turn (each attempt makes and closes a whole
+// window under Wine, which takes seconds, so a sample spread over them).
 TEST_F(MainWindowTest, MemoryRunningOutWhileTheWindowIsMadeFailsStartUp) {
   Open();  // the first window also makes what later ones find made
   long atCreate = 0;
   ASSERT_TRUE(TryOpen("", [&atCreate] { atCreate = AllocationsMade(); }));
   const long made = AllocationsMade() - atCreate;  // while the window was made
   ASSERT_GT(made, 100);
-  for (int n = 1; n <= made; ++n) {
-    const bool opened = TryOpen("", [n] { FailAllocationAfter(n); });
+  // The window's creation makes thousands of allocations and each attempt
+  // makes the window again, so the attempts are spread evenly over all of
+  // them (every one while there are few), the last one included.
+  const long step = std::max(1L, made / kMostAllocationAttempts);
+  for (long n = 1; n <= made; n = n < made && n + step > made ? made : n + step) {
+    const bool opened = TryOpen("", [n] { FailAllocationAfter(static_cast<int>(n)); });
     StopFailingAllocations();
-    EXPECT_FALSE(opened) << "failing allocation " << n;
+    if (opened) {
+      // A shortage inside a message the window sends itself once its parts
+      // are made (its layout, its first lines) ends only that message: the
+      // window stands whole.
+      EXPECT_GT(n, made / 2) << "failing allocation " << n << " left a window while its parts were made";
+      EXPECT_EQ(MainWindowHandle(), window_) << "failing allocation " << n;
+      continue;
+    }
     ASSERT_EQ(MainWindowHandle(), nullptr) << "failing allocation " << n;
   }
   Open();
   ASSERT_TRUE(IsWindow(window_));
   EXPECT_EQ(MainWindowHandle(), window_);
+}
+
+// Memory running out while the window or one of its panes handles a message
+// ends that message, not the program: the exception never unwinds into the
+// system's code (which ends the program), and the window goes on working.
+TEST_F(MainWindowTest, MemoryRunningOutInAMessageEndsOnlyThatMessage) {
+  Open();
+  MainState()->graph->model.users.EnterRoom({{"sunny_dee"}, {"nightowl"}, {"captain_nemo2001"}});
+  Pump(50);
+  const std::string line = "a line from another program, long enough to be allocated";
+  COPYDATASTRUCT data{RegisterWindowMessageA("WM_Corvelle"), static_cast<DWORD>(line.size() + 1),
+                      const_cast<char*>(line.c_str())};
+  HWND input = FindWindowExA(Item(IDC_INPUT_LINE), nullptr, "Edit", nullptr);
+  const struct {
+    const char* name;
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  } rows[] = {
+      {"the main window: text from another program", window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)},
+      {"the user-list pane: its refresh", Item(IDC_USER_LIST), WM_USER + 1, 0, 0},
+      {"the input line: name completion", input, WM_KEYUP, VK_RIGHT, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.window, nullptr);
+    SetWindowTextA(input, "a long line that ends with the name sunny");
+    SendMessageA(input, EM_SETSEL, 41, 41);
+    const long before = AllocationsMade();
+    SendMessageA(row.window, row.message, row.wParam, row.lParam);
+    ASSERT_GT(AllocationsMade(), before) << "the message allocates";
+    SetWindowTextA(input, "a long line that ends with the name sunny");
+    SendMessageA(input, EM_SETSEL, 41, 41);
+    FailAllocationAfter(1);
+    SendMessageA(row.window, row.message, row.wParam, row.lParam);
+    StopFailingAllocations();
+    EXPECT_TRUE(IsWindow(window_));
+  }
+  SetWindowTextA(input, "");
+  Type("typed after the shortage");
+  EXPECT_TRUE(DisplayShows("typed after the shortage")) << DisplayText();
 }
 
 TEST_F(MainWindowTest, CopyDataWithTheRegisteredIdentifierIsTakenAsTyped) {

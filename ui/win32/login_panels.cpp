@@ -263,11 +263,12 @@ void ShowLoginPanel(HWND owner) {
   ShowDialog(owner, IDD_LOGIN_PANEL, LoginPanelProc);
 }
 
-void ShowChatPanel(HWND owner) {
+void ShowChatPanel(HWND owner, const std::function<void(const std::string& room)>& wantRoom) {
   const INT_PTR result = ShowDialog(owner, IDD_CHAT_PANEL, ChatPanelProc);
   if (result == IDC_CHAT_BACK) {
     ShowLoginPanel(owner);
   } else if (result == IDOK) {
+    wantRoom(CurrentRoom());
     ChatSessionSetup setup;
     setup.window = owner;
     if (StartChat(setup) == StartChatResult::NoCookie) ShowLoginPanel(owner);
@@ -283,29 +284,6 @@ void OpenAccountPage(HWND owner, const std::string& caption, const std::string& 
   const ServiceHost server = ConfiguredServiceHost(service::kAccountServerKey, service::kDefaultAccountServer);
   platform::ShellOpen(AccountPageAddress(server, memory.name, memory.password, target));
   if (memory.alwaysAsk) memory.answered = false;
-}
-
-bool HandleLoginMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
-  if (message == kChatLoginCompleteMessage) {
-    OnChatLoginComplete(window);
-    return true;
-  }
-  if (message != WM_COMMAND) return false;
-  switch (LOWORD(wParam)) {
-    case kCommandLogin:
-      if (OnLoginCommand(window, HIWORD(wParam)) == LoginCommandAction::ShowLoginPanel) ShowLoginPanel(window);
-      return true;
-    case kCommandChat:
-      if (OnChatCommand() == ChatCommandAction::ShowLoginPanel)
-        ShowLoginPanel(window);
-      else
-        ShowChatPanel(window);
-      return true;
-    case kCommandAutoConnect:
-      SetAutoConnect(App().options.AutoConnect == 0);
-      return true;
-  }
-  return false;
 }
 
 void UpdateLoginMenu(HMENU menu) {

@@ -5,22 +5,19 @@
 // windows around them.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // The Login panel (modal over `owner`); its OK starts the login worker.
 void ShowLoginPanel(HWND owner);
-// The Chat panel (modal over `owner`); its OK starts the chat session, its
-// "<<< Login" button goes back to the Login panel.
-void ShowChatPanel(HWND owner);
+// The Chat panel (modal over `owner`); its OK asks for the start room
+// (`wantRoom`, the program's join) and starts the chat session, its "<<< Login"
+// button goes back to the Login panel.
+void ShowChatPanel(HWND owner, const std::function<void(const std::string& room)>& wantRoom);
 // Opens an account page of the service in the browser, asking for name and
 // password first unless an answer is remembered (see AccountPageNeedsDialog).
 void OpenAccountPage(HWND owner, const std::string& caption, const std::string& target);
 
-// The main window's handling of the login's commands and messages: the
-// Login, Chat and AutoConnect commands (WM_COMMAND with kCommandLogin,
-// kCommandChat, kCommandAutoConnect) and application message 9. True when
-// `message` was one of them.
-bool HandleLoginMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Shows the state of the Login and AutoConnect commands in `menu` (disabled
 // Login while a login runs, checked Login after a successful one, checked
 // AutoConnect while the flag is on); entries the menu lacks are left alone.

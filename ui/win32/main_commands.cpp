@@ -3,6 +3,8 @@
 // come later never pretend to work.
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/app_record.h"
@@ -17,7 +19,11 @@
 #include "protocol/login.h"
 #include "protocol/login_window.h"
 #include "protocol/window_events.h"
+#include "extras/win32/emotes_window.h"
+#include "platform/process.h"
+#include "services/win32/http_service.h"
 #include "session/win32/blender_dialog.h"
+#include "session/win32/user_list_control.h"
 #include "session/win32/replacement_dialog.h"
 #include "ui/chat_control.h"
 #include "ui/commands.h"
@@ -71,12 +77,6 @@ void ScrollDisplay(MainWindowState& s, WPARAM how) {
   if (s.display) SendMessageA(s.display, EM_SCROLL, how, 0);
 }
 
-void ClearScreen(MainWindowState& s) {
-  if (!s.display) return;
-  ClearDisplay(s.display);
-  SetDlgItemInt(s.window, IDC_LINE_COUNTER, 0, FALSE);
-}
-
 // "With &Scroll Bar": older rich edit controls may not redraw the scroll bar
 // until the program starts again, so the user may restart at once.
 void ApplyScrollBar(MainWindowState& s) {
@@ -119,10 +119,13 @@ void ConnectLoginPanels(MainWindowState& s) {
     if (OnLoginCommand(s.window, s.commandCode) == LoginCommandAction::ShowLoginPanel) ShowLoginPanel(s.window);
   });
   c.Set(kCmdChat, [&s] {
-    if (OnChatCommand() == ChatCommandAction::ShowLoginPanel)
+    if (OnChatCommand() == ChatCommandAction::ShowLoginPanel) {
       ShowLoginPanel(s.window);
-    else
-      ShowChatPanel(s.window);
+      return;
+    }
+    // The start room chosen in the panel is the room the user asks for.
+    const std::shared_ptr<ProgramGraph> graph = s.graph;
+    ShowChatPanel(s.window, [graph](const std::string& room) { graph->joins.Join(room); });
   });
   c.Set(kCmdAutoConnect, [] { SetAutoConnect(App().options.AutoConnect == 0); },
         [] { return App().options.AutoConnect != 0; });
@@ -134,6 +137,43 @@ void ConnectLoginPanels(MainWindowState& s) {
 void ConnectTranscriptCommands(MainWindowState&) {}
 
 }  // namespace
+
+void ClearScreen(MainWindowState& s) {
+  if (!s.display) return;
+  ClearDisplay(s.display);
+  SetDlgItemInt(s.window, IDC_LINE_COUNTER, 0, FALSE);
+}
+
+void ApplyWindowSetting(MainWindowState& s, WindowSetting setting) {
+  const Options& o = App().options;
+  switch (setting) {
+    case WindowSetting::History: SendDlgItemMessageA(s.window, IDC_INPUT_LINE, CB_RESETCONTENT, 0, 0); break;
+    case WindowSetting::TopMost: ApplyTopMost(s); break;
+    case WindowSetting::FullScreen: ApplyFullScreen(s, o.FullScreen != 0); break;
+    case WindowSetting::TopMenu: ApplyTopMenu(s); break;
+    case WindowSetting::Layout: LayOutPanes(s); break;
+    case WindowSetting::Scroll: CheckDlgButton(s.window, IDC_SCROLL, o.Scroll != 0 ? BST_CHECKED : BST_UNCHECKED); break;
+    case WindowSetting::RawMode:
+      for (int id : {IDC_MIN, IDC_MED, IDC_MAX}) EnableWindow(GetDlgItem(s.window, id), !s.graph->modes.raw.load());
+      break;
+    case WindowSetting::PingTimer:
+      if (unsigned period = PingPeriodMs(o.PingMinutes)) SetTimer(s.window, kTimerPing, period, nullptr);
+      else KillTimer(s.window, kTimerPing);
+      break;
+  }
+}
+
+void OpenEmotes(MainWindowState& s) {
+  const std::shared_ptr<ProgramGraph> graph = s.graph;
+  EmotesWindowLinks links;
+  links.putOnInputLine = [&s](const std::string& text) { SetDlgItemTextA(s.window, IDC_INPUT_LINE, text.c_str()); };
+  links.send = [&s](std::string_view text) { return SendEmoteLine(s, text); };
+  links.openProgram = [](const std::string& program, const std::string& args) {
+    return platform::StartProgram(program, args);
+  };
+  OpenEmotesWindow(s.window, graph->emotes, s.userList ? SelectedUserName(s.userList) : std::string(),
+                   std::move(links));
+}
 
 void InstallMainCommands(MainWindowState& s) {
   CommandHandlers& c = s.commands;
@@ -175,9 +215,19 @@ void InstallMainCommands(MainWindowState& s) {
   c.Set(kCmdMedButton, [&s] { SetNoiseFilterLevel(s, 2); });
   c.Set(kCmdMaxButton, [&s] { SetNoiseFilterLevel(s, 3); });
   c.Set(kCmdGroupIgnore, [&s] { OpenGroupIgnoreDialog(s); });
-  c.Set(kCmdReplacements, [&s] { ShowReplacements(s.window, *s.replacements, MainIni()); });
-  c.Set(kCmdBlender, [&s] { ShowBlender(s.window, *s.blend, MainIni(), ChatName()); });
+  c.Set(kCmdReplacements, [&s] {
+    const std::shared_ptr<ProgramGraph> graph = s.graph;
+    ShowReplacements(s.window, graph->replacements, graph->settings);
+  });
+  c.Set(kCmdBlender, [&s] {
+    const std::shared_ptr<ProgramGraph> graph = s.graph;
+    ShowBlender(s.window, graph->blend, graph->settings, ChatName());
+  });
+  c.Set(kCmdRoomButton, [&s] { AskForRoom(s); });
+  c.Set(kCmdJoinRoom, [&s] { AskForRoom(s); });
   c.Set(kCmdBuddiesButton, [&s] { OpenBuddies(s); });
+  c.Set(kCmdEmoteMenu, [&s] { OpenEmotes(s); });
+  c.Set(kCmdFileSharing, [&s] { s.http->OpenWindow(); }, [&s] { return s.http->Server().Settings().access; });
   // The "Face" button (Ctrl+S) pops up the smiley face menu, which is offered
   // only while the smiley font is installed; without it the button stays grey.
   if (SmileyMenuAvailable())
@@ -192,7 +242,17 @@ void InstallMainCommands(MainWindowState& s) {
 void OnChatLoginCompleted(MainWindowState& s) {
   ProgramChatSession().connectionState = kConnectionLoggedIn;
   ChatNameChanged(s);
-  OnChatLoginComplete(s.window);
+  s.graph->joins.JoinAfterLogin();
+}
+
+void AskForRoom(MainWindowState& s) {
+  const std::shared_ptr<ProgramGraph> graph = s.graph;
+  std::optional<std::string> room = graph->questions.AskText("Room to join:", "Join a Room", CurrentRoom());
+  if (!room || room->empty()) return;
+  if (graph->joins.Join(room->substr(0, kMaxJoinText)) != JoinResult::NotConnected) return;
+  // Not connected: the chat starts (or the login opens) and joins the room after its login.
+  HWND window = static_cast<HWND>(graph->window);
+  StartMainChat(window, [window] { PostMessageA(window, WM_COMMAND, kCmdLogin, 0); });
 }
 
 void StartChatConnection(MainWindowState& s) {

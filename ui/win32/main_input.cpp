@@ -1,21 +1,28 @@
-// The main window's input line: a thin shell over the typed line's route. It
-// reads the tool bar's buttons and the input line, hands each line to the
-// route, keeps the input history in the drop-down, and makes the route's
-// collaborators that belong to the window.
+// The main window's input line: a thin shell over the typed line's route,
+// which the program's graph owns. It reads the tool bar's buttons and the
+// input line, hands each line to the route, keeps the input history in the
+// drop-down, and gives the route the collaborators that belong to the window
+// (the history, the window's sender and settings, what commands ask of it).
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/display.h"
-#include "session/filter_commands.h"
-#include "session/macro_expander.h"
-#include "session/typed_line_owners.h"
+#include "net/connection_slots.h"
+#include "platform/sockets.h"
+#include "session/command_window.h"
+#include "session/program_line_route.h"
 #include "session/typed_line_router.h"
+#include "session/webcam_commands.h"
 #include "session/win32/name_completion_box.h"
 #include "session/win32/user_list_control.h"
 #include "session/win32/why_window.h"
 #include "ui/main_timers.h"
 #include "ui/typed_line.h"
+#include "ui/win32/main_away.h"
+#include "ui/win32/main_chat_commands.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 #include "ui/window_line_sender.h"
@@ -74,38 +81,92 @@ class WindowFeedback final : public LineFeedback {
 
 }  // namespace
 
+// What the commands ask of the main window.
+class MainCommandWindow final : public CommandWindow {
+ public:
+  explicit MainCommandWindow(MainWindowState& s) : s_(s) {}
+  void Apply(WindowSetting setting) override { ApplyWindowSetting(s_, setting); }
+  void ShowWhy() override {
+    const std::shared_ptr<ProgramGraph> graph = s_.graph;  // the why window is modal
+    ShowWhyWindow(s_.window, graph->filters);
+  }
+  void ClearDisplay() override { ClearScreen(s_); }
+  void PutOnInputLine(std::string_view text) override {
+    const std::string line(text);
+    SetDlgItemTextA(s_.window, IDC_INPUT_LINE, line.c_str());
+  }
+  void Close(bool hard) override {
+    if (!hard) {
+      PostMessageA(s_.window, WM_CLOSE, 0, 0);
+      return;
+    }
+    platform::CloseSocket(WindowSocket(s_.window));
+    ExitProcess(0);
+  }
+
+ private:
+  MainWindowState& s_;
+};
+
+// The window's side of the route; the window detaches the route from the
+// graph before these go.
 struct MainLineRoute {
   explicit MainLineRoute(MainWindowState& s)
-      : settings(ReadCustomColour(), [&s] { return s.surroundings && s.surroundings->AnonymousMode(); }),
+      : away(MainAwayHook(s)),
+        settings(ReadCustomColour(), [&graph = *s.graph] { return graph.modes.anonymous.load(); }),
         sender(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }),
         history(GetDlgItem(s.window, IDC_INPUT_LINE)),
         feedback(s.window),
-        router({commands, emotes, away, settings, MacrosForComposer(*s.replacements, *s.macroSources), *s.blend,
-                sender, history, feedback}) {
-    RegisterFilterCommands(commands, *s.filters, [&s] { ShowWhyWindow(s.window, *s.filters); });
-  }
+        commandWindow(s),
+        webcam(s.window, s.graph->model.room) {}
 
-  CommandTable commands;
-  NoEmotesYet emotes;
-  NoAwayStatusYet away;
+  AwayHook& away;
   ProgramLineSettings settings;
   WindowLineSender sender;
   ComboHistory history;
   WindowFeedback feedback;
-  TypedLineRouter router;
+  MainCommandWindow commandWindow;
+  WebcamPrograms webcam;
 };
 
-void CreateLineRoute(MainWindowState& s) { s.lineRoute = new MainLineRoute(s); }
+void CreateLineRoute(MainWindowState& s) {
+  s.lineRoute = new MainLineRoute(s);
+  MainLineRoute& r = *s.lineRoute;
+  s.graph->AttachLineRoute({r.settings, r.sender, r.history, r.feedback, r.commandWindow, r.away,
+                            [&s, &webcam = r.webcam](CommandTable& table) {
+                              RegisterMainAwayCommands(s, table);
+                              RegisterWebcamCommands(table, webcam);
+                              RegisterMainChatCommands(table, s);
+                            }});
+  // Completion of "/" and ":" words: the table's commands, the file's emotes.
+  s.names.commands = [&s] {
+    ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
+    return route ? route->Commands().CompletionNames() : std::vector<std::string>();
+  };
+  s.names.emotes = [&s] { return s.graph ? s.graph->emotes.Names() : std::vector<std::string>(); };
+}
 
 void DestroyLineRoute(MainWindowState& s) {
+  s.names.commands = nullptr;
+  s.names.emotes = nullptr;
+  if (s.graph) s.graph->DetachLineRoute();
   delete s.lineRoute;
   s.lineRoute = nullptr;
 }
 
 LineOutcome RouteLine(MainWindowState& s, std::string_view text, LineSource source) {
-  if (!s.lineRoute) return LineOutcome::Kept;  // a message before the window was made
+  ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
+  if (!route) return LineOutcome::Kept;  // a message before the window was made
   const std::string selected = s.userList ? SelectedUserName(s.userList) : std::string();
-  return s.lineRoute->router.Route({text, source, ButtonsOf(s.window), selected});
+  return route->Route({text, source, ButtonsOf(s.window), selected});
+}
+
+bool SendEmoteLine(MainWindowState& s, std::string_view text) {
+  ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
+  if (!route) return false;
+  const std::string selected = s.userList ? SelectedUserName(s.userList) : std::string();
+  return route->SendChatText(text, LineKind::Emote, {text, LineSource::Typed, ButtonsOf(s.window), selected}, false) ==
+         LineOutcome::Taken;
 }
 
 std::string InputLineText(MainWindowState& s) {

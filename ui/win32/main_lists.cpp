@@ -15,30 +15,13 @@
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/resource.h"
 
-namespace {
-
-UserListOptions ListOptions() {
-  UserListOptions options;
-  options.ownName = ChatName();
-  options.autoAwayMinutes = App().options.AutoAway;
-  options.clientId = App().options.ClientID != 0;
-  return options;
-}
-
-}  // namespace
-
 bool CreateUserListPane(MainWindowState& s) {
-  // The lists' own lines go to the display through the chat client, which
-  // the model was handed to.
-  UserList& users = s.model->users;
-  BuddyList& buddies = s.model->buddies;
-  users.SetOptions(ListOptions());
-  buddies.SetFilePath(CompanionIniPath("buddy"));
-  buddies.SetShowMode(App().options.ShowBuddyMode);
-  buddies.EnsureLoaded();
+  // The graph made the lists and read the buddy file.
+  UserList& users = s.graph->model.users;
+  BuddyList& buddies = s.graph->model.buddies;
   s.names.buddies = &buddies;
   s.names.users = &users;
-  s.names.recent = &s.model->recent;
+  s.names.recent = &s.graph->model.recent;
 
   s.userList = CreateUserListControl(s.window, IDC_USER_LIST, users, &buddies);
   if (!s.userList) return false;
@@ -47,9 +30,10 @@ bool CreateUserListPane(MainWindowState& s) {
   return true;
 }
 
-void OnUserListSelected(MainWindowState&) {
-  // The pane shows the selected user in its status line itself; the
-  // composer reads the selection when the Preface option asks for it.
+void OnUserListSelected(MainWindowState& s) {
+  // The pane shows the selected user in its status line itself; the macros
+  // and the spam words read it as "%USER%".
+  s.graph->SelectUser(SelectedUserName(s.userList));
 }
 
 void OnUserListOpened(MainWindowState& s) {
@@ -65,14 +49,14 @@ void OnUserListOpened(MainWindowState& s) {
 }
 
 void OpenBuddies(MainWindowState& s) {
-  s.model->buddies.EnsureLoaded();
+  s.graph->model.buddies.EnsureLoaded();
   // Going to a buddy, inviting and private messages come with their dialogs:
   // until then their buttons are greyed.
-  OpenBuddyWindow(s.window, s.model->buddies, ChatName(), BuddyWindowActions{});
+  OpenBuddyWindow(s.window, s.graph->model.buddies, ChatName(), BuddyWindowActions{});
 }
 
 void ChatNameChanged(MainWindowState& s) {
-  s.model->users.SetOptions(ListOptions());
+  s.graph->ChatNameChanged();
   RetitleBuddyWindow(ChatName());
 }
 

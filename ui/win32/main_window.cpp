@@ -7,6 +7,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/app_record.h"
 #include "core/clock_text.h"
@@ -16,6 +17,7 @@
 #include "core/shared_settings.h"
 #include "core/startup_settings.h"
 #include "core/status_line.h"
+#include "core/win32/guarded_procedure.h"
 #include "core/win32/placement_win32.h"
 #include "net/connection_slots.h"
 #include "net/net_activity.h"
@@ -34,20 +36,24 @@
 #include "ui/main_timers.h"
 #include "ui/menu_table.h"
 #include "core/service_hosts.h"
+#include "extras/win32/emotes_window.h"
 #include "protocol/login_window.h"
 #include "ui/win32/chat_display.h"
 #include "ui/win32/display_picture.h"
+#include "ui/win32/desktop_surface.h"
 #include "ui/win32/display_startup.h"
 #include "ui/win32/login_panels.h"
 #include "ui/win32/main_menu_win32.h"
+#include "ui/win32/main_away.h"
 #include "ui/win32/main_window_state.h"
 #include "ui/win32/manager_window.h"
 #include "ui/win32/record_handles.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
-#include "session/filtering_surroundings.h"
+#include "session/event_macros.h"
+#include "services/win32/http_service.h"
+#include "session/win32/buddy_window.h"
 #include "session/win32/user_list_control.h"
-#include "session/window_notices.h"
 #include "ui/win32/tray_icon.h"
 
 static_assert(kUserListSelected == WM_APP + kAppUserListSelect && kUserListOpened == WM_APP + kAppUserListOpen);
@@ -58,11 +64,14 @@ static_assert(IDC_MAIN_DISPLAY == kCmdDisplay && IDC_INPUT_LINE == kCmdInputLine
 namespace {
 
 MainWindowState* g_state = nullptr;
-// The notices of the network and protocol layers for the window, and the
-// message on which the window asks their questions.
-WindowNotices* g_notices = nullptr;
-constexpr UINT kMsgNoticeQuestions = WM_USER + 102;
 bool g_workersOutlived = false;
+
+// A graph that workers may still use when its window goes: kept until the
+// process ends.
+void KeepToTheEnd(std::shared_ptr<ProgramGraph> graph) {
+  static auto* kept = new std::vector<std::shared_ptr<ProgramGraph>>();
+  kept->push_back(std::move(graph));
+}
 UINT g_wheelMessage = 0;
 
 // The colours of the colour list, in order.
@@ -75,6 +84,9 @@ struct ColourButton {
 };
 constexpr ColourButton kColourButtons[] = {
     {IDC_BOLD, "Bold"}, {IDC_ITALIC, "Italic"}, {IDC_UNDERLINE, "Underline"}, {IDC_COLOR, "Color"}, {IDC_FADE, "Fade"}};
+
+// How long the close waits for a dialog it asked to end.
+constexpr UINT kDialogEndPeriodMs = 100;
 
 struct InitParams {
   int showState;
@@ -146,7 +158,7 @@ void StartRecurringTimers(MainWindowState& s) {
 
 void SaveKeysAtClose(MainWindowState& s) {
   SaveColourButtons(s.window);
-  SaveChatFilters(s);
+  s.graph->SaveAtClose();
   WriteIniInt("Options", "Zoom", App().options.Zoom);
   SavePlacement(s.window, "Main");
   const Options& o = App().options;
@@ -163,13 +175,14 @@ void SaveKeysAtClose(MainWindowState& s) {
 }
 
 bool SendMainEventMacro(MainWindowState& s, MacroEvent event) {
-  return SendWindowEventMacro(s.window, event, s.surroundings->AnonymousMode(), *s.replacements, *s.macroSources);
+  ProgramGraph& graph = *s.graph;
+  return SendWindowEventMacro(s.window, event, graph.modes.anonymous.load(), graph.replacements, graph.macroSources);
 }
 
 std::unique_ptr<CloseSequence> MakeCloseSequence(MainWindowState& s) {
   CloseActions actions;
   actions.quitting = [&s] {
-    if (s.model->room.InRoom()) SendMainEventMacro(s, MacroEvent::Quit);
+    if (s.graph->model.room.InRoom()) SendMainEventMacro(s, MacroEvent::Quit);
   };
   actions.stopChat = [&s] { return StopChat(s.window, [&s] { SetTimer(s.window, kTimerSocketClose, kSocketClosePeriodMs, nullptr); }); };
   actions.firstPass = [&s] {
@@ -178,7 +191,8 @@ std::unique_ptr<CloseSequence> MakeCloseSequence(MainWindowState& s) {
     for (unsigned timer : kTimersStoppedAtClose) KillTimer(s.window, timer);
     KillTimer(s.window, kTimerClock);
   };
-  actions.participants = {{"worker threads", [] { return RunningWorkers() > 0; }}};
+  actions.participants = {{"web server", [&s] { return s.http->StopAndIsBusy(); }},
+                          {"worker threads", [] { return RunningWorkers() > 0; }}};
   auto close = std::make_unique<CloseSequence>(std::move(actions));
   close->SetDisconnectFirst(true);
   return close;
@@ -192,22 +206,14 @@ BOOL OnInit(HWND window, const InitParams& params) {
   App().mainWindow = window;
   platform::SetAskOwner(window);
   AttachConnectionSlots(window);
-  g_notices = new WindowNotices(window, kMsgNoticeQuestions);
-  SetWindowNotices(window, g_notices);
-  CreateChatFilters(s);
-  s.surroundings = new FilteringSurroundings(*s.filters);
-  s.model = new ChatRoomModel();
-  s.client = new ChatClient(window, *s.surroundings, *s.model);
-  AttachChatFilters(s);
-  s.replacements = new ReplacementList();
-  const bool replacementsWhole = s.replacements->Load(MainIni());
-  s.blend = new UserBlend();
-  s.blend->Load(MainIni());
-  s.blend->SetRules({true, true, App().options.UseCodePage != 0});
-  s.macroSources = CreateMacroSources(s);
-  s.joinSubscription = s.client->joinsCompleted().Subscribe(
+  s.graph = ProgramGraph::Build(DesktopSurface(window));
+  ProgramGraph& graph = *s.graph;
+  s.http = new HttpService(window, [&graph] {
+    return WebcamCaption(graph.replacements, graph.macroSources, graph.client.AnonymousMode());
+  });
+  s.joinSubscription = s.graph->client.joinsCompleted().Subscribe(
       [&s](const std::string&) { SendMainEventMacro(s, MacroEvent::Enter); });
-  SetWindowChatEvents(window, s.client);
+  s.buddyTitleSubscription = s.graph->buddyTitles().Subscribe([](std::string_view) { RetitleBuddyWindow(ChatName()); });
   s.manager = CreateManagerWindow();
   s.externalTextId = RegisterWindowMessageA("WM_Corvelle");
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_CORVELLE));
@@ -216,7 +222,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ReadColourButtons(window);
 
   std::string welcome = ReadStartupSettings();
-  StartGroupIgnoreAutoload(s);
+  s.graph->StartGroupIgnoreAutoload();
   ResolveLaySeqSetting();
   App().options.LineSpace = LineSpaceSetting(App().options.LineSpace);
   if (!CreateUserListPane(s)) {
@@ -238,6 +244,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
   ApplyTopMenu(s);
   InstallMainCommands(s);
   AttachInputLineCompletion(s);
+  CreateMainAway(s);
   CreateLineRoute(s);
   InstallStatusTicker(s);
   CheckRadioButton(window, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
@@ -258,7 +265,7 @@ BOOL OnInit(HWND window, const InitParams& params) {
     ShowWindow(window, PlaceWindow(window, params.showState));
     LayOutPanes(s);
     ChatPrint(window, LineStyle::Text, welcome + "\r\n");
-    if (!replacementsWhole) ChatPrint(window, LineStyle::Error, ReplacementsTooManyText() + "\r\n");
+    if (s.graph->ReplacementsCut()) ChatPrint(window, LineStyle::Error, ReplacementsTooManyText() + "\r\n");
     SetFocus(GetDlgItem(window, IDC_INPUT_LINE));
     ScrollDisplayToEnd(s.display);
     RunStartupLogin(window, GetKeyState(VK_CONTROL) < 0);
@@ -277,7 +284,41 @@ void ReportStillBusy(const std::vector<std::string>& busy) {
   OutputDebugStringA((text + "\n").c_str());
 }
 
+// Ends the modal dialogs the window owns (the ignore dialog, the spam
+// dialog, a question box, ...) as their Cancel does: each saves what it holds
+// as when the user closes it. True while one runs (the window is disabled
+// then).
+struct DialogSearch {
+  HWND owner;
+  bool found;
+};
+
+BOOL CALLBACK EndOwnedDialog(HWND candidate, LPARAM data) {
+  auto* search = reinterpret_cast<DialogSearch*>(data);
+  char cls[16] = {};
+  GetClassNameA(candidate, cls, sizeof cls);
+  if (GetWindow(candidate, GW_OWNER) == search->owner && IsWindowEnabled(candidate) && lstrcmpA(cls, "#32770") == 0) {
+    search->found = true;
+    PostMessageA(candidate, WM_COMMAND, IDCANCEL, 0);
+  }
+  return TRUE;
+}
+
+bool EndOwnedDialogs(HWND window) {
+  if (IsWindowEnabled(window)) return false;
+  DialogSearch search{window, false};
+  EnumThreadWindows(GetCurrentThreadId(), EndOwnedDialog, reinterpret_cast<LPARAM>(&search));
+  // A disabled window whose dialog could not be found waits no longer.
+  return search.found;
+}
+
 void OnClose(MainWindowState& s) {
+  // The window goes only after its dialogs: a dialog open over it (the close
+  // may come from the tray) ends first, and the close comes again.
+  if (EndOwnedDialogs(s.window)) {
+    SetTimer(s.window, kTimerClose, kDialogEndPeriodMs, nullptr);
+    return;
+  }
   CloseDecision decision = s.close->Pass();
   switch (decision.step) {
     case CloseStep::StayOpen:
@@ -287,6 +328,7 @@ void OnClose(MainWindowState& s) {
       return;
     case CloseStep::Destroy:
       if (!decision.stillBusy.empty()) ReportStillBusy(decision.stillBusy);
+      CloseEmotesWindow();  // keeps its placement; destroyed with the window it would not
       if (s.manager) DestroyWindow(s.manager);
       s.manager = nullptr;
       DestroyWindow(s.display);  // lines written from now on are dropped
@@ -302,6 +344,8 @@ void FreePendingBlocks(HWND window) {
   MSG msg;
   while (PeekMessageA(&msg, window, first, first, PM_REMOVE))
     if (CarriesHeapBlock(msg.message)) FreeMessageBlock(reinterpret_cast<void*>(msg.lParam));
+  while (PeekMessageA(&msg, window, kMsgEventMacroCommand, kMsgEventMacroCommand, PM_REMOVE))
+    TakeEventMacroCommand(msg.lParam);  // freed unrouted
 }
 
 void OnDestroy(HWND window) {
@@ -311,8 +355,8 @@ void OnDestroy(HWND window) {
   if (s && s->statusTicker) s->statusTicker->Close();
   FreePendingBlocks(window);
   SetWindowChatEvents(window, nullptr);
-  SetWindowNotices(window, nullptr);
-  if (g_notices) g_notices->Close();
+  // Questions of the network and protocol layers are declined from now on.
+  if (s) s->graph->notices.Close();
   // A connection whose close timer had not come yet is closed now.
   KillTimer(window, kTimerSocketClose);
   FinishSocketClose(window);
@@ -323,26 +367,22 @@ void OnDestroy(HWND window) {
     if (s->menu && !GetMenu(window)) DestroyMenu(s->menu);  // an attached menu goes with the window
     if (s->inputFont) DeleteObject(s->inputFont);
     if (s->listFont) DeleteObject(s->listFont);
-    // A worker still running may be in the middle of a line for this display:
-    // its object stays (the process ends soon) rather than be freed under it.
-    if (!g_workersOutlived) {
-      DetachChatFilters(*s);
-      s->joinSubscription = {};
-      DestroyLineRoute(*s);
-      delete s->macroSources;
-      delete s->blend;
-      delete s->replacements;
-      delete s->client;
-      delete s->model;
-      delete s->filters;
-      delete s->filterNotices;
-      delete s->ignoreStorage;
-      delete s->surroundings;
-      delete s;
-    }
+    s->joinSubscription = {};
+    s->buddyTitleSubscription = {};
+    DestroyLineRoute(*s);
+    // The web server goes before the graph that gives its webcam caption; it
+    // stays, like the graph, while its workers outlive the window.
+    if (!g_workersOutlived) delete s->http;
+    // A worker still running may be in the middle of a line for this display
+    // or inside the chat client: the graph stays (the process ends soon)
+    // rather than go under it, and so does the away status that follows the
+    // client's moments.
+    if (g_workersOutlived)
+      KeepToTheEnd(std::move(s->graph));
+    else
+      DestroyMainAway(*s);
+    delete s;
   }
-  if (!g_workersOutlived) delete g_notices;
-  g_notices = nullptr;
   g_state = nullptr;
   DetachConnectionSlots(window);
   App().mainWindow = nullptr;
@@ -421,10 +461,7 @@ void OnTimer(MainWindowState& s, UINT_PTR id) {
 void RejoinForWebcam(MainWindowState& s) {
   if (WindowSocket(s.window) == platform::kNoSocket) return;
   // A silent re-entry that keeps the user list.
-  OnWindowConnection(s.window, [](ChatConnection& connection) {
-    connection.session.addRejoinFlags(kRejoinKeepList);
-    JoinRoom(connection, CurrentRoom());
-  });
+  s.graph->joins.Join(CurrentRoom(), kRejoinKeepList);
 }
 
 bool IsOwnWindow(HWND window) {
@@ -458,7 +495,7 @@ bool OnAppMessage(MainWindowState& s, UINT message, WPARAM wParam, LPARAM lParam
       OnChatLoginCompleted(s);
       return true;
     case kAppRoomQuestion:
-      if (s.client) s.client->AskRoomQuestion();
+      s.graph->client.AskRoomQuestion();
       return true;
     case kAppScrollToEnd:
       if (App().options.Scroll && !ScrollLockOn() && s.display) ScrollDisplayToEnd(s.display);
@@ -541,6 +578,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   if (!g_state || g_state->window != window) return FALSE;
   MainWindowState& s = *g_state;
   if (OnAppMessage(s, message, wParam, lParam)) return TRUE;
+  if (OnMainAwayMessage(s, message, wParam, lParam)) return TRUE;
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
@@ -610,11 +648,15 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case kMsgFilterNotices:
       OnFilterNotices(s);
       return TRUE;
+    case kMsgEventMacroCommand:
+      if (std::unique_ptr<std::string> line = TakeEventMacroCommand(lParam))
+        RouteLine(s, *line, LineSource::EventMacro);
+      return TRUE;
     case kMsgStatusChanged:
       if (s.statusTicker) SetDlgItemTextA(window, IDC_MARQUEE, s.statusTicker->Text().c_str());
       return TRUE;
     case kMsgNoticeQuestions:
-      if (g_notices) g_notices->AskPending();
+      s.graph->notices.AskPending();
       return TRUE;
   }
   return FALSE;
@@ -670,7 +712,8 @@ HWND CreateMainWindow(int showState, const std::string& transcript) {
   g_workersOutlived = false;
   g_wheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
   InitParams params{showState, transcript};
-  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc,
+  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                                   GuardedProcedure<MainDialogProc>,
                                    reinterpret_cast<LPARAM>(&params));
   return window && MainWindowHandle() == window ? window : nullptr;
 }

@@ -12,48 +12,40 @@
 #include "ui/activity_indicator.h"
 #include "ui/close_sequence.h"
 #include "ui/command_handlers.h"
-#include "session/buddy_list.h"
-#include "session/chat_client.h"
-#include "session/chat_filters.h"
-#include "session/filter_notice_queue.h"
-#include "session/blend_set.h"
-#include "session/ignore_store.h"
-#include "session/replacement_list.h"
-#include "session/room_macro_sources.h"
+#include "ui/event_macro_line.h"
 #include "session/name_sources.h"
-#include "session/user_list.h"
+#include "session/command_window.h"
+#include "session/program_graph.h"
 #include "session/typed_line_router.h"
 
 struct MainLineRoute;
+struct MainAway;
+
+class HttpService;
 
 struct MainWindowState {
   HWND window = nullptr;
   HWND display = nullptr;
   HWND manager = nullptr;
-  // The window's chat client: the session's events receiver (registered for
-  // the window). Owned, but left alone while a worker may still use it.
-  ClientSurroundings* surroundings = nullptr;
-  ChatClient* client = nullptr;
-  // The room's users, the buddies, the recent names and the room state: the
-  // client fills them on the chat session thread (each is locked), the
-  // user-list pane and the buddy window show them. Owned like the client,
-  // which it outlives.
-  ChatRoomModel* model = nullptr;
-  // The ignore lists and the spam filter, owned like the model; the client
-  // asks them through its surroundings.
-  IgnoreStorage* ignoreStorage = nullptr;
-  ChatFilters* filters = nullptr;
-  FilterNoticeQueue* filterNotices = nullptr;
-  Publisher<const RoomEntryEvent&>::Subscription roomEntrySubscription;
-  // What the composer expands and blends with: the replacement list, the
-  // rainbow's blend set and the live values of the macro variables. Owned.
-  ReplacementList* replacements = nullptr;
-  UserBlend* blend = nullptr;
-  RoomMacroSources* macroSources = nullptr;
-  // The enter macro after each join the user asked for (session thread).
+  // The program's object graph: the chat client (the session's events
+  // receiver), the lists, the filters, the replacements, the blends and the
+  // macro sources. Shared with the modal dialogs and workers that use its
+  // parts, so it goes when the last of them lets it go; the window's
+  // reference is kept to the end of the process when workers outlive the
+  // window (a chat session thread may still be inside the client).
+  std::shared_ptr<ProgramGraph> graph;
+  // The web server (services/win32/http_service.h). Owned; deleted before
+  // the graph, whose replacements and macro values give its webcam caption.
+  HttpService* http = nullptr;
+  // The enter macro after each join the user asked for (session thread), and
+  // the buddy window's title after a login's buddy list (login worker).
   Publisher<const std::string&>::Subscription joinSubscription;
-  // The typed line's route and the collaborators the window gives it. Owned.
+  Publisher<std::string_view>::Subscription buddyTitleSubscription;
+  // The typed line's route and the collaborators the window gives it (over
+  // the graph's parts). Owned; destroyed before the graph is let go.
   MainLineRoute* lineRoute = nullptr;
+  // The user's away status (main_away.h). Owned.
+  MainAway* away = nullptr;
   // What name completion in the input line offers.
   NameSources names;
   HWND userList = nullptr;  // the user-list pane (control IDC_USER_LIST)
@@ -78,7 +70,15 @@ struct MainWindowState {
 // Private messages of the main window (outside the application message table).
 inline constexpr UINT kMsgStatusChanged = WM_USER + 100;
 // The filters have notices waiting for the window (OnFilterNotices).
-inline constexpr UINT kMsgFilterNotices = WM_USER + 101;
+inline constexpr UINT kMsgFilterNotices = kFilterNoticesMessage;
+static_assert(kMsgFilterNotices == WM_USER + 101);
+// A command line of an event macro to route (ui/event_macro_line.h).
+inline constexpr UINT kMsgEventMacroCommand = kEventMacroCommandMessage;
+static_assert(kMsgEventMacroCommand == WM_USER + 102);
+// The network and protocol layers have questions or boxes waiting for the
+// window's thread (WindowNotices::AskPending).
+inline constexpr UINT kMsgNoticeQuestions = kNoticeQuestionsMessage;
+static_assert(kMsgNoticeQuestions == WM_USER + 103);
 // The system-menu command that brings the hidden menu bar back.
 inline constexpr UINT kSysCmdShowMenu = 0x0110;
 
@@ -95,13 +95,23 @@ MainWindowState* MainState();
 
 // main_commands.cpp
 void InstallMainCommands(MainWindowState& state);
+// A setting a command changed takes effect in the window.
+void ApplyWindowSetting(MainWindowState& state, WindowSetting setting);
+// "&Clear Screen": the display and its line counter emptied.
+void ClearScreen(MainWindowState& state);
+// "&Emote" (F10): the Emotes window, aimed at the user list's selection.
+void OpenEmotes(MainWindowState& state);
 // The chat login completed (application message 9).
 void OnChatLoginCompleted(MainWindowState& state);
 // Starts the chat connection (issues "&Login..." without a cookie).
 void StartChatConnection(MainWindowState& state);
+// The Room button and "&Join a Room...": asks for a room (preset with the
+// current room) and joins it; without a connection the chat starts (or the
+// Login panel opens) and the room is joined after the chat login.
+void AskForRoom(MainWindowState& state);
 // main_input.cpp
-// Makes the typed line's route once the filters, the replacements, the blend
-// set and the macro sources exist; destroys it before they go.
+// Makes the typed line's route over the graph's filters, replacements, blend
+// set and macro sources; destroys it before the graph goes.
 void CreateLineRoute(MainWindowState& state);
 void DestroyLineRoute(MainWindowState& state);
 // Routes a line from `source` with the tool bar's buttons and the user
@@ -109,6 +119,9 @@ void DestroyLineRoute(MainWindowState& state);
 LineOutcome RouteLine(MainWindowState& state, std::string_view text, LineSource source);
 // The input line's text.
 std::string InputLineText(MainWindowState& state);
+// Sends `text` as an emote the way the route sends an expanded emote (the
+// Emotes window); true when it was sent.
+bool SendEmoteLine(MainWindowState& state, std::string_view text);
 // Enter in the input line: submits its text and empties it when taken.
 void OnInputLineEnter(MainWindowState& state);
 // Gives the input line name completion over the room's users and buddies.
@@ -129,24 +142,10 @@ void ChatNameChanged(MainWindowState& state);
 // Closes the buddy window and the pane before the lists go.
 void DestroyListWindows(MainWindowState& state);
 
-// The ignore lists and the spam filter: made from the settings before the
-// client, attached to the room model and the client after both exist,
-// detached before the client goes, and saved at close.
-void CreateChatFilters(MainWindowState& state);
-void AttachChatFilters(MainWindowState& state);
-void DetachChatFilters(MainWindowState& state);
-void SaveChatFilters(MainWindowState& state);
-// Starts loading the group lists on a worker when they are to be loaded at
-// start-up (after the start-up settings are read).
-void StartGroupIgnoreAutoload(MainWindowState& state);
-// The window's macro sources: the room's, with the last manual ignore's
-// values; made after the filters and the model.
-RoomMacroSources* CreateMacroSources(MainWindowState& state);
 // kMsgFilterNotices: the "Ignore (%d)" caption and the "ignore" event macros.
 void OnFilterNotices(MainWindowState& state);
-// "/why" and "/oops" typed in the input line; false for any other line.
-bool RunFilterCommand(MainWindowState& state, const std::string& line);
-// "&Ignore...": the ignore dialog for the selected user.
+// "&Ignore...": the ignore dialog for the selected user. The dialog holds the
+// graph: closing the window while it is open leaves the filters it saves.
 void OpenIgnoreDialog(MainWindowState& state);
 // "&Spam Filters..." and "&Group Ignore...".
 void OpenSpamDialog(MainWindowState& state);

@@ -25,6 +25,11 @@
 //                                             id of the registered MESSAGE
 //   wintool command WINDOW ID                 posts the menu command ID, as a
 //                                             menu entry or accelerator does
+//   wintool syscommand WINDOW minimize|restore  minimizes or restores the
+//                                             window, as its caption buttons do
+//   wintool lock FILE MS                      holds FILE open, shared with no one,
+//                                             for MS milliseconds (prints "locked"
+//                                             once it holds it)
 //   wintool hold                              uses the desktop until it is ended
 //                                             (scripts/wine-env runs one for a
 //                                             whole run)
@@ -96,6 +101,28 @@ HWND ListBoxOf(HWND control) {
   return FindWindowExA(control, nullptr, "ListBox", nullptr);
 }
 
+// The rows of a list box, one a line, read in their wide form: a list box of
+// another process hands its text over as wide characters.
+void PrintRows(HWND list) {
+  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t row[256] = L"";
+    if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row / sizeof row[0]))
+      SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
+    char text[512] = "";
+    WideCharToMultiByte(CP_ACP, 0, row, -1, text, sizeof text, nullptr, nullptr);
+    std::printf("%s\n", text);
+  }
+}
+
+BOOL CALLBACK FindVisibleListBox(HWND candidate, LPARAM found) {
+  char cls[32] = "";
+  GetClassNameA(candidate, cls, sizeof cls);
+  if (lstrcmpiA(cls, "ListBox") != 0 || !IsWindowVisible(candidate)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = candidate;
+  return FALSE;
+}
+
 int ControlVerb(const std::string& verb, int argc, char** argv) {
   if (argc < 4) return 2;
   DWORD timeout = verb == "click" && argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 30000;
@@ -113,6 +140,12 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(std::atoi(argv[3]), 0), 0);
     return 0;
   }
+  if (verb == "syscommand") {
+    const std::string how = argv[3];
+    if (how != "minimize" && how != "restore") return 2;
+    PostMessageA(window, WM_SYSCOMMAND, how == "minimize" ? SC_MINIMIZE : SC_RESTORE, 0);
+    return 0;
+  }
   if (!control) return 1;
   if (verb == "click") {
     PostMessageA(control, BM_CLICK, 0, 0);
@@ -125,20 +158,31 @@ int ControlVerb(const std::string& verb, int argc, char** argv) {
   if (verb == "rows") {
     HWND list = ListBoxOf(control);
     if (!list) return 1;
-    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    // The rows are read in their wide form: a list box of another process
-    // hands its text over as wide characters.
-    for (LRESULT i = 0; i < count; ++i) {
-      wchar_t row[256] = L"";
-      if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof row / sizeof row[0]))
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
-      char text[512] = "";
-      WideCharToMultiByte(CP_ACP, 0, row, -1, text, sizeof text, nullptr, nullptr);
-      std::printf("%s\n", text);
-    }
+    PrintRows(list);
+    return 0;
+  }
+  if (verb == "popup") {
+    // The rows of the visible pop-up list box of the window's thread (a
+    // completion list), with its size.
+    HWND popup = nullptr;
+    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), FindVisibleListBox, reinterpret_cast<LPARAM>(&popup));
+    if (!popup) return 1;
+    RECT r;
+    GetWindowRect(popup, &r);
+    std::printf("%ldx%ld\n", r.right - r.left, r.bottom - r.top);
+    PrintRows(popup);
     return 0;
   }
   if (argc < 5) return 2;
+  if (verb == "complete") {
+    // The text with the caret at its end, then Right-arrow released.
+    HWND edit = FindWindowExA(control, nullptr, "Edit", nullptr);
+    if (!edit) edit = control;
+    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+    SendMessageA(edit, EM_SETSEL, std::strlen(argv[4]), std::strlen(argv[4]));
+    PostMessageA(edit, WM_KEYUP, VK_RIGHT, 0xC14D0001);
+    return 0;
+  }
   if (verb == "settext") return SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4])) ? 0 : 1;
   if (verb == "enter") {
     // The control becomes the focused one of its thread, as a user's click
@@ -199,8 +243,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (verb == "click" || verb == "settext" || verb == "itemtext" || verb == "rows" || verb == "enter" ||
-      verb == "copydata" || verb == "command")
+      verb == "copydata" || verb == "command" || verb == "complete" || verb == "popup" ||
+      verb == "syscommand")
     return ControlVerb(verb, argc, argv);
+  if (verb == "lock" && argc == 4) {
+    HANDLE file = CreateFileA(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    std::printf("locked\n");
+    std::fflush(stdout);
+    Sleep(std::strtoul(argv[3], nullptr, 10));
+    CloseHandle(file);
+    return 0;
+  }
   if (argc > 3) timeout = std::strtoul(argv[3], nullptr, 10);
   if (verb == "wait") return WaitFor(argv[2], nullptr, timeout) ? 0 : 1;
   if (verb == "gone") {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,20 +22,18 @@
 #include "protocol/requests.h"
 #include "protocol/session_thread.h"
 #include "protocol/socket_transport.h"
-#include "session/chat_client.h"
-#include "session/window_notices.h"
+#include "session/program_graph.h"
 #include "tests/integration/chat/service_control.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/chat_wire.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
+#include "tests/support/test_surface.h"
 
 namespace {
 
 constexpr int kWaitMs = 15000;
-// The message on which the window asks the notices' questions.
-constexpr unsigned kAskMessage = platform::kAppMessage + 77;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -56,18 +56,20 @@ class LiveChat : public AppTest {
     // A Chat ID of this run alone, so that no other session holds its mutex.
     name_ = "crv" + std::to_string(platform::UnixNow() % 1000000) + "t" + std::to_string(platform::TickMs() % 100000);
     ASSERT_EQ(control_->Command("identity demo " + name_), "OK");
-    endings_ = client_.moments().Subscribe([this](SessionEvent e) {
+    graph_ = ProgramGraph::Build(surface_.For(display_.Window()));
+    connection_.emplace(ChatConnection{display_.Window(), transport_, session_, graph_->client});
+    endings_ = graph_->client.moments().Subscribe([this](SessionEvent e) {
       if (e == SessionEvent::Ended) ended_ = true;
     });
     AttachConnectionSlots(display_.Window());
-    // The window's notices as the main window receives them; this thread is
-    // the window's, which asks the questions the session thread posts.
-    SetWindowNotices(display_.Window(), &notices_);
+    // The session thread's questions are posted to the window, whose thread
+    // (this one, which built the graph) asks them.
     platform::SetPostSink([this](platform::Window window, unsigned message, uintptr_t, intptr_t) {
-      if (window != display_.Window() || message != kAskMessage) return false;
+      if (window != display_.Window() || message != kNoticeQuestionsMessage) return false;
       askPosted_ = true;
       return true;
     });
+    lostAtStart_ = LostNotices();
     SetChatName(name_);
     App().chatPassword = Env("CRV_CHAT_PASSWORD");
     App().cookie = Env("CRV_CHAT_COOKIE");
@@ -85,7 +87,9 @@ class LiveChat : public AppTest {
     WaitUntil([] { return RunningWorkers() == 0; }, kWaitMs);
     endings_.Reset();
     platform::SetPostSink({});
-    SetWindowNotices(display_.Window(), nullptr);
+    EXPECT_EQ(LostNotices(), lostAtStart_) << "a notice of the network or protocol layer found no receiver";
+    connection_.reset();
+    graph_.reset();
     DetachConnectionSlots(display_.Window());
     control_.reset();
     library_.reset();
@@ -101,7 +105,7 @@ class LiveChat : public AppTest {
     ChatSessionSetup setup;
     setup.window = display_.Window();
     setup.session = &session_;
-    setup.events = &client_;
+    setup.events = &graph_->client;
     setup.fallbackHosts = std::move(fallback);
     return setup;
   }
@@ -114,7 +118,7 @@ class LiveChat : public AppTest {
     started_ = true;
     ASSERT_TRUE(WaitUntil(
         [this] {
-          if (askPosted_.exchange(false)) notices_.AskPending();
+          if (askPosted_.exchange(false)) graph_->notices.AskPending();
           return control_->Wait(50, "kind=login client=" + name_ + Since()) != "";
         },
         kWaitMs))
@@ -155,14 +159,14 @@ class LiveChat : public AppTest {
   std::unique_ptr<SocketLibraryForTest> library_;
   std::unique_ptr<ServiceControl> control_;
   MemoryDisplay display_;
-  WindowNotices notices_{display_.Window(), kAskMessage};
+  TestSurface surface_;
+  std::shared_ptr<ProgramGraph> graph_;
   std::atomic<bool> askPosted_{false};
-  ClientSurroundings surroundings_;
-  ChatClient client_{display_.Window(), surroundings_};
+  uint64_t lostAtStart_ = 0;
   Publisher<SessionEvent>::Subscription endings_;
   SocketTransport transport_{display_.Window()};
   ChatSession session_;
-  ChatConnection connection_{display_.Window(), transport_, session_, client_};
+  std::optional<ChatConnection> connection_;
   std::string name_;
   int mark_ = 0;
   bool started_ = false;
@@ -176,24 +180,24 @@ TEST_F(LiveChat, YchtSession) {
   EXPECT_EQ(answers.Titles(), std::vector<std::string>{"127.0.0.1"});
   EXPECT_EQ(Hex(Received("ycht", 0x01)), Hex(ClientYcht(0x01, name_ + "\x01" + Env("CRV_CHAT_COOKIE"))));
   const std::string room = "Chat Central:1";
-  ExpectSent("join", "ycht", 0x11, [&] { return JoinRoom(connection_, room); }, ClientYcht(0x11, room));
+  ExpectSent("join", "ycht", 0x11, [&] { return JoinRoom(*connection_, room); }, ClientYcht(0x11, room));
   ASSERT_NE(control_->Wait(kWaitMs, "dir=out proto=ycht service=0x11 client=" + name_ + Since()), "");
-  ExpectSent("text", "ycht", 0x41, [&] { return SendText(connection_, room, "hello from corvelle"); },
+  ExpectSent("text", "ycht", 0x41, [&] { return SendText(*connection_, room, "hello from corvelle"); },
              ClientYcht(0x41, room + "\x01" "hello from corvelle<font CRVL ~>"));
-  ExpectSent("emote", "ycht", 0x41, [&] { return SendEmote(connection_, room, "waves"); },
+  ExpectSent("emote", "ycht", 0x41, [&] { return SendEmote(*connection_, room, "waves"); },
              ClientYcht(0x41, room + "\x01" "waves<font CRVL ~>"));
-  ExpectSent("thought", "ycht", 0x41, [&] { return SendThought(connection_, room, "hmm"); },
+  ExpectSent("thought", "ycht", 0x41, [&] { return SendThought(*connection_, room, "hmm"); },
              ClientYcht(0x41, room + "\x01" ". o O ( \x1B[*mhmm\x1B[%m )<font CRVL ~>"));
   ExpectSent("private message", "ycht", 0x45,
-             [&] { return SendPrivateMessage(connection_, name_, "sunny_dee", "psst"); },
+             [&] { return SendPrivateMessage(*connection_, name_, "sunny_dee", "psst"); },
              ClientYcht(0x45, name_ + "\x01" "sunny_dee\x01" "psst"));
-  ExpectSent("away", "ycht", 0x21, [&] { return SendAway(connection_, room, "10", "out to lunch"); },
+  ExpectSent("away", "ycht", 0x21, [&] { return SendAway(*connection_, room, "10", "out to lunch"); },
              ClientYcht(0x21, room + Sep() + "10" + Sep() + "out to lunch"));
-  ExpectSent("back", "ycht", 0x21, [&] { return SendAway(connection_, room, "0", ""); },
+  ExpectSent("back", "ycht", 0x21, [&] { return SendAway(*connection_, room, "0", ""); },
              ClientYcht(0x21, room + Sep() + "0" + Sep()));
-  ExpectSent("ping", "ycht", 0x62, [&] { return PingServer(connection_); }, ClientYcht(0x62, ""));
-  ExpectSent("leave", "ycht", 0x12, [&] { return LeaveRoom(connection_, room); }, ClientYcht(0x12, room));
-  ExpectSent("logout", "ycht", 0x02, [&] { return StopChatting(connection_, name_); }, ClientYcht(0x02, ""));
+  ExpectSent("ping", "ycht", 0x62, [&] { return PingServer(*connection_); }, ClientYcht(0x62, ""));
+  ExpectSent("leave", "ycht", 0x12, [&] { return LeaveRoom(*connection_, room); }, ClientYcht(0x12, room));
+  ExpectSent("logout", "ycht", 0x02, [&] { return StopChatting(*connection_, name_); }, ClientYcht(0x02, ""));
   WaitForEnd();
   // The service relays room text back to its sender: it came through the reader, the dispatcher and
   // the markup, which draws the word " corvelle" as the program's name.
@@ -222,7 +226,7 @@ void LiveChat::RunYmsgSession(bool v10) {
   auto ymsg = [&](uint16_t service, const std::string& payload, const std::string& status = kNoStatus) {
     return ClientYmsg(v10, service, status, session, payload);
   };
-  ExpectSent("join", "ymsg", 152, [&] { return JoinRoom(connection_, room); },
+  ExpectSent("join", "ymsg", 152, [&] { return JoinRoom(*connection_, room); },
              ymsg(152, Field("1", name_) + Field("104", room)));
   ASSERT_NE(control_->Wait(kWaitMs, "dir=out proto=ymsg service=152 client=" + name_ + Since()), "");
   for (const auto& [what, kind] : {std::pair{"text", "1"}, std::pair{"emote", "2"}, std::pair{"thought", "3"}}) {
@@ -230,22 +234,22 @@ void LiveChat::RunYmsgSession(bool v10) {
     std::string text = mode == "3" ? ". o O ( \x1B[*mhmm\x1B[%m )" : std::string("hello in mode ") + mode;
     ExpectSent(what, "ymsg", 168,
                [&] {
-                 if (mode == "1") return SendText(connection_, room, text);
-                 if (mode == "2") return SendEmote(connection_, room, text);
-                 return SendThought(connection_, room, "hmm");
+                 if (mode == "1") return SendText(*connection_, room, text);
+                 if (mode == "2") return SendEmote(*connection_, room, text);
+                 return SendThought(*connection_, room, "hmm");
                },
                ymsg(168, Field("1", name_) + Field("104", room) + Field("117", text + "<font CRVL ~>") + Field("124", mode)));
   }
-  ExpectSent("private message", "ymsg", 6, [&] { return SendPrivateMessage(connection_, name_, "sunny_dee", "psst"); },
+  ExpectSent("private message", "ymsg", 6, [&] { return SendPrivateMessage(*connection_, name_, "sunny_dee", "psst"); },
              ymsg(6, Field("1", name_) + Field("5", "sunny_dee") + Field("14", "psst"), "\x5A\x55\xAA\x2E"));
-  ExpectSent("away", "ymsg", 3, [&] { return SendAway(connection_, room, "10", "out to lunch"); },
+  ExpectSent("away", "ymsg", 3, [&] { return SendAway(*connection_, room, "10", "out to lunch"); },
              ymsg(3, Field("10", "99") + Field("19", "out to lunch") + Field("47", "1")));
-  ExpectSent("back", "ymsg", 3, [&] { return SendAway(connection_, room, "0", ""); },
+  ExpectSent("back", "ymsg", 3, [&] { return SendAway(*connection_, room, "0", ""); },
              ymsg(3, Field("10", "0") + Field("47", "0")));
-  ExpectSent("ping", "ymsg", 161, [&] { return PingServer(connection_); },
+  ExpectSent("ping", "ymsg", 161, [&] { return PingServer(*connection_); },
              ymsg(161, v10 ? Field("109", name_) + Field("0", account) : Field("0", name_)));
   mark_ = control_->Mark();
-  EXPECT_GT(StopChatting(connection_, name_), 0);
+  EXPECT_GT(StopChatting(*connection_, name_), 0);
   EXPECT_EQ(Hex(Received("ymsg", 160)), Hex(ymsg(160, Field("1", name_))));
   EXPECT_EQ(Hex(Received("ymsg", 2)), Hex(ymsg(2, Field("1", name_))));
   WaitForEnd();
@@ -266,7 +270,7 @@ TEST_F(LiveChat, FallbackServersAfterAFailedConnect) {
   EXPECT_EQ(App().chatServer.str(), "127.0.0.1");
   EXPECT_EQ(ReadIniString("Options", "Serv", ""), "127.0.0.1");
   EXPECT_EQ(ReadIniString("NameCase", name_.c_str(), ""), name_);
-  StopChatting(connection_, name_);
+  StopChatting(*connection_, name_);
   WaitForEnd();
 }
 
@@ -289,14 +293,14 @@ TEST_F(LiveChat, RoomNotReadyIsRetriedThreeTimesThenGivenUp) {
   StartAndLogIn();
   ASSERT_EQ(control_->Command("failjoin " + name_ + " -15 10"), "OK");
   mark_ = control_->Mark();
-  JoinRoom(connection_, "Linux");
+  JoinRoom(*connection_, "Linux");
   ASSERT_TRUE(WaitUntil([&] { return DisplayHas("*** Stopped retrying 'Linux'"); }, kWaitMs))
       << ::testing::PrintToString(display_.Lines());
   EXPECT_EQ(control_->Count("dir=in kind=packet proto=ymsg service=152" + Since()), 1 + kMaxEntryRetries);
   int retries = 0;
   for (const std::string& line : display_.Lines()) retries += line == "Retrying room join";
   EXPECT_EQ(retries, kMaxEntryRetries);
-  StopChatting(connection_, name_);
+  StopChatting(*connection_, name_);
   WaitForEnd();
 }
 
@@ -305,7 +309,7 @@ TEST_F(LiveChat, SessionGoesOnAfterGarbageAndAHugePacket) {
   ScriptedAnswers answers({platform::Answer::Yes});
   StartAndLogIn();
   mark_ = control_->Mark();
-  JoinRoom(connection_, "Chat Central:1");
+  JoinRoom(*connection_, "Chat Central:1");
   ASSERT_NE(control_->Wait(kWaitMs, "dir=out proto=ymsg service=152 client=" + name_ + Since()), "");
   ASSERT_EQ(control_->Command("fault " + name_ + " garbage 7"), "OK");
   ASSERT_EQ(control_->Command("sim say sunny_dee " + ControlArg("after the garbage")), "OK");
@@ -319,7 +323,7 @@ TEST_F(LiveChat, SessionGoesOnAfterGarbageAndAHugePacket) {
       << ::testing::PrintToString(display_.Lines());
   EXPECT_TRUE(DisplayHas("*** huge (5000 bytes) incoming yahoo packet rejected."));
   EXPECT_TRUE(DisplayHas("*** Finished eating huge packet."));
-  StopChatting(connection_, name_);
+  StopChatting(*connection_, name_);
   WaitForEnd();
 }
 

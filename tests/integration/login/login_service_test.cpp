@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -21,13 +22,14 @@
 #include "protocol/identities.h"
 #include "protocol/login.h"
 #include "protocol/session_thread.h"
-#include "session/chat_client.h"
-#include "session/window_notices.h"
+#include "net/workers.h"
+#include "session/program_graph.h"
 #include "tests/integration/chat/service_control.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
+#include "tests/support/test_surface.h"
 
 namespace {
 
@@ -62,25 +64,17 @@ class LiveLogin : public AppTest {
       posts_.push_back({message, static_cast<unsigned>(w)});
       return true;
     });
-    Login().addIgnore.Set([this](std::string_view name) {
-      std::lock_guard<std::mutex> lock(lock_);
-      ignores_.emplace_back(name);
-    });
-    Login().addBuddy.Set([this](const BuddyEntry& buddy, uint32_t presence) {
-      std::lock_guard<std::mutex> lock(lock_);
-      buddies_.push_back(buddy.group + ":" + buddy.name + ":" + std::to_string(presence));
-    });
     WriteIniString("Options", "BuddyServer", Host().c_str());
     SetChatName("demo");
     ProgramIdentities().Clear();
-    SetWindowNotices(display_.Window(), &notices_);  // as the main window does
+    // The program's graph takes the login's lists, as in the program.
+    graph_ = ProgramGraph::Build(surface_.For(display_.Window()));
     lostAtStart_ = LostNotices();
   }
   void TearDown() override {
-    EXPECT_EQ(LostNotices(), lostAtStart_);
-    SetWindowNotices(display_.Window(), nullptr);
+    EXPECT_EQ(LostNotices(), lostAtStart_) << "a notice of the network or protocol layer found no receiver";
     platform::SetPostSink({});
-    ResetLoginOutlets();
+    graph_.reset();
     ProgramIdentities().Clear();
     control_.reset();
     library_.reset();
@@ -126,15 +120,12 @@ class LiveLogin : public AppTest {
   std::unique_ptr<SocketLibraryForTest> library_;
   std::unique_ptr<ServiceControl> control_;
   MemoryDisplay display_;
-  // The program's receiver of the window's notices; the login runs on this
-  // thread, the window's, which asks the questions.
-  WindowNotices notices_{display_.Window(), platform::kAppMessage + 77};
-  uint64_t lostAtStart_ = 0;
   ScriptedAnswers answers_;  // the fallback question is answered No
+  TestSurface surface_;
+  std::shared_ptr<ProgramGraph> graph_;
+  uint64_t lostAtStart_ = 0;
   std::mutex lock_;
   std::vector<std::pair<unsigned, unsigned>> posts_;
-  std::vector<std::string> ignores_;
-  std::vector<std::string> buddies_;
 };
 
 TEST_F(LiveLogin, RightPasswordByGetAndByPost) {
@@ -161,11 +152,14 @@ TEST_F(LiveLogin, RightPasswordByGetAndByPost) {
     EXPECT_EQ(ProgramChatSession().accountLogin(), "demo");
   }
   EXPECT_EQ(ProgramIdentities().Names(), (std::vector<std::string>{"demo", "demo_2"}));
+  // The account's ignore list and buddy list are the program's now.
+  EXPECT_TRUE(graph_->filters.IsIgnored("spam_o_matic"));
+  const std::vector<StringEntry> buddies = graph_->model.buddies.Buddies();
+  ASSERT_GE(buddies.size(), 4u);
+  EXPECT_EQ(buddies[0].key + ":" + buddies[0].value, "sunny_dee:Friends");
+  EXPECT_EQ(buddies[2].key + ":" + buddies[2].value, "nightowl:Chat Pals");
+  EXPECT_EQ(buddies[0].flags & 0x8000u, 0x8000u);
   std::lock_guard<std::mutex> lock(lock_);
-  EXPECT_EQ(ignores_, (std::vector<std::string>{"spam_o_matic", "spam_o_matic"}));
-  ASSERT_GE(buddies_.size(), 4u);
-  EXPECT_EQ(buddies_[0], "Friends:sunny_dee:32768");
-  EXPECT_EQ(buddies_[2], "Chat Pals:nightowl:32768");
   ASSERT_FALSE(posts_.empty());
   EXPECT_EQ(posts_.back(), std::make_pair(kWindowCommandMessage, kCommandChat));  // the Chat panel opens
 }
@@ -228,9 +222,7 @@ TEST_F(LiveLogin, TheCookieOpensTheChat) {
   ASSERT_EQ(control_->Command("identity demo " + name), "OK");
   ASSERT_EQ(RunLogin(Request("demo", "demo", true)), kLoginOk);
   std::atomic<bool> ended{false};
-  ClientSurroundings surroundings;
-  ChatClient client(display_.Window(), surroundings);
-  auto endings = client.moments().Subscribe([&](SessionEvent e) {
+  auto endings = graph_->client.moments().Subscribe([&](SessionEvent e) {
     if (e == SessionEvent::Ended) ended = true;
   });
   AttachConnectionSlots(display_.Window());
@@ -241,12 +233,14 @@ TEST_F(LiveLogin, TheCookieOpensTheChat) {
   mark_ = control_->Mark();
   ChatSessionSetup setup;
   setup.window = display_.Window();
-  setup.events = &client;
+  setup.events = &graph_->client;
   ASSERT_EQ(StartChat(setup), StartChatResult::Started);
   EXPECT_NE(control_->Wait(kWaitMs, "kind=login client=" + name + Since()), "")
       << ::testing::PrintToString(display_.Lines());
   CloseWindowConnection(display_.Window());
   EXPECT_TRUE(WaitUntil([&] { return ended.load(); }, kWaitMs));
+  // The session thread writes its last line after the end: the graph it writes to outlives it.
+  EXPECT_TRUE(WaitUntil([] { return RunningWorkers() == 0; }, kWaitMs));
   DetachConnectionSlots(display_.Window());
 }
 

@@ -55,6 +55,32 @@ TEST(EmoteEdit, FieldsThatWouldBreakTheLineAreRefused) {
   }
 }
 
+// The window shows each field cut to its limit: a field left as shown keeps
+// its whole text, a changed one is taken as typed.
+TEST(EmoteEdit, AFieldLeftAsShownStaysWhole) {
+  const std::string longName(70, 'n'), longText(600, 't');
+  const EmoteFields initial = {longName, longText, "short"};
+  const std::string shownName = longName.substr(0, kEmoteNameLimit), shownText = longText.substr(0, kEmoteTextLimit);
+  struct Case {
+    const char* what;
+    EmoteFields taken;
+    EmoteFields whole;
+  } cases[] = {
+      {"nothing changed", {shownName, shownText, "short"}, initial},
+      {"the short field changed", {shownName, shownText, "other"}, {longName, longText, "other"}},
+      {"a long field changed", {shownName, "new", "short"}, {longName, "new", "short"}},
+      {"a long field shortened further", {shownName, shownText.substr(1), "short"},
+       {longName, shownText.substr(1), "short"}},
+      {"the name cleared", {"", shownText, "short"}, {"", longText, "short"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WholeFields(c.taken, initial), c.whole);
+  }
+  // A field that fitted is taken as it is, also when it is cleared.
+  EXPECT_EQ(WholeFields({"hug", "", "b"}, {"hug", "a", "b"}), (EmoteFields{"hug", "", "b"}));
+}
+
 TEST(EmoteEdit, OkDeletesReplacesOrAdds) {
   const Lines before = {"hug]a|b", "wave]c|d", "bow]e|f"};
   struct Case {

@@ -138,6 +138,37 @@ TEST(EmoteFile, SavedEmotesReadBackAsTheSame) {
   EXPECT_EQ(ReplaceEmoteSection("%START%\n", {"", "x", "hug]a|b"}), "%START%\r\nhug]a|b\r\n\r\n");
 }
 
+// The lines of the emote sections that the tables leave out stay in the file
+// as they stand, after the saved emotes; the tables read back the same.
+TEST(EmoteFile, SavingKeepsTheLinesTheTablesLeaveOut) {
+  const std::string tooLong = "long]" + std::string(kEmoteLineLimit, 'x') + "|y";
+  const Lines saved = {"hug]a|b"};
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string expected;
+  } cases[] = {
+      {"a line too long", "%START%\n" + tooLong + "\nold]x|y\n\n",
+       "%START%\r\nhug]a|b\r\n" + tooLong + "\n\r\n"},
+      {"a line without ']'", "%START%\r\njust a note\r\n:another\r\nold]x|y\r\n\r\n",
+       "%START%\r\nhug]a|b\r\njust a note\r\n:another\r\n\r\n"},
+      {"from a later section, and a last line without its ending",
+       "%START%\nold]x|y\n\nfree\n%START%\nnote one\nlater]p|q\nnote two",
+       "%START%\r\nhug]a|b\r\nnote one\nnote two\r\n\r\nfree\n"},
+      {"word-list lines are not emote lines", "%STARTLIST%\nnote\n\n%START%\nold]x|y\n\n",
+       "%STARTLIST%\nnote\n\n%START%\r\nhug]a|b\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto result = ReplaceEmoteSection(c.before, saved);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, c.expected);
+    EXPECT_EQ(Keys(ParseEmoteFile(*result).emotes), saved);
+    // Saved again, nothing more changes.
+    EXPECT_EQ(ReplaceEmoteSection(*result, saved), *result);
+  }
+}
+
 TEST(EmoteFile, SavingNeedsAnEmoteSection) {
   for (const char* content : {"", "free text\n", "%STARTLIST%\nadj]a/b\n%START%\nhug]a|b\n", "x%START%\n"}) {
     SCOPED_TRACE(content);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,14 @@ class FailingStore : public FolderEmoteStore {
   using FolderEmoteStore::FolderEmoteStore;
   int failAt = -1;
   int writes = 0;
-  bool Backup() override { return Allowed() && FolderEmoteStore::Backup(); }
+  // Runs once the file has been read (another program writing it meanwhile).
+  std::function<void()> afterRead;
+  std::optional<std::string> Read() override {
+    auto content = FolderEmoteStore::Read();
+    if (afterRead) afterRead();
+    return content;
+  }
+  bool Backup(std::string_view content) override { return Allowed() && FolderEmoteStore::Backup(content); }
   bool Replace(std::string_view content) override { return Allowed() && FolderEmoteStore::Replace(content); }
 
  private:
@@ -48,6 +57,19 @@ TEST(EmoteSave, ReplacesTheEmotesKeepsTheRestAndBacksUpTheOldFile) {
   EXPECT_EQ(dir.Read(kEmoteBackupName), kOld);
   EXPECT_TRUE(answers.Questions().empty());
   EXPECT_EQ(store.writes, 2);
+}
+
+// The backup holds the content the new file was made from, also when the
+// file changed on disk after it was read.
+TEST(EmoteSave, TheBackupIsTheContentThatWasRead) {
+  TempDir dir;
+  dir.Write(kEmoteFileName, kOld);
+  FailingStore store(dir.Path());
+  store.afterRead = [&dir] { dir.Write(kEmoteFileName, "%START%\r\nelse]x|y\r\n\r\n"); };
+  ScriptedAnswers answers;
+  EXPECT_EQ(SaveEmotes(store, kNew), EmoteSave::Saved);
+  EXPECT_EQ(dir.Read(kEmoteBackupName), kOld);
+  EXPECT_EQ(ParseEmoteFile(dir.Read(kEmoteFileName)).wordLists.Count(), 1) << "made from the content read";
 }
 
 TEST(EmoteSave, AFailureAtAnyWriteLeavesTheOldFile) {

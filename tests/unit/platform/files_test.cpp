@@ -60,4 +60,37 @@ TEST_F(AtomicWrite, ReadsBackWhatItWrote) {
   EXPECT_FALSE(platform::ReadWholeFile(dir.File("missing")).has_value());
 }
 
+// A file read whole up to a limit: a larger one is not read at all, however
+// large (also past the 4 GB a 32-bit size holds).
+TEST_F(AtomicWrite, ReadsAFileWholeUpToALimit) {
+  dir.Write("T.INI", "12345");
+  EXPECT_EQ(platform::ReadFileUpTo(target, 5), "12345");
+  EXPECT_FALSE(platform::ReadFileUpTo(target, 4).has_value());
+  EXPECT_FALSE(platform::ReadFileUpTo(dir.File("missing"), 5).has_value());
+  std::filesystem::resize_file(target, (4ull << 30) + 3);  // sparse: takes no room on the disk
+  EXPECT_FALSE(platform::ReadFileUpTo(target, 1 << 20).has_value());
+  EXPECT_EQ(platform::ReadFileHead(target, 3), "123");
+}
+
+// A copy replaces its destination whole, or leaves it as it was: a copy that
+// fails at its last step, or whose source is too large, loses nothing.
+TEST_F(AtomicWrite, ACopyReplacesItsDestinationWholeOrNotAtAll) {
+  std::string source = dir.Write("SOURCE", "the new content");
+  std::string copy = dir.Write("COPY", "the old content");
+  platform::SetFileReplaceCheck([](const std::string&) { return false; });
+  EXPECT_FALSE(platform::CopyFileOver(source, copy));
+  platform::SetFileReplaceCheck(nullptr);
+  EXPECT_EQ(dir.Read("COPY"), "the old content");
+
+  std::string large = dir.Write("LARGE", "");
+  std::filesystem::resize_file(large, platform::kMaxCopyBytes + 1);
+  EXPECT_FALSE(platform::CopyFileOver(large, copy));
+  EXPECT_FALSE(platform::CopyFileOver(dir.File("missing"), copy));
+  EXPECT_EQ(dir.Read("COPY"), "the old content");
+  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"COPY", "LARGE", "SOURCE"})) << "no file is left behind";
+
+  ASSERT_TRUE(platform::CopyFileOver(source, copy));
+  EXPECT_EQ(dir.Read("COPY"), "the new content");
+}
+
 }  // namespace

@@ -26,6 +26,9 @@ constexpr char kProgram[] = "ini_save_loop.exe";
 constexpr char kProgram[] = "ini_save_loop";
 #endif
 constexpr int kKills = 25;
+// Kills go on past kKills until one has landed in a save (slow builds such as
+// ThreadSanitizer's spend longer between saves), up to this many.
+constexpr int kMostKills = 400;
 constexpr int kLongestDelayMs = 60;  // a few saves' time
 
 // The save number the file's [List] holds, after checking that the file is
@@ -81,7 +84,7 @@ TEST(IniKilledSave, LeavesTheOldOrTheNewFileWhole) {
   std::uniform_int_distribution<int> delayMs(0, kLongestDelayMs);
   unsigned long last = 0;
   int killedMidSave = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  for (int kill = 0; kill < kKills || (killedMidSave == 0 && kill < kMostKills); ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     ChildProcess child(BesideTestProgram(kProgram), {path});
     ASSERT_TRUE(child.Started()) << BesideTestProgram(kProgram);
@@ -98,7 +101,7 @@ TEST(IniKilledSave, LeavesTheOldOrTheNewFileWhole) {
     ASSERT_GT(save, last);
     last = save;
   }
-  // The saves take most of the child's time: most kills land in one.
+  // The saves take most of the child's time: kills land in them.
   EXPECT_GT(killedMidSave, 0);
 }
 

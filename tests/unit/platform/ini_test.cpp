@@ -2,6 +2,7 @@
 // keeps the rules of the Windows private-profile functions, whose behaviour
 // under Wine these cases were first taken from.
 #include "platform/ini.h"
+#include "platform/ini_cache.h"
 #include "platform/ini_model.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,19 @@ TEST_F(IniFixture, CutsLongValuesToTheCapacity) {
   EXPECT_STREQ(out.data(), "abcd");
   n = platform::IniRead("S", "k", "", out.data(), 9, path.c_str());
   EXPECT_EQ(n, 8u);
+}
+
+// A settings file larger than the engine reads is not read in part: its keys
+// read as their defaults, and no write replaces the file by the little it knows.
+TEST_F(IniFixture, ATooLargeFileIsNeitherReadNorReplaced) {
+  Put("[S]\r\nk=v\r\n");
+  std::filesystem::resize_file(path, platform::kMaxIniBytes + 1);
+  EXPECT_EQ(Get("S", "k"), "<def>");
+  EXPECT_FALSE(platform::IniWrite("S", "j", "w", path.c_str()));
+  EXPECT_EQ(std::filesystem::file_size(path), platform::kMaxIniBytes + 1);
+
+  std::filesystem::resize_file(path, platform::kMaxIniBytes);
+  EXPECT_EQ(Get("S", "k"), "v") << "a file of the largest size is read";
 }
 
 TEST_F(IniFixture, WritesCreateAndReplace) {

@@ -17,6 +17,7 @@
 #include "protocol/login.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
+#include "tests/support/recording_login_outlets.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/held_reply_server.h"
@@ -123,7 +124,6 @@ class ScriptedLogin : public AppTest {
   }
   void TearDown() override {
     platform::SetPostSink({});
-    ResetLoginOutlets();
     AppTest::TearDown();
   }
 
@@ -170,6 +170,7 @@ class ScriptedLogin : public AppTest {
 
   SocketLibraryForTest library_;
   MemoryDisplay display_;
+  RecordingLoginOutlets outlets_{display_.Window()};
   RecordingNotices notices_{display_.Window()};  // the fallback question is answered No
   std::vector<std::string> requests_;
   std::mutex postLock_;
@@ -266,6 +267,44 @@ TEST_F(ScriptedLogin, SuccessKeepsTheCookieAndPressesChat) {
   EXPECT_EQ(ReadIniString("Options", "Cookie", "none"), "none");
   ASSERT_FALSE(Posts().empty());
   EXPECT_EQ(Posts().back(), std::make_pair(kWindowCommandMessage, kCommandChat));
+  // The buddy lists were emptied first and the buddy file read again at the
+  // end; the window showed each state of the exchanges.
+  const std::vector<std::string> calls = outlets_.Calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls.front(), "clear buddies");
+  EXPECT_EQ(calls.back(), "reload buddies");
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + 1, calls.begin() + 5),
+            (std::vector<std::string>{"state 1", "state 3", "state 2", "state 1"}));
+}
+
+TEST_F(ScriptedLogin, AReplysListsGoToTheWindowsOutlets) {
+  TestTcpServer server([](TestTcpServer::Peer& peer) {
+    ReadRequest(peer);
+    peer.Send("HTTP/1.0 200 OK\r\nSet-Cookie: Y=v=1&p=abc1\r\n\r\nBEGIN IGNORELIST\r\npest,troll\r\nEND IGNORELIST\r\n"
+              "BEGIN BUDDYLIST\r\nFriends:amy,bob\r\nEND BUDDYLIST\r\n");
+  });
+  WriteIniString("Options", "BuddyServer", ("127.0.0.1:" + std::to_string(UnusedPort())).c_str());
+  EXPECT_EQ(RunLogin(Request(server.Port())), kLoginOk);
+  std::vector<std::string> lists;
+  for (const std::string& call : outlets_.Calls())
+    if (call.rfind("state", 0) != 0 && call.find("buddies") == std::string::npos) lists.push_back(call);
+  EXPECT_EQ(lists, (std::vector<std::string>{"ignore pest", "ignore troll", "title demo's Buddys",
+                                             "buddy Friends:amy:32768", "buddy Friends:bob:32768",
+                                             "title demo's Buddys"}));
+}
+
+// A window that keeps no account lists cannot log in: nothing would take
+// the reply's lists.
+TEST_F(ScriptedLogin, AWindowWithoutOutletsIsRefused) {
+  MemoryDisplay bare;
+  RecordingNotices bareNotices{bare.Window()};
+  LoginRequest request = Request(UnusedPort());
+  request.window = bare.Window();
+  EXPECT_FALSE(StartLogin(request));
+  EXPECT_EQ(RunLogin(request), kLoginFailed);
+  EXPECT_EQ(bareNotices.Notices(), (std::vector<std::string>{"NoLoginOutlets", "NoLoginOutlets"}));
+  EXPECT_TRUE(bare.Lines().empty());
+  EXPECT_FALSE(LoginRunning());
 }
 
 }  // namespace

@@ -21,16 +21,22 @@ TEST_F(LoginNotice, TheYchtLoginNoticeIsTheLoginEvent) {
   EXPECT_EQ(events_.Events(), std::vector<std::string>{"LoggedIn(yahoologin)"});
 }
 
-TEST_F(LoginNotice, TheWindowJoinsTheStartRoomOrSaysThereIsNone) {
+TEST_F(LoginNotice, TheWindowJoinsTheWantedRoomOrSaysThereIsNone) {
   UseYcht();
   SetChatName("Tester");
   App().chatPassword = "Strong1Password";
   SetCurrentRoom("Linux");
-  OnChatLoginComplete(connection_);
+  OnChatLoginComplete(connection_);  // no room asked for yet: the start room
   EXPECT_EQ(Hex(transport_.Sent()), Hex(Bytes("'YCHT' 0000017D 00000011 00000005 'Linux'")));
   EXPECT_TRUE(notices_.Notices().empty());
 
   transport_.ClearSent();
+  session_.setWantedRoom("Perl");  // asked for after the start room
+  OnChatLoginComplete(connection_);
+  EXPECT_EQ(Hex(transport_.Sent()), Hex(Bytes("'YCHT' 0000017D 00000011 00000004 'Perl'")));
+
+  transport_.ClearSent();
+  session_.setWantedRoom("");
   SetCurrentRoom("");
   App().chatPassword = "weak";
   OnChatLoginComplete(connection_);

@@ -7,14 +7,30 @@
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "protocol/login_window.h"
+#include "session/user_record.h"
 #include "tests/unit/session/session_fixture.h"
 
 namespace {
 
 class ChatClientTest : public SessionTest {};
 
-TEST_F(ChatClientTest, GateFollowsRawModeStylesAndHiddenUsers) {
-  surroundings_.hiddenUsers = {"ignored", "filtered", "hidden"};
+// The users the filters hide: one on the ignore list, one group-ignored, one
+// struck out in the user list.
+class HiddenUsersTest : public ChatClientTest {
+ protected:
+  void SetUp() override {
+    ChatClientTest::SetUp();
+    graph().filters.IgnoreUser("ignored", 1, kIgnoreQuiet);
+    NameSet group;
+    group.Add("filtered");
+    graph().filters.GroupIgnores().Replace(group);
+    model().users.AddUser("hidden", kArriveTimeKnown);
+    model().users.ToggleStrikeout("hidden");
+    surface_.sounds.Clear();
+  }
+};
+
+TEST_F(HiddenUsersTest, GateFollowsRawModeStylesAndHiddenUsers) {
   const struct {
     const char* name;
     bool raw;
@@ -28,65 +44,77 @@ TEST_F(ChatClientTest, GateFollowsRawModeStylesAndHiddenUsers) {
       {"style hidden", false, LineStyle::Chat, kCategoryText, "sunny", false, 0},
       {"always shown", false, LineStyle::Arrive, kCategoryLogin, "sunny", true, 0},
       {"ignored", false, LineStyle::Debug, kCategoryText, "ignored", false, 40},
-      {"filtered", false, LineStyle::Debug, kCategoryEmote, "filtered", false, 40},
-      {"hidden user", false, LineStyle::Debug, kCategoryMove, "hidden", false, 40},
+      {"group-ignored", false, LineStyle::Debug, kCategoryEmote, "filtered", false, 40},
+      {"struck out", false, LineStyle::Debug, kCategoryMove, "hidden", false, 40},
       {"hidden style before lists", false, LineStyle::Chat, kCategoryText, "ignored", false, 0},
       {"raw mode", true, LineStyle::Chat, kCategoryText, "ignored", true, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     display_.Clear();
-    const uint64_t before = client_.FilteredBytes();
-    surroundings_.hiddenStyle = row.hidden;
-    client_.SetRawMode(row.raw);
-    client_.RoomText(From(row.category), RoomTextEvent{row.user, "Linux:1", "hello", "", false});
+    const uint64_t before = client().FilteredBytes();
+    ShowStyle(row.hidden, false);
+    graph().SetRawMode(row.raw);
+    // A text of its own each time: the spam filter drops repeats.
+    const std::string text = std::string("hello from ") + row.name;
+    client().RoomText(From(row.category), RoomTextEvent{row.user, "Linux:1", text, "", false});
     EXPECT_EQ(!display_.Text().empty(), row.shows);
-    EXPECT_EQ(client_.FilteredBytes() - before, row.filtered);
+    EXPECT_EQ(client().FilteredBytes() - before, row.filtered);
+    ShowStyle(row.hidden, true);
   }
   // Without a user only the style decides.
-  client_.SetRawMode(false);
-  surroundings_.hiddenStyle = LineStyle::Unknown;
-  EXPECT_FALSE(client_.CategoryShown(Category(kCategoryUnknown)));
-  EXPECT_TRUE(client_.CategoryShown(Category(kCategoryLogout)));
-  EXPECT_TRUE(client_.CategoryShown(Category(kCategoryText)));
+  graph().SetRawMode(false);
+  ShowStyle(LineStyle::Unknown, false);
+  EXPECT_FALSE(client().CategoryShown(Category(kCategoryUnknown)));
+  EXPECT_TRUE(client().CategoryShown(Category(kCategoryLogout)));
+  EXPECT_TRUE(client().CategoryShown(Category(kCategoryText)));
 }
 
-TEST_F(ChatClientTest, TheFilteredMeterCountsThePayloadNotTheText) {
-  surroundings_.hiddenUsers = {"ignored"};
-  client_.RoomText(From(kCategoryText, 57), RoomTextEvent{"ignored", "Linux:1", "hi", "", false});
-  EXPECT_EQ(client_.FilteredBytes(), 57u);
-  client_.PacketFiltered(From(kCategoryText, 12));
-  EXPECT_EQ(client_.FilteredBytes(), 69u);
+TEST_F(HiddenUsersTest, TheFilteredMeterCountsThePayloadNotTheText) {
+  client().RoomText(From(kCategoryText, 57), RoomTextEvent{"ignored", "Linux:1", "hi", "", false});
+  EXPECT_EQ(client().FilteredBytes(), 57u);
+  client().PacketFiltered(From(kCategoryText, 12));
+  EXPECT_EQ(client().FilteredBytes(), 69u);
 }
 
 TEST_F(ChatClientTest, ShowsNamePrefixAndTextInTheirStyles) {
-  client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "sunny", 1});
+  std::vector<std::string> shown;
+  auto relay = client().shownLines().Subscribe([&](const ShownLine& line) {
+    shown.push_back(std::string(line.user) + " : " + std::string(line.prefix) + std::string(line.text));
+  });
+  client().Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "sunny", 1});
   auto runs = display_.Runs();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].text, "sunny * ");
   EXPECT_EQ(runs[0].format, StyleFormat(LineStyle::Name));
   EXPECT_EQ(runs[1].text, "<arrives>  \r\n");
   EXPECT_EQ(runs[1].format, StyleFormat(LineStyle::Arrive));
-  EXPECT_EQ(client_.recentNames().Names(), std::vector<std::string>{"sunny"});
-  EXPECT_EQ(surroundings_.transcript, std::vector<std::string>{"sunny : <arrives>  "});
-  EXPECT_EQ(recorder_.Sounds(), std::vector<int>{8});
+  EXPECT_EQ(shown, std::vector<std::string>{"sunny : <arrives>  "});
+  EXPECT_EQ(surface_.sounds.Played(), std::vector<int>{8});
+  // Arrivals, departures and away notices are no names the user talked with.
+  client().AwayStatus(From(kCategoryAway), AwayEvent{"sunny", 2, ""});
+  client().Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "sunny"});
+  EXPECT_TRUE(client().recentNames().Names().empty());
 }
 
-TEST_F(ChatClientTest, HiddenLinesReachNeitherDisplayNorTranscriptNorRecentNames) {
-  surroundings_.hiddenStyle = LineStyle::Chat;
-  surroundings_.hiddenUsers = {"ignored"};
-  client_.RoomText(From(kCategoryText, 5), RoomTextEvent{"sunny", "r", "hello", "", false});
-  client_.RoomText(From(kCategoryEmote, 5), RoomTextEvent{"ignored", "r", "hello", "", false});
-  client_.Arrival(From(kCategoryEnters), ArrivalEvent{"r", "ignored", 1});
+TEST_F(HiddenUsersTest, HiddenLinesReachNeitherDisplayNorRelaysNorRecentNames) {
+  std::vector<std::string> shown;
+  auto relay = client().shownLines().Subscribe([&](const ShownLine& line) { shown.emplace_back(line.text); });
+  ShowStyle(LineStyle::Chat, false);
+  client().RoomText(From(kCategoryText, 5), RoomTextEvent{"sunny", "r", "hello", "", false});
+  client().RoomText(From(kCategoryEmote, 5), RoomTextEvent{"ignored", "r", "hello", "", false});
+  client().Arrival(From(kCategoryEnters), ArrivalEvent{"r", "ignored", 1});
   EXPECT_EQ(display_.Text(), "");
-  EXPECT_TRUE(surroundings_.transcript.empty());
-  EXPECT_TRUE(client_.recentNames().Names().empty());
-  EXPECT_TRUE(recorder_.Sounds().empty());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(client().recentNames().Names().empty());
+  EXPECT_TRUE(surface_.sounds.Played().empty());
 }
 
-TEST_F(ChatClientTest, NameColumnFollowsTheSetting) {
+// The scheme's Align lays the name column out; the user list's look of the
+// user (buddy underline, temporary friend in bold, struck out) is added.
+TEST_F(ChatClientTest, NameColumnFollowsTheSchemeAndTheUsersLook) {
   const struct {
-    int column;
+    int align;
     std::string line;
   } rows[] = {
       {0, "sunny : hi"},
@@ -95,30 +123,61 @@ TEST_F(ChatClientTest, NameColumnFollowsTheSetting) {
       {7, "???sunnyhi"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.column);
+    SCOPED_TRACE(row.align);
     display_.Clear();
-    surroundings_.nameColumn = row.column;
-    client_.RoomText(From(kCategoryText), RoomTextEvent{"sunny", "r", "hi", "", false});
+    StyleScheme styles = *CurrentStyles();
+    styles.align = row.align;
+    SetCurrentStyles(styles);
+    client().UserNotice(From(kCategoryText), UserNoticeEvent{"sunny", "hi"});
     EXPECT_EQ(display_.Lines(), std::vector<std::string>{row.line});
   }
   // Room text from a name over 32 characters is dropped; other user lines
   // cut it in the right-aligned column.
   display_.Clear();
-  surroundings_.nameColumn = 2;
-  client_.UserNotice(From(kCategoryText), UserNoticeEvent{std::string(40, 'n') + "X", "hi"});
+  StyleScheme styles = *CurrentStyles();
+  styles.align = 2;
+  SetCurrentStyles(styles);
+  client().UserNotice(From(kCategoryText), UserNoticeEvent{std::string(40, 'n') + "X", "hi"});
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{std::string(32, 'n') + " : hi"});
+
+  styles.align = 0;
+  SetCurrentStyles(styles);
+  SetChatName("Tester");
+  model().buddies.AddBuddy("pal", true);
+  model().users.AddUser("amy", kArriveTimeKnown);
+  model().users.UserMarks("amy", 1, kMarkHighlight);
+  const struct {
+    const char* user;
+    int budUnder, selfUnder;
+    bool underline, bold;
+  } looks[] = {
+      {"zed", 1, 1, false, false}, {"pal", 1, 1, true, false}, {"pal", 0, 1, false, false},
+      {"tester", 1, 1, true, false}, {"tester", 1, 0, false, false}, {"amy", 1, 1, false, true},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.user);
+    App().options.BudUnder = look.budUnder;
+    App().options.SelfUnder = look.selfUnder;
+    display_.Clear();
+    client().UserNotice(From(kCategoryText), UserNoticeEvent{look.user, "hi"});
+    ASSERT_FALSE(display_.Runs().empty());
+    EXPECT_EQ(display_.Runs()[0].format.underline, look.underline);
+    EXPECT_EQ(display_.Runs()[0].format.bold, look.bold || StyleFormat(LineStyle::Name).bold);
+  }
 }
 
 TEST_F(ChatClientTest, RecentNamesKeepTheLast99) {
-  for (int i = 0; i < 120; ++i) client_.RoomText(From(kCategoryText), RoomTextEvent{"u" + std::to_string(i), "r", "x", "", false});
-  client_.RoomText(From(kCategoryText), RoomTextEvent{"u50", "r", "again", "", false});
-  std::vector<std::string> names = client_.recentNames().Names();
+  for (int i = 0; i < 120; ++i)
+    client().RoomText(From(kCategoryText), RoomTextEvent{"u" + std::to_string(i), "r", "x" + std::to_string(i), "", false});
+  client().RoomText(From(kCategoryText), RoomTextEvent{"u50", "r", "again", "", false});
+  std::vector<std::string> names = client().recentNames().Names();
   ASSERT_EQ(names.size(), 99u);
   EXPECT_EQ(names.front(), "u21");
   EXPECT_EQ(names.back(), "u50");
 }
 
 TEST_F(ChatClientTest, EventsShowTheirLinesAndSounds) {
+  App().options.InvBudsOnly = 0;  // invitations from anyone
   using SN = ServiceNoticeEvent::Kind;
   using ST = ServerTextEvent::Kind;
   const struct {
@@ -168,7 +227,13 @@ TEST_F(ChatClientTest, EventsShowTheirLinesAndSounds) {
          c.RoomRefused(From(kCategoryEnters), RoomRefusalEvent{RoomRefusalEvent::Kind::Entry, -33, "*** refused", false});
        },
        {"*** refused"}, {}},
-      {"advert", [](ChatClient& c) { c.ServerText(From(kCategoryAdvert), ServerTextEvent{ST::Advert, 0x44, "buy"}); },
+      {"advert while its style is hidden (as it is at first)",
+       [](ChatClient& c) { c.ServerText(From(kCategoryAdvert), ServerTextEvent{ST::Advert, 0x44, "buy"}); }, {}, {}},
+      {"advert",
+       [](ChatClient& c) {
+         ShowStyle(LineStyle::Advert, true);
+         c.ServerText(From(kCategoryAdvert), ServerTextEvent{ST::Advert, 0x44, "buy"});
+       },
        {"<advertisement> buy"}, {27}},
       {"server error",
        [](ChatClient& c) { c.ServerText(From(kCategoryGeneric), ServerTextEvent{ST::Error, 0x71, "bad"}); },
@@ -185,8 +250,8 @@ TEST_F(ChatClientTest, EventsShowTheirLinesAndSounds) {
        [](ChatClient& c) { c.SideText(From(kCategoryGossip), SideTextEvent{SideTextEvent::Kind::Rumor, "bob", "psst"}); },
        {}, {}},
       {"rumor",
-       [](ChatClient& c) {
-         c.SetRumorDisplay(true);
+       [this](ChatClient& c) {
+         graph().modes.rumor = true;
          c.SideText(From(kCategoryGossip), SideTextEvent{SideTextEvent::Kind::Rumor, "bob", "psst"});
        },
        {"??? > psst"}, {}},
@@ -202,30 +267,31 @@ TEST_F(ChatClientTest, EventsShowTheirLinesAndSounds) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     display_.Clear();
-    recorder_.Clear();
-    row.event(client_);
+    surface_.sounds.Clear();
+    row.event(client());
     EXPECT_EQ(display_.Lines(), row.lines);
-    EXPECT_EQ(recorder_.Sounds(), row.sounds);
+    EXPECT_EQ(surface_.sounds.Played(), row.sounds);
   }
 }
 
 TEST_F(ChatClientTest, EveryListenerHearsTheMoments) {
   std::vector<std::string> heard;
-  auto windowState = client_.moments().Subscribe([&](SessionEvent e) { heard.push_back("window " + std::to_string(int(e))); });
-  auto roomState = client_.moments().Subscribe([&](SessionEvent e) { heard.push_back("room " + std::to_string(int(e))); });
-  client_.SessionMoment(SessionEvent::Started);
+  auto windowState = client().moments().Subscribe([&](SessionEvent e) { heard.push_back("window " + std::to_string(int(e))); });
+  auto roomState = client().moments().Subscribe([&](SessionEvent e) { heard.push_back("room " + std::to_string(int(e))); });
+  client().SessionMoment(SessionEvent::Started);
   roomState.Reset();
-  client_.SessionMoment(SessionEvent::Ended);
+  client().SessionMoment(SessionEvent::Ended);
   EXPECT_EQ(heard, (std::vector<std::string>{"window 0", "room 0", "window 3"}));
   // The login notice is a moment too, after its sound.
-  client_.LoggedIn(From(kCategoryLogin));
+  client().LoggedIn(From(kCategoryLogin));
   EXPECT_EQ(heard.back(), "window " + std::to_string(int(SessionEvent::LoggedIn)));
-  EXPECT_EQ(recorder_.Sounds(), std::vector<int>{2});
+  EXPECT_EQ(surface_.sounds.Played(), std::vector<int>{2});
 }
 
 TEST_F(ChatClientTest, TheLoginTellsTheWindowAndKeepsTheName) {
   SetChatName("Tester");
-  client_.LoggedIn(From(kCategoryLogin));
+  recorder_.Clear();
+  client().LoggedIn(From(kCategoryLogin));
   const auto posts = recorder_.Posts();
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].window, display_.Window());
@@ -235,11 +301,11 @@ TEST_F(ChatClientTest, TheLoginTellsTheWindowAndKeepsTheName) {
 
 TEST_F(ChatClientTest, RoomEntriesAndBuddyPresenceReachTheirListeners) {
   std::vector<std::string> heard;
-  auto rooms = client_.roomEntries().Subscribe([&](const RoomEntryEvent& e) { heard.push_back(std::string(e.room)); });
-  auto buddies = client_.buddyPresence().Subscribe(
+  auto rooms = client().roomEntries().Subscribe([&](const RoomEntryEvent& e) { heard.push_back(std::string(e.room)); });
+  auto buddies = client().buddyPresence().Subscribe(
       [&](const BuddyStatusEvent& e) { heard.push_back(std::string(e.buddies.at(0).user)); });
-  client_.RoomEntered(From(kCategoryEnters), RoomEntryEvent{"Linux:1", "", "", "", "", "", true, false, 1, {}});
-  client_.BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{{{"bob", 1, 2}}});
+  client().RoomEntered(From(kCategoryEnters), RoomEntryEvent{"Linux:1", "", "", "", "", "", true, false, 1, {}});
+  client().BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{{{"bob", 1, 2}}});
   EXPECT_EQ(heard, (std::vector<std::string>{"Linux:1", "bob"}));
 }
 

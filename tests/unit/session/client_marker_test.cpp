@@ -3,62 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "session/client_marker.h"
+#include "tests/support/recording_events.h"
 #include "tests/unit/session/markup_test_support.h"
 
 namespace {
 
+// The items, each beginning with "~", that the packets' block carries.
 TEST(ClientMarker, ItemsByServerState) {
   ClientMarkerState state;
   EXPECT_TRUE(ClientMarkerItems(state).empty());
-  EXPECT_EQ(ClientMarker(512, state), "<font CRVL ~>");
 
   state.serverAccess = true;
   state.serverBits = kServerWebcam | kServerPassword;
   state.serverAddress = "10.1.2.3:8080";
-  EXPECT_EQ(ClientMarker(512, state), "<font CRVL ~wB~>");  // private server: no address
+  EXPECT_EQ(ClientMarkerItems(state), std::vector<std::string>{"~wB"});  // private server: no address
   state.serverPublic = true;
-  EXPECT_EQ(ClientMarker(512, state), "<font CRVL ~wB,10.1.2.3:8080~>");
+  EXPECT_EQ(ClientMarkerItems(state), std::vector<std::string>{"~wB,10.1.2.3:8080"});
   state.serverAccess = false;
-  EXPECT_EQ(ClientMarker(512, state), "<font CRVL ~>");  // public but closed
+  EXPECT_TRUE(ClientMarkerItems(state).empty());  // public but closed
   state.addressPreset = true;
   state.serverBits = 0;
-  EXPECT_EQ(ClientMarker(512, state), "<font CRVL ~w1,10.1.2.3:8080~>");
+  EXPECT_EQ(ClientMarkerItems(state), std::vector<std::string>{"~w1,10.1.2.3:8080"});
 }
 
 TEST(ClientMarker, CounterLettersLowestByteFirst) {
   ClientMarkerState state;
   state.calibrationTicks = 0x0123456789ABCDEFull;
   // EF CD AB 89 67 45 23 01, each byte high nibble first, 'A' + nibble.
-  EXPECT_EQ(ClientMarker(512, state), "<font CRVL ~tOPMNKLIJGHEFCDAB~>");
+  EXPECT_EQ(ClientMarkerItems(state), std::vector<std::string>{"~tOPMNKLIJGHEFCDAB"});
   state.calibrationTicks = 0;
-  EXPECT_EQ(ClientMarker(512, state), "<font CRVL ~tAAAAAAAAAAAAAAAA~>");
-}
-
-TEST(ClientMarker, ItemsOnlyWhenTheyFit) {
-  ClientMarkerState state;
-  state.addressPreset = true;
-  state.serverAddress = "100.200.100.200:65535";
-  state.calibrationTicks = 1;
-  const std::string server = "~w1,100.200.100.200:65535", ticks = "~tABAAAAAAAAAAAAAA";
-  const struct {
-    size_t room;
-    std::string expected;
-  } rows[] = {
-      {13, ""},
-      {14, "<font CRVL ~>"},
-      {14 + ticks.size() - 1, "<font CRVL ~>"},
-      {14 + ticks.size(), "<font CRVL " + ticks + "~>"},  // the first item does not fit, the second does
-      {14 + server.size(), "<font CRVL " + server + "~>"},
-      {14 + server.size() + ticks.size(), "<font CRVL " + server + ticks + "~>"},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(ClientMarker(row.room, state), row.expected) << row.room;
-    EXPECT_LT(ClientMarker(row.room, state).size(), row.room);
-  }
-  state.anonymous = true;
-  EXPECT_EQ(ClientMarker(512, state), "");
+  EXPECT_EQ(ClientMarkerItems(state), std::vector<std::string>{"~tAAAAAAAAAAAAAAAA"});
 }
 
 TEST(IdentifyClient, ClientValues) {
@@ -129,7 +106,10 @@ TEST(IdentifyClient, ReadsItsOwnBlockBack) {
   state.serverBits = kServerShared;
   state.serverAddress = "127.0.0.1:8081";
   state.calibrationTicks = 0xFEDCBA9876543210ull;
-  ClientIdentity identity = IdentifyClient(ClientMarker(512, state));
+  // The block as the packets carry it.
+  RecordingEvents events;
+  events.markerItems = ClientMarkerItems(state);
+  ClientIdentity identity = IdentifyClient(ClientMarker(512, events));
   EXPECT_EQ(identity.value, uint32_t(kClientCorvelle) | kServerOn | kServerShared);
   EXPECT_EQ(identity.serverAddress, "127.0.0.1");
   EXPECT_EQ(identity.serverPort, 8081);

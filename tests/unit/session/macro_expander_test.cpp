@@ -23,6 +23,7 @@ class RoomSources : public MacroSources {
  public:
   std::string Room() const override { return room; }
   std::string NextRoom() const override { return "Lobby:2"; }
+  std::string PreviousRoom() const override { return {}; }
   std::string ChatName() const override { return "me_self"; }
   std::string Followed() const override { return "leader"; }
   std::string SelectedUser() const override { return selected; }
@@ -38,13 +39,14 @@ class RoomSources : public MacroSources {
     answers.pop_front();
     return answer;
   }
+  bool RevealAddress() override { return ConfirmRevealAddress(false); }
   std::string AddressText() const override { return "10.0.0.7"; }
   std::string ServerAddress() const override { return server; }
   std::string HostPatterns() const override { return hostPatterns; }
   std::optional<std::string> ResolveHost(std::string_view host) override {
     resolved.emplace_back(host);
     if (host == "chat.yahoo.com" || host == "CHAT.YAHOO.COM") return "66.1.2.3";
-    return MacroSources::ResolveHost(host);
+    return DottedHost(host);
   }
   std::vector<Replacement> PersonalityEntries() const override { return personality; }
   void Notice(std::string_view text) override { notices.emplace_back(text); }
@@ -273,7 +275,11 @@ TEST_F(MacroExpanderTest, EventMacros) {
   list_.Set("<quit!>", "/away gone");
   list_.Set("<webcam!>", "%NAME% live");
   std::vector<std::string> interpreted;
-  auto interpret = [&](const std::string& line) { interpreted.push_back(line); };
+  std::vector<bool> commands;
+  auto interpret = [&](const std::string& line, bool command) {
+    interpreted.push_back(line);
+    commands.push_back(command);
+  };
   EXPECT_TRUE(SendEventMacro(MacroEvent::Enter, false, list_, sources_, interpret));
   EXPECT_TRUE(SendEventMacro(MacroEvent::Quit, false, list_, sources_, interpret));
   EXPECT_FALSE(SendEventMacro(MacroEvent::Leave, false, list_, sources_, interpret));  // no entry
@@ -281,11 +287,26 @@ TEST_F(MacroExpanderTest, EventMacros) {
   ASSERT_EQ(interpreted.size(), 2u);
   EXPECT_EQ(Visible(interpreted[0]), "^[2mHello^[x2m buddy_b. from me_self");
   EXPECT_EQ(interpreted[1], "/away gone");
-  EXPECT_EQ(WebcamCaption(list_, sources_), "me_self live");
+  EXPECT_EQ(commands, (std::vector<bool>{false, true}));
+  EXPECT_EQ(WebcamCaption(list_, sources_, false), "me_self live");
+  EXPECT_EQ(WebcamCaption(list_, sources_, true), "") << "anonymous mode shows no caption";
   const std::pair<MacroEvent, const char*> names[] = {
       {MacroEvent::Enter, "<enter!>"}, {MacroEvent::Leave, "<leave!>"},   {MacroEvent::Follow, "<follow!>"},
       {MacroEvent::NoFollow, "<nofollow!>"}, {MacroEvent::Ignore, "<ignore!>"}, {MacroEvent::Quit, "<quit!>"}};
   for (auto [event, name] : names) EXPECT_EQ(EventMacroName(event), name);
+}
+
+// Another user's name that begins with "/" never turns an event macro into a
+// command: only the user's own macro text decides.
+TEST_F(MacroExpanderTest, AVariableNeverMakesAnEventMacroACommand) {
+  sources_.selected = "/cmd calc";
+  list_.Set("<leave!>", "%USER% was here");
+  std::vector<std::pair<std::string, bool>> interpreted;
+  EXPECT_TRUE(SendEventMacro(MacroEvent::Leave, false, list_, sources_,
+                             [&](const std::string& line, bool command) { interpreted.emplace_back(line, command); }));
+  ASSERT_EQ(interpreted.size(), 1u);
+  EXPECT_EQ(interpreted[0].first, "/cmd calc was here");
+  EXPECT_FALSE(interpreted[0].second);
 }
 
 TEST_F(MacroExpanderTest, TheDialogChangesTheListWhileAnotherThreadExpands) {

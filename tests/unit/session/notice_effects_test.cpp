@@ -144,6 +144,7 @@ TEST(NoticeEffects, EveryProtocolNotice) {
            "try again later.")}}},
       {{.kind = K::NamePasswordError}, {{E("*** Name/Password error ***")}}},
       {{.kind = K::AlreadyLoggingIn}, {{E("*** Already Logging in, please wait...")}}},
+      {{.kind = K::NoLoginOutlets}, {{E("*** This window keeps no account lists; the login was not started.")}}},
       {{.kind = K::EmptyLoginReply}, {{E("*** Authenticate received an empty buffer.")}}},
       {{.kind = K::ReplyIncomplete, .subject = "Loading Namelists"},
        {{E("*** Loading Namelists received an incomplete reply.")}}},

@@ -21,22 +21,26 @@ class PacketLines : public SessionTest {
   void Receive(Protocol protocol, const std::string& stream) {
     session_.FixProtocol(protocol, false);
     transport_.SetIncoming(stream);
+    ChatConnection connection{display_.Window(), transport_, session_, client()};
     if (protocol == Protocol::Ycht)
-      RunYchtReceiveLoop(connection_);
+      RunYchtReceiveLoop(connection);
     else
-      RunYmsgReceiveLoop(connection_);
+      RunYmsgReceiveLoop(connection);
   }
   MemoryTransport transport_;
   ChatSession session_;
-  ChatConnection connection_{display_.Window(), transport_, session_, client_};
 };
 
 TEST_F(PacketLines, RoomTextOfBothProtocols) {
+  std::vector<std::string> shown;
+  auto relay = client().shownLines().Subscribe([&](const ShownLine& line) {
+    shown.push_back(std::string(line.user) + " : " + std::string(line.prefix) + std::string(line.text));
+  });
   Receive(Protocol::Ycht, ServerYcht(0x41, 0, YchtFields({"Linux:1", "sunny", "hi all"})) +
                               ServerYcht(0x43, 0, YchtFields({"Linux:1", "sunny", "waves"})));
   Receive(Protocol::Ymsg, ServerYmsg(168, 1, YmsgFields({{"104", "Linux:1"}, {"109", "bob"}, {"117", "hmm"}, {"124", "3"}})));
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"sunny : hi all", "sunny * waves", "bob * hmm"}));
-  EXPECT_EQ(surroundings_.transcript,
+  EXPECT_EQ(shown,
             (std::vector<std::string>{"sunny : hi all", "sunny : waves", "bob : hmm"}));
 }
 
@@ -44,10 +48,10 @@ TEST_F(PacketLines, UnknownYchtPacketsShowTheirTypeAndPayload) {
   Receive(Protocol::Ycht, ServerYcht(0x99, 0, "what is this") + ServerYcht(0x33, 0, "Tester\xC0\x80rolled"));
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"<unknown> (type=99)(12 bytes) what is this",
                                                          "<unknown> (type=33)(14 bytes) Tester\xC0\x80rolled"}));
-  EXPECT_EQ(recorder_.Sounds(), (std::vector<int>{30, 30}));
+  EXPECT_EQ(surface_.sounds.Played(), (std::vector<int>{30, 30}));
   // A hidden category shows nothing.
   display_.Clear();
-  surroundings_.hiddenStyle = LineStyle::Unknown;
+  ShowStyle(LineStyle::Unknown, false);
   Receive(Protocol::Ycht, ServerYcht(0x99, 0, "hidden"));
   EXPECT_EQ(display_.Text(), "");
 }
@@ -60,11 +64,11 @@ TEST_F(PacketLines, LoginFailureReasonsAreSystemLines) {
 }
 
 TEST_F(PacketLines, IgnoredSendersCountTheirPayload) {
-  surroundings_.hiddenUsers = {"spammer"};
+  graph().filters.IgnoreUser("spammer", 1, kIgnoreQuiet);
   const std::string payload = YchtFields({"Linux:1", "spammer", "buy now"});
   Receive(Protocol::Ycht, ServerYcht(0x41, 0, payload));
   EXPECT_EQ(display_.Text(), "");
-  EXPECT_EQ(client_.FilteredBytes(), payload.size());
+  EXPECT_EQ(client().FilteredBytes(), payload.size());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/shared_settings.h"
 #include "platform/ask.h"
 #include "session/buddy_presence.h"
+#include "tests/unit/session/connected_server.h"
 #include "tests/unit/session/session_fixture.h"
 
 namespace {
@@ -24,23 +25,19 @@ class RoomEventsTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     SetChatName("Tester");
-    client_.model().buddies.SetFilePath(dir_.File("buddies.txt"));
+    model().buddies.SetFilePath(dir_.File("buddies.txt"));
     SetCurrentRoom("Linux:1");
-  }
-  void TearDown() override {
-    platform::SetAnswerer({});
-    SessionTest::TearDown();
   }
 
  public:
-  ChatRoomModel& model() { return client_.model(); }
+  using SessionTest::model;
 
  protected:
   // An entry with properties into `room` holding `users`.
   void Enter(std::string_view room, std::vector<RoomUser> users, std::string_view voice = "",
              std::string_view webcam = "0") {
     RoomEntryEvent e{room, "Talk about Linux", "1600043", "7", voice, webcam, true, false, int(users.size()), users};
-    client_.RoomEntered(From(kCategoryEnters), e);
+    client().RoomEntered(From(kCategoryEnters), e);
   }
   int Expected() { return ProgramChatSession().expectedRoomChanges.load(); }
 };
@@ -59,7 +56,7 @@ TEST_F(RoomEventsTest, AnEntryFillsTheListShowsTheBannerAndMovesTheRooms) {
   EXPECT_EQ(Expected(), 0);
   EXPECT_TRUE(model().room.Authorised());
   EXPECT_EQ(ReadIniString("Options", "LastRoom", ""), "Perl:1");
-  EXPECT_EQ(recorder_.Sounds(), std::vector<int>{7});
+  EXPECT_EQ(surface_.sounds.Played(), std::vector<int>{7});
 }
 
 TEST_F(RoomEventsTest, BannerVariants) {
@@ -118,13 +115,13 @@ TEST_F(RoomEventsTest, OnlyTheEntryAskedForCompletesAJoin) {
       {"refreshed by the server",
        [this] {
          RoomEntryEvent e{"Perl:1", "", "", "", "", "", true, true, 0, {}};
-         client_.RoomEntered(From(kCategoryEnters), e);
+         client().RoomEntered(From(kCategoryEnters), e);
        },
        {}},
       {"user list only",
        [this] {
          RoomEntryEvent e{"Perl:1", "", "", "", "", "", false, false, 0, {}};
-         client_.RoomEntered(From(kCategoryEnters), e);
+         client().RoomEntered(From(kCategoryEnters), e);
        },
        {}},
       {"no room", [this] { Enter(std::string(64, 'r'), {}); }, {}},
@@ -132,7 +129,7 @@ TEST_F(RoomEventsTest, OnlyTheEntryAskedForCompletesAJoin) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<std::string> joined;
-    auto subscription = client_.joinsCompleted().Subscribe([&](const std::string& room) { joined.push_back(room); });
+    auto subscription = client().joinsCompleted().Subscribe([&](const std::string& room) { joined.push_back(room); });
     ProgramChatSession().expectedRoomChanges = 1;
     row.entry();
     EXPECT_EQ(joined, row.joined);
@@ -176,49 +173,53 @@ TEST_F(RoomEventsTest, HostileListsAreBounded) {
 }
 
 TEST_F(RoomEventsTest, AnEntryWithoutAuthorisationAsksOnTheWindowsThreadOnlyForTheAskedEntry) {
-  model().room.Want("Linux:1");
-  ProgramChatSession().expectedRoomChanges = 1;
+  ConnectedServer server(display_.Window());
+  ASSERT_EQ(graph().joins.Join("Linux:1"), JoinResult::Sent);
+  EXPECT_EQ(Expected(), 1);
   // An arrival list into another room crossing the join asks nothing.
-  client_.RoomEntered(From(kCategoryEnters),
-                      RoomEntryEvent{"Perl:1", "", "", "", "", "", false, false, 2, {{"amy", 0}, {"bob", 0}}});
-  EXPECT_TRUE(recorder_.Posts().empty());
+  auto questionPosts = [this] {
+    size_t count = 0;
+    for (const TestRecorder::Post& post : recorder_.Posts()) count += post.message == kRoomQuestionMessage;
+    return count;
+  };
+  client().RoomEntered(From(kCategoryEnters),
+                       RoomEntryEvent{"Perl:1", "", "", "", "", "", false, false, 2, {{"amy", 0}, {"bob", 0}}});
+  EXPECT_EQ(questionPosts(), 0u);
   // The asked-for entry posts the question and goes on with the list.
-  std::vector<platform::Question> asked;
-  platform::SetAnswerer([&](const platform::Question& q) {
-    asked.push_back(q);
-    return platform::Answer::Ok;
-  });
-  client_.RoomEntered(From(kCategoryEnters),
-                      RoomEntryEvent{"Linux:1", "t", "", "", "", "", false, false, 2, {{"amy", 0}, {"bob", 0}}});
-  ASSERT_EQ(recorder_.Posts().size(), 1u);
-  EXPECT_EQ(recorder_.Posts()[0].message, kRoomQuestionMessage);
-  EXPECT_TRUE(asked.empty());  // not asked on the session's thread
+  client().RoomEntered(From(kCategoryEnters),
+                       RoomEntryEvent{"Linux:1", "t", "", "", "", "", false, false, 2, {{"amy", 0}, {"bob", 0}}});
+  ASSERT_EQ(questionPosts(), 1u);
+  EXPECT_TRUE(surface_.questions.Questions().empty());  // not asked on the session's thread
   EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"amy", "bob"}));
   // A second list of the same entry does not ask again.
-  client_.RoomEntered(From(kCategoryEnters),
-                      RoomEntryEvent{"Linux:1", "t", "", "", "", "", false, false, 2, {{"amy", 0}, {"cat", 0}}});
-  EXPECT_EQ(recorder_.Posts().size(), 1u);
+  client().RoomEntered(From(kCategoryEnters),
+                       RoomEntryEvent{"Linux:1", "t", "", "", "", "", false, false, 2, {{"amy", 0}, {"cat", 0}}});
+  EXPECT_EQ(questionPosts(), 1u);
   // The window asks; OK completes the entry with what there is.
   SetCurrentRoom("Elsewhere");
-  client_.AskRoomQuestion();
+  surface_.questions.Answer(platform::Answer::Ok);
+  client().AskRoomQuestion();
+  const auto asked = surface_.questions.Questions();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, "Linux:1");
   EXPECT_EQ(asked[0].text.rfind("You appear to have arrived in the room.\n", 0), 0u);
+  EXPECT_EQ(asked[0].style, unsigned(platform::kAskOkCancel));
   EXPECT_EQ(CurrentRoom(), "Linux:1");
   EXPECT_TRUE(model().room.Authorised());
+  EXPECT_EQ(Expected(), 0);
   EXPECT_EQ(model().users.Names(), (std::vector<std::string>{"amy", "cat"}));  // the latest list
   // Nothing pending: nothing asked.
-  client_.AskRoomQuestion();
-  EXPECT_EQ(asked.size(), 1u);
+  client().AskRoomQuestion();
+  EXPECT_EQ(surface_.questions.Questions().size(), 1u);
 }
 
 TEST_F(RoomEventsTest, CancellingTheQuestionOnlyMarksTheRoomAuthorised) {
-  model().room.Want("Perl:1");
-  ProgramChatSession().expectedRoomChanges = 1;
-  platform::SetAnswerer([](const platform::Question&) { return platform::Answer::Cancel; });
-  client_.RoomEntered(From(kCategoryEnters), RoomEntryEvent{"Perl:1", "", "", "", "", "", false, false, 2, {}});
+  ConnectedServer server(display_.Window());
+  ASSERT_EQ(graph().joins.Join("Perl:1"), JoinResult::Sent);
+  client().RoomEntered(From(kCategoryEnters), RoomEntryEvent{"Perl:1", "", "", "", "", "", false, false, 2, {}});
   display_.Clear();
-  client_.AskRoomQuestion();
+  surface_.questions.Answer(platform::Answer::Cancel);
+  client().AskRoomQuestion();
   EXPECT_TRUE(model().room.Authorised());
   EXPECT_EQ(CurrentRoom(), "Linux:1");
   EXPECT_EQ(display_.Text(), "");
@@ -227,26 +228,25 @@ TEST_F(RoomEventsTest, CancellingTheQuestionOnlyMarksTheRoomAuthorised) {
 // The protocol takes the expected room change off for a refusal and asks for
 // a room that is not ready again itself: the session only shows the lines.
 TEST_F(RoomEventsTest, RefusalsAreShownAndNeitherCountedNorRetriedAgain) {
-  model().room.Want("Linux:1");
-  ProgramChatSession().expectedRoomChanges = 1;
+  ConnectedServer server(display_.Window());
+  ASSERT_EQ(graph().joins.Join("Linux:1"), JoinResult::Sent);
   const RoomRefusalEvent notReady{RoomRefusalEvent::Kind::Entry, -15, "*** Room entry to 'Linux:1' failed", true};
-  client_.RoomRefused(From(kCategoryEnters), notReady);
+  client().RoomRefused(From(kCategoryEnters), notReady);
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** Room entry to 'Linux:1' failed"});
-  EXPECT_TRUE(surroundings_.joins.empty());
   EXPECT_EQ(Expected(), 1);
   display_.Clear();
-  model().room.Want("Club");
-  client_.RoomRefused(From(kCategoryEnters), RoomRefusalEvent{RoomRefusalEvent::Kind::Entry, -33, "*** private", false});
+  client().RoomRefused(From(kCategoryEnters), RoomRefusalEvent{RoomRefusalEvent::Kind::Entry, -33, "*** private", false});
   EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** private"});
   EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Error));
-  EXPECT_TRUE(surroundings_.joins.empty());
-  client_.ServiceNotice(From(kCategoryEnters),
-                        ServiceNoticeEvent{ServiceNoticeEvent::Kind::RoomFull, "*** The room Club is full", ""});
+  client().ServiceNotice(From(kCategoryEnters),
+                         ServiceNoticeEvent{ServiceNoticeEvent::Kind::RoomFull, "*** The room Club is full", ""});
   EXPECT_EQ(Expected(), 1);
   EXPECT_EQ(display_.Lines().back(), "*** The room Club is full");
+  EXPECT_EQ(server.YchtJoinsAtClose(), std::vector<std::string>{"Linux:1"});  // only the user's own join
 }
 
 TEST_F(RoomEventsTest, AForcedMoveGoesBackToTheWantedRoomWithinTheBudget) {
+  ConnectedServer server(display_.Window());
   ProgramChatSession().expectedRoomChanges = 1;
   Enter("Linux:1", {{"Tester", 0}});
   display_.Clear();
@@ -255,33 +255,33 @@ TEST_F(RoomEventsTest, AForcedMoveGoesBackToTheWantedRoomWithinTheBudget) {
     bool notice;
     const char* room;
     std::vector<std::string> lines;
-    std::vector<std::string> joins;
+    int rejoinFlags;
   } rows[] = {
       {"moved", true, "Jail:1",
-       {"!!!You were room jacked(0) to Jail:1 (Corvelle is bringing you back home)"}, {"Linux:1"}},
-      {"moved, notice off", false, "Jail:2", {}, {"Linux:1"}},
-      {"own arrival in the current room", true, "linux:1", {"tester * <arrives>  "}, {}},
+       {"!!!You were room jacked(0) to Jail:1 (Corvelle is bringing you back home)"}, kRejoinKeepList},
+      {"moved, notice off", false, "Jail:2", {}, kRejoinKeepList},
+      {"own arrival in the current room", true, "linux:1", {"tester * <arrives>  "}, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     display_.Clear();
-    surroundings_.joins.clear();
-    surroundings_.moveNotice = row.notice;
-    client_.Arrival(From(kCategoryEnters), ArrivalEvent{row.room, "tester", 1});
+    graph().roomOptions.moveNotice = row.notice;
+    client().Arrival(From(kCategoryEnters), ArrivalEvent{row.room, "tester", 1});
     EXPECT_EQ(display_.Lines(), row.lines);
-    EXPECT_EQ(surroundings_.joins, row.joins);
+    EXPECT_EQ(model().room.TakeRejoinFlags(), row.rejoinFlags);
   }
-  EXPECT_EQ(model().room.TakeRejoinFlags(), kRejoinKeepList);
   // Moved again and again: the client stops after the budget.
-  surroundings_.joins.clear();
-  for (int i = 0; i < 3; ++i) client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Jail:1", "Tester", 1});
-  EXPECT_EQ(surroundings_.joins, std::vector<std::string>{"Linux:1"});
-  EXPECT_EQ(display_.Lines().back(), "*** Stopped trying to join Linux:1 after 3 attempts");
+  graph().roomOptions.moveNotice = false;
+  for (int i = 0; i < 3; ++i) client().Arrival(From(kCategoryEnters), ArrivalEvent{"Jail:1", "Tester", 1});
+  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"tester * <arrives>  ",
+                                                         "*** Stopped trying to join Linux:1 after 3 attempts",
+                                                         "*** Stopped trying to join Linux:1 after 3 attempts"}));
+  EXPECT_EQ(server.YchtJoinsAtClose(), (std::vector<std::string>{"Linux:1", "Linux:1", "Linux:1"}));
 }
 
 TEST_F(RoomEventsTest, ArrivalsAndDeparturesKeepTheListAndChooseTheirSounds) {
   model().buddies.AddBuddy("Pal", true);
-  recorder_.Clear();
+  surface_.sounds.Clear();
   display_.Clear();
   const struct {
     const char* name;
@@ -310,25 +310,25 @@ TEST_F(RoomEventsTest, ArrivalsAndDeparturesKeepTheListAndChooseTheirSounds) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     display_.Clear();
-    recorder_.Clear();
-    row.event(client_);
+    surface_.sounds.Clear();
+    row.event(client());
     EXPECT_EQ(model().users.Names(), row.users);
     EXPECT_EQ(display_.Lines(), row.lines);
-    EXPECT_EQ(recorder_.Sounds(), row.sounds);
+    EXPECT_EQ(surface_.sounds.Played(), row.sounds);
   }
   EXPECT_EQ(model().users.Record("amy"), std::nullopt);
-  EXPECT_EQ(client_.FilteredBytes(), 3u * 40u);  // the three bad names
+  EXPECT_EQ(client().FilteredBytes(), 3u * 40u);  // the three bad names
 }
 
 TEST_F(RoomEventsTest, TheUsersOwnDepartureEndsTheRoomsAuthorisation) {
   ProgramChatSession().expectedRoomChanges = 1;
   Enter("Linux:1", {{"Tester", 0}});
-  client_.Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "TESTER"});
+  client().Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "TESTER"});
   EXPECT_FALSE(model().room.Authorised());
 }
 
 TEST_F(RoomEventsTest, AwayNoticesMarkTheUserList) {
-  client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "amy", 1});
+  client().Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "amy", 1});
   const struct {
     int code;
     const char* message;
@@ -345,11 +345,11 @@ TEST_F(RoomEventsTest, AwayNoticesMarkTheUserList) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.code);
     display_.Clear();
-    recorder_.Clear();
-    client_.AwayStatus(From(kCategoryAway), AwayEvent{"amy", row.code, row.message});
+    surface_.sounds.Clear();
+    client().AwayStatus(From(kCategoryAway), AwayEvent{"amy", row.code, row.message});
     EXPECT_EQ(model().users.Record("amy")->awayState, row.state);
     EXPECT_EQ(display_.Lines(), std::vector<std::string>{row.line});
-    EXPECT_EQ(recorder_.Sounds(), std::vector<int>{row.sound});
+    EXPECT_EQ(surface_.sounds.Played(), std::vector<int>{row.sound});
   }
 }
 
@@ -374,10 +374,10 @@ TEST_F(RoomEventsTest, BuddyPresenceKeepsTheBuddyListAndChoosesOneSoundByBits) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     display_.Clear();
-    recorder_.Clear();
-    client_.BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{row.buddies});
+    surface_.sounds.Clear();
+    client().BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{row.buddies});
     EXPECT_EQ(display_.Lines(), row.lines);
-    EXPECT_EQ(recorder_.Sounds(), row.sounds);
+    EXPECT_EQ(surface_.sounds.Played(), row.sounds);
   }
   std::vector<std::string> names;
   for (const StringEntry& entry : model().buddies.Buddies()) names.push_back(entry.key);
@@ -388,9 +388,9 @@ TEST_F(RoomEventsTest, BuddyPresenceKeepsTheBuddyListAndChoosesOneSoundByBits) {
 TEST_F(RoomEventsTest, SessionMomentsResetTheRoom) {
   ProgramChatSession().expectedRoomChanges = 1;
   Enter("Linux:1", {{"amy", 0}});
-  client_.SessionMoment(SessionEvent::ReceiveEnded);
+  client().SessionMoment(SessionEvent::ReceiveEnded);
   EXPECT_FALSE(model().room.Authorised());
-  client_.SessionMoment(SessionEvent::Ended);
+  client().SessionMoment(SessionEvent::Ended);
   EXPECT_FALSE(model().room.InRoom());
   EXPECT_EQ(model().users.Count(), 0);
   EXPECT_EQ(CurrentRoom(), "Linux:1");
@@ -404,19 +404,19 @@ TEST_F(RoomEventsTest, TheWindowReadsTheListsWhileTheSessionChangesThem) {
     for (int round = 0; round < 200; ++round) {
       ProgramChatSession().expectedRoomChanges = 1;
       Enter("Linux:1", {{"amy", 0}, {"bob", 16}});
-      client_.Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "u" + std::to_string(round), 1});
-      client_.RoomText(From(kCategoryText), RoomTextEvent{"amy", "Linux:1", "hello", "", false});
-      client_.AwayStatus(From(kCategoryAway), AwayEvent{"bob", 2, ""});
-      client_.BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{{{"pal", round % 2, kPresenceChat}}});
-      client_.Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "amy"});
+      client().Arrival(From(kCategoryEnters), ArrivalEvent{"Linux:1", "u" + std::to_string(round), 1});
+      client().RoomText(From(kCategoryText), RoomTextEvent{"amy", "Linux:1", "hello", "", false});
+      client().AwayStatus(From(kCategoryAway), AwayEvent{"bob", 2, ""});
+      client().BuddyStatus(From(kCategoryBuddy), BuddyStatusEvent{{{"pal", round % 2, kPresenceChat}}});
+      client().Departure(From(kCategoryLeaves), DepartureEvent{"Linux:1", "amy"});
     }
     done = true;
   });
   size_t seen = 0;
   while (!done) {
     seen += model().users.Snapshot().rows.size() + model().buddies.Shown().size() +
-            client_.recentNames().Names().size() + model().room.Wanted().size();
-    model().room.Want("Linux:1");
+            client().recentNames().Names().size() + model().room.Wanted().size();
+    graph().joins.Join("Linux:1");  // not connected: the room is only wanted
     model().room.InRoom();
   }
   session.join();

@@ -1,8 +1,7 @@
-// The macro variables a chat window answers from what the program keeps: the
-// rooms, the Chat ID, the ignore count, the local address behind the address
+// The macro variables the program's graph answers from what it keeps: the
+// rooms, the Chat ID, the ignore count, the selected user, the ignored users
+// in the room, the "%ASK%" box, the local address behind the address
 // question, and the host patterns of [Options] ResolveIP with the name lookup.
-#include "session/room_macro_sources.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,28 +9,21 @@
 #include "core/app_record.h"
 #include "core/shared_settings.h"
 #include "net/local_address.h"
-#include "session/ignore_store.h"
-#include "tests/support/app_fixture.h"
-#include "tests/support/memory_display.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
+#include "tests/unit/session/session_fixture.h"
 
 namespace {
 
-class RoomMacroSourcesTest : public AppTest {
+class RoomMacroSourcesTest : public SessionTest {
  protected:
+  // Expands `text` as a typed line is expanded.
   std::string Expand(std::string text) {
-    if (!ExpandMacros(text, 512, true, list_, sources_)) return "(failed)";
+    if (!graph().Macros()(text, 512)) return "(failed)";
     return text;
   }
 
   SocketLibraryForTest sockets_;  // name lookups need the socket library on Windows
-  MemoryDisplay display_;
-  ChatRoomModel model_;
-  SettingsIgnoreStorage storage_;
-  ChatFilters filters_{storage_};
-  ReplacementList list_;
-  RoomMacroSources sources_{display_.Window(), model_, filters_};
 };
 
 TEST_F(RoomMacroSourcesTest, VariablesFromWhatTheProgramKeeps) {
@@ -61,9 +53,37 @@ TEST_F(RoomMacroSourcesTest, VariablesFromWhatTheProgramKeeps) {
 }
 
 TEST_F(RoomMacroSourcesTest, AHostThatDoesNotResolveIsSaidSo) {
-  EXPECT_EQ(sources_.ResolveHost("192.168.7.9"), "192.168.7.9");
-  EXPECT_EQ(sources_.ResolveHost("localhost"), "127.0.0.1");
-  EXPECT_FALSE(sources_.ResolveHost("name with blanks"));
+  EXPECT_EQ(graph().macroSources.ResolveHost("192.168.7.9"), "192.168.7.9");
+  EXPECT_EQ(graph().macroSources.ResolveHost("localhost"), "127.0.0.1");
+  EXPECT_FALSE(graph().macroSources.ResolveHost("name with blanks"));
+}
+
+// The user list's selection, the room's ignored users and the question box
+// reach the macros: "<hello>" greets the selected user, "%LCNT%" and
+// "%LUSR%" count and name the ignored users in the room, "<?>" and
+// "<special1>" ask (and fail when the box is cancelled).
+TEST_F(RoomMacroSourcesTest, SelectionIgnoredUsersAndQuestionsReachTheMacros) {
+  SetChatName("me_self");
+  EXPECT_EQ(Expand("<hello>"), "\x1B[2mHello\x1B[x2m everyone.");
+  graph().SelectUser("bob");
+  EXPECT_EQ(Expand("<hello>"), "\x1B[2mHello\x1B[x2m bob.");
+  graph().SelectUser("");
+  EXPECT_EQ(Expand("%USER%"), "everyone");
+
+  EXPECT_EQ(Expand("%LCNT% %LUSR%"), "0 you");
+  graph().filters.IgnoreUser("troll", 1, kIgnoreQuiet);
+  graph().filters.IgnoreUser("pest", 1, kIgnoreQuiet);
+  model().users.EnterRoom({{"amy"}, {"troll"}, {"pest"}});
+  EXPECT_EQ(Expand("%LCNT% %LUSR%"), "2 pest and troll");
+
+  surface_.questions.AnswerText("how are you");
+  graph().SelectUser("bob");
+  EXPECT_EQ(Expand("<special1>"), "bob how are you");
+  surface_.questions.AnswerText(std::nullopt);
+  EXPECT_EQ(Expand("<?>"), "(failed)");
+  const auto asked = surface_.questions.Questions();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].title, "Question");
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ TEST_F(RoomStateTest, SameRoomComparesTheNameBeforeTheSpace) {
   EXPECT_TRUE(RoomState::SameRoom("Linux:1", "linux:1"));
   EXPECT_TRUE(RoomState::SameRoom("Linux:1::123", "LINUX:1"));
   EXPECT_FALSE(RoomState::SameRoom("Linux:1", "Linux:2"));
+  EXPECT_TRUE(RoomState::SameRoom("Linux:2", "linux"));  // the lobby the server chose
+  EXPECT_FALSE(RoomState::SameRoom("Linux", "Linux:2"));
+  EXPECT_FALSE(RoomState::SameRoom("Linuxer:1", "Linux"));
   EXPECT_FALSE(RoomState::SameRoom("", "Linux"));
   EXPECT_TRUE(RoomState::SameRoom("", ""));
 }

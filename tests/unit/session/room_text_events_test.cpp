@@ -15,13 +15,12 @@ class RoomTextEventsTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     SetChatName("Tester");
-    client_.model().buddies.SetFilePath(dir_.File("buddies.txt"));
+    model().buddies.SetFilePath(dir_.File("buddies.txt"));
   }
   void Say(std::string_view user, std::string_view text, CategoryIndex category = kCategoryText,
            std::string_view extra = "", bool own = false) {
-    client_.RoomText(From(category, 50), RoomTextEvent{user, "Linux:1", text, extra, own});
+    client().RoomText(From(category, 50), RoomTextEvent{user, "Linux:1", text, extra, own});
   }
-  ChatRoomModel& model() { return client_.model(); }
 };
 
 TEST_F(RoomTextEventsTest, EachMessageIsOneWholeLineInItsOriginsStyle) {
@@ -35,28 +34,34 @@ TEST_F(RoomTextEventsTest, EachMessageIsOneWholeLineInItsOriginsStyle) {
     bool own;
     LineStyle style;
     std::vector<int> sounds;
+    bool underlined, bold;  // the name column: a buddy's or the user's own name, a temporary friend
   } rows[] = {
-      {"other", "zed", kCategoryText, false, LineStyle::Chat, {21}},
-      {"buddy", "PAL", kCategoryText, false, LineStyle::BudTxt, {16}},
-      {"highlighted", "amy", kCategoryText, false, LineStyle::BudTxt, {16}},
-      {"own by name", "tester", kCategoryText, false, LineStyle::Speak, {12}},
-      {"own echo", "someone", kCategoryText, true, LineStyle::Speak, {12}},
-      {"emote", "zed", kCategoryEmote, false, LineStyle::Emote, {23}},
-      {"thought", "pal", kCategoryThought, false, LineStyle::Thought, {18}},
+      {"other", "zed", kCategoryText, false, LineStyle::Chat, {21}, false, false},
+      {"buddy", "PAL", kCategoryText, false, LineStyle::BudTxt, {16}, true, false},
+      {"highlighted", "amy", kCategoryText, false, LineStyle::BudTxt, {16}, false, true},
+      {"own by name", "tester", kCategoryText, false, LineStyle::Speak, {12}, true, false},
+      {"own echo", "someone", kCategoryText, true, LineStyle::Speak, {12}, false, false},
+      {"emote", "zed", kCategoryEmote, false, LineStyle::Emote, {23}, false, false},
+      {"thought", "pal", kCategoryThought, false, LineStyle::Thought, {18}, true, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     display_.Clear();
-    recorder_.Clear();
+    surface_.sounds.Clear();
     const size_t before = display_.Written().size();
-    Say(row.user, "hello there", row.category, "", row.own);
+    // A text of its own each time: the spam filter drops repeats.
+    const std::string text = std::string("hello there, says the ") + row.name;
+    Say(row.user, text, row.category, "", row.own);
     ASSERT_EQ(display_.Written().size(), before + 1);  // one whole line
     const auto runs = display_.Runs();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].format, StyleFormat(LineStyle::Name));
-    EXPECT_EQ(runs[1].text, "hello there\r\n");
+    CharFormat name = StyleFormat(LineStyle::Name);
+    name.underline = row.underlined;
+    name.bold |= row.bold;
+    EXPECT_EQ(runs[0].format, name);
+    EXPECT_EQ(runs[1].text, text + "\r\n");
     EXPECT_EQ(runs[1].format, StyleFormat(row.style));
-    EXPECT_EQ(recorder_.Sounds(), row.sounds);
+    EXPECT_EQ(surface_.sounds.Played(), row.sounds);
   }
 }
 
@@ -82,7 +87,7 @@ TEST_F(RoomTextEventsTest, MarkupIsConvertedAndLineBreaksOfOthersFolded) {
 }
 
 TEST_F(RoomTextEventsTest, HiddenAndStruckOutUsersAreCountedAsFilteredByTheirPacket) {
-  surroundings_.hiddenUsers = {"spammer"};
+  graph().filters.IgnoreUser("spammer", 1, kIgnoreQuiet);
   model().users.AddUser("troll", kArriveTimeKnown);
   model().users.ToggleStrikeout("troll");
   Say("spammer", "buy now");
@@ -90,23 +95,26 @@ TEST_F(RoomTextEventsTest, HiddenAndStruckOutUsersAreCountedAsFilteredByTheirPac
   Say(std::string(33, 'x'), "long name");
   Say("bad\nname", "control byte");
   EXPECT_EQ(display_.Text(), "");
-  EXPECT_EQ(client_.FilteredBytes(), 4u * 50u);
-  EXPECT_TRUE(client_.recentNames().Names().empty());
+  EXPECT_EQ(client().FilteredBytes(), 4u * 50u);
+  EXPECT_TRUE(client().recentNames().Names().empty());
   // Raw mode shows them all but the ones no line can carry.
-  client_.SetRawMode(true);
+  graph().SetRawMode(true);
   Say("spammer", "buy now");
   Say("troll", "blah");
   EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"spammer : buy now", "troll : blah"}));
 }
 
 TEST_F(RoomTextEventsTest, AHiddenStyleShowsNothingAndCountsNothing) {
-  surroundings_.hiddenStyle = LineStyle::Emote;
+  ShowStyle(LineStyle::Emote, false);
   Say("zed", "waves", kCategoryEmote);
   EXPECT_EQ(display_.Text(), "");
-  EXPECT_EQ(client_.FilteredBytes(), 0u);
+  EXPECT_EQ(client().FilteredBytes(), 0u);
 }
 
 TEST_F(RoomTextEventsTest, SpeakersAreNotedInTheUserListAndTheRecentNames) {
+  std::vector<std::string> shown;
+  auto relay = client().shownLines().Subscribe(
+      [&](const ShownLine& line) { shown.push_back(std::string(line.user) + " : " + std::string(line.text)); });
   model().users.AddUser("amy", kArriveTimeKnown);
   Say("amy", "hi", kCategoryText, "<font CRVL ~w3,10.0.0.2:8080~>");
   const auto record = model().users.Record("amy");
@@ -117,16 +125,19 @@ TEST_F(RoomTextEventsTest, SpeakersAreNotedInTheUserListAndTheRecentNames) {
   // A speaker without a row and without a marker is not added.
   Say("ghost", "boo");
   EXPECT_FALSE(model().users.Contains("ghost"));
-  EXPECT_EQ(client_.recentNames().Names(), (std::vector<std::string>{"amy", "ghost"}));
-  EXPECT_EQ(surroundings_.transcript.back(), "ghost : boo");
+  EXPECT_EQ(client().recentNames().Names(), (std::vector<std::string>{"amy", "ghost"}));
+  EXPECT_EQ(shown.back(), "ghost : boo");
 }
 
 TEST_F(RoomTextEventsTest, HostileTextStaysOneBoundedLine) {
+  model().buddies.AddBuddy("zed", true);  // past the spam filter, which would drop such noise
+  display_.Clear();
+  const size_t before = display_.Written().size();
   const std::string flood(70000, '<');
   Say("zed", flood);
   Say("zed", std::string(5000, '\x1B'));
   Say("zed", "<fade #ff0000 #00ff00 #0000ff " + std::string(3000, '#') + ">x</fade>");
-  EXPECT_EQ(display_.Written().size(), 3u);  // nothing was written before
+  EXPECT_EQ(display_.Written().size(), before + 3);
   for (const std::string& line : display_.Lines()) EXPECT_EQ(line.rfind("zed : ", 0), 0u);
 }
 

@@ -1,57 +1,49 @@
 #pragma once
-// A chat client writing into a memory display, with surroundings a test sets
-// (hidden styles and users, the name column) and records (transcript), and a
-// recorder of sounds and debug lines.
-#include <mutex>
+// The program's own graph over a memory display, built by the program's
+// build function with a test surface (recorded sounds, scripted questions):
+// tests feed its chat client events and read the display, the lists, the
+// posts and the settings file. Every test starts from a graph of its own, so
+// nothing one test leaves in the program's chat session reaches the next.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/display_styles.h"
 #include "protocol/category_table.h"
 #include "protocol/chat_session.h"
-#include "session/chat_client.h"
+#include "session/program_graph.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/test_recorder.h"
-
-class TestSurroundings : public ClientSurroundings {
- public:
-  LineStyle hiddenStyle = LineStyle::Debug;
-  std::vector<std::string> hiddenUsers;
-  int nameColumn = 0;
-  std::vector<std::string> transcript;  // "user : prefixtext"
-
-  bool StyleShown(LineStyle style) override { return style != hiddenStyle; }
-  int NameColumn() override { return nameColumn; }
-  bool HidesUser(std::string_view user) override {
-    for (const std::string& hidden : hiddenUsers)
-      if (hidden == user) return true;
-    return false;
-  }
-  void Transcript(std::string_view user, std::string_view prefix, std::string_view text) override {
-    std::lock_guard<std::mutex> lock(lock_);
-    transcript.push_back(std::string(user) + " : " + std::string(prefix) + std::string(text));
-  }
-
-  // The rooms joined (each pause before a retry as "pause"), and the join's
-  // result.
-  std::vector<std::string> joins;
-  bool joinSent = true;
-  bool moveNotice = true;
-  bool SendJoin(platform::Window, std::string_view room) override {
-    joins.push_back(std::string(room));
-    return joinSent;
-  }
-  bool RoomMoveNotice() override { return moveNotice; }
-
- private:
-  std::mutex lock_;
-};
+#include "tests/support/test_surface.h"
 
 class SessionTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    ProgramChatSession().expectedRoomChanges = 0;
+    styles_ = *CurrentStyles();
+    Rebuild();
+  }
+  void TearDown() override {
+    graph_.reset();
+    SetCurrentStyles(styles_);
+    AppTest::TearDown();
+  }
+
+  // A new graph over the settings file as it is now (as a new main window).
+  void Rebuild() {
+    graph_.reset();
+    graph_ = ProgramGraph::Build(surface_.For(display_.Window()));
+  }
+  ProgramGraph& graph() { return *graph_; }
+  ChatClient& client() { return graph_->client; }
+  ChatRoomModel& model() { return graph_->model; }
+
+  // Hides or shows a style as the style dialog does.
+  static void ShowStyle(LineStyle style, bool shown) {
+    StyleScheme styles = *CurrentStyles();
+    styles.show[static_cast<int>(style)] = shown ? 1 : 0;
+    SetCurrentStyles(styles);
   }
 
   // The origin of an event of `category` with a payload of `length` bytes.
@@ -59,6 +51,9 @@ class SessionTest : public AppTest {
 
   TestRecorder recorder_;
   MemoryDisplay display_;
-  TestSurroundings surroundings_;
-  ChatClient client_{display_.Window(), surroundings_};
+  TestSurface surface_;
+
+ private:
+  StyleScheme styles_;
+  std::shared_ptr<ProgramGraph> graph_;
 };

@@ -142,13 +142,13 @@ TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
   ChatConnection connection{display.Window(), transport, session, events};
   SetLoginCookie("Y=v=1");
   App().chatServer = servers[0];  // what the panels saved before
-  std::set<std::string> answers;
+  std::set<std::string> responses;
   for (const std::string& password : passwords) {
     App().chatPassword = password;
     RespondToChallenge(connection, chatId, challenge);
-    answers.insert(transport.SentPackets().back());
+    responses.insert(transport.SentPackets().back());
   }
-  ASSERT_EQ(answers.size(), 2u);
+  ASSERT_EQ(responses.size(), 2u);
 
   std::atomic<bool> saved{false};
   std::thread panels([&] {
@@ -174,7 +174,7 @@ TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
   while (!saved.load() || rounds == 0) {
     transport.ClearSent();
     RespondToChallenge(connection, chatId, challenge);
-    torn += answers.count(transport.SentPackets().back()) == 0;
+    torn += responses.count(transport.SentPackets().back()) == 0;
     if (StartChat(setup) != StartChatResult::NotConfirmed) {
       ADD_FAILURE() << "the chat started";
       break;

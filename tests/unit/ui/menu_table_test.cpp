@@ -192,4 +192,15 @@ TEST(CommandHandlers, OnlyInstalledCommandsRun) {
   EXPECT_FALSE(handlers.Checked(kCmdLogin));
 }
 
+TEST(CommandHandlers, AMarkOnlyEntryIsGreyedButShowsItsMark) {
+  CommandHandlers handlers;
+  bool on = true;
+  handlers.Set(kCmdAutoAway, {}, [&] { return on; });
+  EXPECT_FALSE(handlers.Has(kCmdAutoAway));
+  EXPECT_FALSE(handlers.Run(kCmdAutoAway));
+  EXPECT_TRUE(handlers.Checked(kCmdAutoAway));
+  on = false;
+  EXPECT_FALSE(handlers.Checked(kCmdAutoAway));
+}
+
 }  // namespace

@@ -19,13 +19,6 @@ TEST(TypedLine, OnlyALeadingSlashMakesACommand) {
   for (const auto& c : cases) EXPECT_EQ(IsCommandLine(c.line), c.command) << c.line;
 }
 
-TEST(TypedLine, TheCommandLineNamesTheCommandOnly) {
-  EXPECT_EQ(CommandsNotAvailableLine("/join Linux"), "*** Commands are not available yet; /join was not sent");
-  EXPECT_EQ(CommandsNotAvailableLine("/away\tgone"), "*** Commands are not available yet; /away was not sent");
-  const std::string longCommand = "/" + std::string(500, 'x');
-  EXPECT_LT(CommandsNotAvailableLine(longCommand).size(), 120u) << "a pasted flood is cut";
-}
-
 class ProgramLineSettingsTest : public AppTest {};
 
 TEST_F(ProgramLineSettingsTest, ALineSeesTheSettingsAsTheyAreNow) {

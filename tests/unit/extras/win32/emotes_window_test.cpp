@@ -265,6 +265,22 @@ TEST_F(EmotesWindowTest, EditRefusesBrokenLinesAndSavesTheFile) {
   EXPECT_TRUE(input_ == "tosses a apple" || input_ == "tosses a pear" || input_ == "tosses a plum") << input_;
 }
 
+// The window shows a text cut to its box's limit; OK after a change to
+// another field keeps the text whole.
+TEST_F(EmotesWindowTest, EditKeepsATextLongerThanItsBox) {
+  WriteIniInt(kEmoteSection, kEmoteGenderKey, kGenderMale);
+  const std::string self(600, 's');
+  dir_.Write(kEmoteFileName, "%START%\r\nlong]" + self + "|greets %N\r\n\r\n");
+  Open();
+  Select("long");
+  DriveNextDialog([&](HWND dialog) {
+    SetDlgItemTextA(dialog, kEmoteEditPersonId, "waves at %N");
+    Command(dialog, IDOK);
+  });
+  Menu(kEmotesEditItemId);
+  EXPECT_EQ(dir_.Read(kEmoteFileName), "%START%\r\nlong]" + self + "|waves at %N\r\n\r\n");
+}
+
 TEST_F(EmotesWindowTest, EditAddsUnderANewNameAndDeletesWithoutOne) {
   WriteIniInt(kEmoteSection, kEmoteGenderKey, kGenderMale);
   Open();
@@ -305,6 +321,29 @@ TEST_F(EmotesWindowTest, NotepadClosesBothWindowsAndOpensTheFile) {
   EXPECT_EQ(emotes_.Tables().emotes.Count(), 0);  // unloaded
   EXPECT_EQ(opened_, Texts{"NOTEPAD.EXE \"" + dir_.File(kEmoteFileName) + "\""});
   EXPECT_EQ(dir_.Read(kEmoteFileName), kFile);
+}
+
+// The Edit Emote window holds only the Emotes window: the main window closed
+// while it is up destroys both, and the edit then neither saves nor touches
+// the window that is gone.
+TEST_F(EmotesWindowTest, TheOwnerClosedDuringAnEditEndsItQuietly) {
+  WriteIniInt(kEmoteSection, kEmoteGenderKey, kGenderMale);
+  for (int button : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(button);
+    HostWindow owner;
+    window_ = OpenEmotesWindow(owner.Handle(), emotes_, "", Links());
+    ASSERT_NE(window_, nullptr);
+    Select("bow");
+    DriveNextDialog([&](HWND dialog) {
+      SetDlgItemTextA(dialog, kEmoteEditSelfId, "bows deeply");
+      Command(dialog, button);
+      DestroyWindow(owner.Handle());
+    });
+    Menu(kEmotesEditItemId);
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(EmotesWindow(), nullptr);
+    EXPECT_EQ(dir_.Read(kEmoteFileName), kFile);
+  }
 }
 
 TEST_F(EmotesWindowTest, EveryLinkMustBeGiven) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app_record.h"
 #include "core/settings.h"
@@ -17,6 +18,7 @@
 #include "protocol/identities.h"
 #include "protocol/login.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/recording_login_outlets.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
 #include "ui/win32/login_panel_ids.h"
@@ -114,6 +116,7 @@ TEST_F(LoginPanels, LoginPanelSavesTheFieldsAndStartsTheLogin) {
     peer.Send("HTTP/1.0 200 OK\r\n\r\nERROR: Invalid NCC Login\r\n");
   });
   ScriptedAnswers answers({platform::Answer::Yes});  // send the name to 127.0.0.1
+  RecordingLoginOutlets outlets(nullptr);  // the lists of the panel's owner (none here)
   const std::string host = "127.0.0.1:" + std::to_string(server.Port());
   g_steps = {
       Look("Login", [](HWND dialog) {
@@ -136,6 +139,7 @@ TEST_F(LoginPanels, LoginPanelSavesTheFieldsAndStartsTheLogin) {
   ASSERT_EQ(server.Transcripts().size(), 1u);
   EXPECT_EQ(server.Transcripts()[0].rfind("GET /config/login?.src=&login=Demo&passwd=secret&n=1 HTTP/1.0\r\n", 0), 0u);
   EXPECT_TRUE(WaitUntil([] { return !LoginRunning(); }));
+  EXPECT_EQ(outlets.Calls().front(), "clear buddies");
   EXPECT_EQ(ReadIniString("Options", "Name", ""), "Demo");
   EXPECT_EQ(ReadIniInt("Options", "AuthPost", 1), 0);
   EXPECT_EQ(ReadIniString("NameCase", "Demo", ""), "Demo");
@@ -183,8 +187,10 @@ TEST_F(LoginPanels, ChatPanelCyclesTheProtocolAndKeepsToTheChatIds) {
       Type("Chat", IDC_CHAT_NAME, "DEMO_2"),
       Press("Chat", IDOK),
   };
-  ShowChatPanel(nullptr);
+  std::vector<std::string> wanted;
+  ShowChatPanel(nullptr, [&](const std::string& room) { wanted.push_back(room); });
   EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(wanted, std::vector<std::string>{"Linux"});  // the start room is the room asked for
   ASSERT_EQ(answers.Questions().size(), 2u);
   EXPECT_EQ(answers.Questions()[0].text.rfind("Please select a name\nfrom the list of Chat IDs supplied", 0), 0u);
   EXPECT_EQ(answers.Questions()[1].title, "127.0.0.1");  // the chat start asks before a server outside the service

@@ -1,0 +1,9 @@
+#include "session/chat_command_window.h"
+
+#include <stdexcept>
+
+void RequireCommandWindow(const ChatCommandWindow& w) {
+  if (!w.openIgnoreDialog || !w.openReplaceDialog || !w.openBuddyWindow || !w.showUserList || !w.askForRoom ||
+      !w.startChat || !w.setPingTimer)
+    throw std::logic_error("the chat commands need every part of their window");
+}

@@ -1,0 +1,14 @@
+#include "session/program_commands.h"
+
+#include "session/filter_commands.h"
+#include "session/program_graph.h"
+#include "session/program_start_commands.h"
+#include "session/setting_commands.h"
+#include "session/text_commands.h"
+
+void RegisterProgramCommands(CommandTable& table, const CommandContext& context) {
+  RegisterFilterCommands(table, context.graph.filters, [&window = context.window] { window.ShowWhy(); });
+  RegisterSettingCommands(table, context);
+  RegisterTextCommands(table, context);
+  RegisterProgramStartCommands(table, context);
+}
