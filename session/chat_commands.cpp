@@ -1,5 +1,6 @@
 #include "session/chat_commands.h"
 
+#include "session/codepage_command.h"
 #include "session/list_commands.h"
 #include "session/room_commands.h"
 #include "session/wire_commands.h"
@@ -10,4 +11,5 @@ void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCo
   RegisterReplaceCommand(table, graph.window, graph.replacements, graph.settings, window);
   RegisterWireCommands(table, graph.window, graph.modes, window);
   RegisterClientCommands(table, graph.window, graph.model);
+  RegisterCodePageCommand(table, graph.window, graph.blend);
 }

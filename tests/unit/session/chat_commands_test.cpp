@@ -18,6 +18,7 @@
 #include "core/service_hosts.h"
 #include "core/shared_settings.h"
 #include "net/workers.h"
+#include "platform/codepage.h"
 #include "tests/support/chat_wire.h"
 #include "tests/unit/session/connected_server.h"
 #include "tests/unit/session/session_fixture.h"
@@ -77,10 +78,11 @@ class ChatCommandsTest : public SessionTest {
 
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
-                           "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent"})
+                           "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
+                           "codepage"})
     EXPECT_TRUE(table_.Registered(name)) << name;
-  for (const char* name : {"knock", "follow", "unbud", "who", "pkt", "fasthost", "resolve", "ipaddr", "host",
-                           "codepage", "scan"}) {
+  for (const char* name : {"knock", "follow", "unbud", "who", "fasthost", "resolve", "ipaddr", "host",
+                           "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
     const std::string line = std::string("/") + name;
     const CommandVerdict verdict = table_.Interpret(RoutedLine{line, LineSource::Typed, {}, ""});
@@ -193,6 +195,50 @@ TEST_F(ChatCommandsTest, RoomCommandsReachTheWire) {
         ClientYcht(0x12, "Chat Central:1")})
     EXPECT_NE(sent.find(packet), std::string::npos) << Hex(packet) << "\nin " << Hex(sent);
   EXPECT_EQ(sent.find(ClientYcht(0x11, std::string(kMaxJoinText + 1, 'r'))), std::string::npos);
+}
+
+// The code page is checked against the system's, saved and in force at once.
+TEST_F(ChatCommandsTest, CodePageIsCheckedSavedAndInForce) {
+  const char* kTail = " (use  /nocodepage  to disable codepage translation)";
+  const Case cases[] = {
+      {"/codepage 1251", true, std::string("*** codepage: 1251 (was 0)") + kTail},
+      {"/codepage 4242", false, "*** codepage: 4242 is not one of the INSTALLED codepages: ["},
+      {"/codepage 4242", false, "[1251] Cyrillic, "},
+      {"/codepage 4242", false, "*** codepage: 4242 is not one of the SUPPORTED codepages: [437] OEM United States, "},
+      {"/codepage 99999999999999", false, "*** codepage: 2147483647 is not one of the INSTALLED"},
+      {"/codepage", true, std::string("*** codepage: 1252 (was 1251)") + kTail},
+      {"/nocodepage", true, std::string("*** codepage: 0 (was 1252)") + kTail},
+      {"/codepage 65001", true, std::string("*** codepage: 65001 (was 0)") + kTail},
+  };
+  for (const Case& c : cases) Run(c);
+  EXPECT_EQ(App().codePage.load(), 65001u);
+  EXPECT_EQ(ReadIniInt("Options", "UseCodePage", -1), 1);
+  EXPECT_EQ(ReadIniInt("Options", "CodePage", -1), 65001);
+  Run({"/nocodepage", true, ""});
+  EXPECT_EQ(App().codePage.load(), platform::AnsiCodePage()) << "translation off reads the system's code page";
+  EXPECT_EQ(ReadIniInt("Options", "UseCodePage", -1), 0);
+}
+
+// A raw packet: the code in hexadecimal, the payload with its escapes decoded.
+TEST_F(ChatCommandsTest, PktSendsARawPacket) {
+  ConnectedServer server(display_.Window());
+  const Case cases[] = {
+      {"/pkt 62 hello", true, ""},
+      {"/pkt 0x41 a\\tb\\001\\\\", true, ""},
+      {"/pkt ff x y", true, ""},
+      {"/pkt 41", false, "usage: /pkt hex-code text"},
+      {"/pkt 41 ", false, "usage: /pkt hex-code text"},
+      {"/pkt", false, "usage: /pkt hex-code text"},
+      {"/pkt zz text", false, "usage: /pkt hex-code text"},
+      {"/pkt 12345 text", false, "usage: /pkt hex-code text"},
+      {"/pkt 0x text", false, "usage: /pkt hex-code text"},
+  };
+  for (const Case& c : cases) Run(c);
+  const std::string sent = server.SentAtClose();
+  for (const std::string& packet :
+       {ClientYcht(0x62, "hello"), ClientYcht(0x41, std::string("a\tb\x01\\")), ClientYcht(0xFF, "x y")})
+    EXPECT_NE(sent.find(packet), std::string::npos) << Hex(packet) << "\nin " << Hex(sent);
+  EXPECT_EQ(sent.find(ClientYcht(0x41, "")), std::string::npos) << "a refused line sends nothing";
 }
 
 TEST_F(ChatCommandsTest, AJoinWithoutAConnectionStartsTheChatForTheRoom) {
