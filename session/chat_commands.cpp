@@ -1,5 +1,6 @@
 #include "session/chat_commands.h"
 
+#include "session/address_commands.h"
 #include "session/codepage_command.h"
 #include "session/list_commands.h"
 #include "session/room_commands.h"
@@ -12,4 +13,5 @@ void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCo
   RegisterWireCommands(table, graph.window, graph.modes, window);
   RegisterClientCommands(table, graph.window, graph.model);
   RegisterCodePageCommand(table, graph.window, graph.blend);
+  RegisterAddressCommands(table, graph.window);
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/settings.h"
 #include "core/service_hosts.h"
 #include "core/shared_settings.h"
+#include "net/local_address.h"
 #include "net/workers.h"
 #include "platform/codepage.h"
 #include "tests/support/chat_wire.h"
@@ -79,10 +82,9 @@ class ChatCommandsTest : public SessionTest {
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
                            "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
-                           "codepage"})
+                           "codepage", "host", "ipaddr"})
     EXPECT_TRUE(table_.Registered(name)) << name;
-  for (const char* name : {"knock", "follow", "unbud", "who", "fasthost", "resolve", "ipaddr", "host",
-                           "scan"}) {
+  for (const char* name : {"knock", "follow", "unbud", "who", "fasthost", "resolve", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
     const std::string line = std::string("/") + name;
     const CommandVerdict verdict = table_.Interpret(RoutedLine{line, LineSource::Typed, {}, ""});
@@ -217,6 +219,39 @@ TEST_F(ChatCommandsTest, CodePageIsCheckedSavedAndInForce) {
   Run({"/nocodepage", true, ""});
   EXPECT_EQ(App().codePage.load(), platform::AnsiCodePage()) << "translation off reads the system's code page";
   EXPECT_EQ(ReadIniInt("Options", "UseCodePage", -1), 0);
+}
+
+// The forced address and the host number are saved and read again on a
+// worker, which tells the outcome in the display.
+TEST_F(ChatCommandsTest, AddressCommandsForceAndChooseTheToldAddress) {
+  SocketLibraryForTest sockets;
+  const std::string port = std::to_string(HttpServerPort());
+  const auto runAndWait = [&](const std::string& line, bool done, const std::string& shown) {
+    SCOPED_TRACE(line);
+    display_.Clear();
+    EXPECT_EQ(Done(line.c_str()), done) << display_.Text();
+    for (int i = 0; i < 3000 && display_.Text().find(shown) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(display_.Text().find(shown), std::string::npos) << display_.Text();
+  };
+  runAndWait("/ipaddr", true, "*** Forced IpAddr is off");
+  runAndWait("/ipaddr 10.20.30.42", true, "*** Forced IpAddr is 10.20.30.42:" + port);
+  EXPECT_EQ(LocalAddress().text, "10.20.30.42");
+  EXPECT_EQ(ReadIniInt("Options", "IpAddr", 0), 0x2A1E140A);
+  runAndWait("/ipaddr localhost", true, "*** Forced IpAddr is 127.0.0.1:" + port);
+  runAndWait("/ipaddr no.such.host.invalid", true,
+             "*** Forced IpAddr: no address found for 'no.such.host.invalid'; it stays as it was");
+  EXPECT_EQ(LocalAddress().text, "127.0.0.1");
+  runAndWait("/ipaddr two words", false, "usage: /ipaddr address");
+  runAndWait("/noipaddr 1.2.3.4", false, "*** The '/noipaddr' cmd does not accept '1.2.3.4' as an argument.");
+  runAndWait("/noipaddr", true, "*** Forced IpAddr is off");
+  EXPECT_EQ(ReadIniInt("Options", "IpAddr", -1), 0);
+
+  runAndWait("/host 1", true, "Host 1 is '");
+  EXPECT_EQ(ReadIniInt("Options", "HostNum", -1), 1);
+  runAndWait("/host -2", true, "Host 1 is '" + LocalAddress().text + "' Http is '(server is off)'");
+  runAndWait("/nohost", true, "Host 0 is '");
+  EXPECT_EQ(ReadIniInt("Options", "HostNum", -1), 0);
 }
 
 // A raw packet: the code in hexadecimal, the payload with its escapes decoded.
