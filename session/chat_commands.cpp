@@ -7,7 +7,7 @@
 #include "session/wire_commands.h"
 
 void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCommandWindow& window) {
-  RegisterRoomCommands(table, graph.window, graph.joins, graph.model, window);
+  RegisterRoomCommands(table, graph.window, graph.joins, graph.knock, graph.model, window);
   RegisterListCommands(table, graph.window, graph.filters, graph.model, window);
   RegisterReplaceCommand(table, graph.window, graph.replacements, graph.settings, window);
   RegisterWireCommands(table, graph.window, graph.modes, window);

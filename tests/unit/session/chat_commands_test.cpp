@@ -49,6 +49,7 @@ class ChatCommandsTest : public SessionTest {
     window.askForRoom = [this] { opened_.push_back("room question"); };
     window.startChat = [this] { opened_.push_back("chat started"); };
     window.setPingTimer = [this](unsigned ms) { opened_.push_back("ping timer " + std::to_string(ms)); };
+    window.setKnockTimer = [this](unsigned ms) { opened_.push_back("knock timer " + std::to_string(ms)); };
     RegisterChatCommands(table_, graph(), window);
   }
   void TearDown() override {
@@ -82,9 +83,9 @@ class ChatCommandsTest : public SessionTest {
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
                            "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
-                           "codepage", "host", "ipaddr"})
+                           "codepage", "host", "ipaddr", "knock"})
     EXPECT_TRUE(table_.Registered(name)) << name;
-  for (const char* name : {"knock", "follow", "unbud", "who", "fasthost", "resolve", "scan"}) {
+  for (const char* name : {"follow", "unbud", "who", "fasthost", "resolve", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
     const std::string line = std::string("/") + name;
     const CommandVerdict verdict = table_.Interpret(RoutedLine{line, LineSource::Typed, {}, ""});
@@ -274,6 +275,58 @@ TEST_F(ChatCommandsTest, PktSendsARawPacket) {
        {ClientYcht(0x62, "hello"), ClientYcht(0x41, std::string("a\tb\x01\\")), ClientYcht(0xFF, "x y")})
     EXPECT_NE(sent.find(packet), std::string::npos) << Hex(packet) << "\nin " << Hex(sent);
   EXPECT_EQ(sent.find(ClientYcht(0x41, "")), std::string::npos) << "a refused line sends nothing";
+}
+
+TEST(RoomKnock, TheSameRoomByTextOrByName) {
+  const struct {
+    const char* asked;
+    const char* current;
+    bool same;
+  } rows[] = {
+      {"Linux", "Linux:1", true},           {"linux:1", "Linux:1", true},
+      {"Linux:1", "Linux:2", false},        {"Lin", "Linux:1", false},
+      {"Linux::123", "Linux:1", true},      {"Perl", "Perl:3::1600326593", true},
+      {"Room 2:1", "Room 2:1", true},       {"Room 2", "Room 2:1", true},
+      {"", "Linux:1", false},               {"Linux", "", false},
+      {"\xE4rger", "\xC4RGER:1", true},  // umlauts fold
+  };
+  for (const auto& row : rows) EXPECT_EQ(IsSameRoom(row.asked, row.current), row.same) << row.asked << " / " << row.current;
+}
+
+// A knock asks for the room at once and on every tick of its timer until the
+// user is in it; /noknock stops it.
+TEST_F(ChatCommandsTest, KnockAsksAgainUntilTheRoomIsEntered) {
+  ConnectedServer server(display_.Window());
+  const Case cases[] = {
+      {"/knock Chat Central", true, "*** You are already IN 'Chat Central'"},
+      {"/knock " + std::string(65, 'r'), false, "*** Room name too long"},
+      {"/noknock", true, "*** You are not knocking on any door"},
+      {"/knock Linux", true, "Knocking on 'Linux's door (use /noknock to stop)"},
+  };
+  for (const Case& c : cases) Run(c);
+  EXPECT_TRUE(graph().KnockTick());
+  EXPECT_TRUE(graph().KnockTick());
+  SetCurrentRoom("Linux:1");
+  EXPECT_FALSE(graph().KnockTick()) << "in the room: the knock ends";
+  EXPECT_FALSE(graph().knock.Knocking());
+  EXPECT_FALSE(graph().KnockTick());
+  Run({"/knock", true, "*** You are already IN 'Linux"});  // the room last asked for
+
+  Run({"/knock Perl", true, "Knocking on 'Perl's door"});
+  Run({"/noknock", true, "*** Stopped knocking on 'Perl's door"});
+  EXPECT_FALSE(graph().KnockTick());
+  model().room.Want("");
+  SetCurrentRoom("");
+  Run({"/knock", false, "*** Who's there?"});
+  EXPECT_EQ(opened_, (std::vector<std::string>{"knock timer 0", "knock timer 5000", "knock timer 5000", "knock timer 0"}));
+
+  const std::string sent = server.SentAtClose();
+  size_t joins = 0;
+  for (size_t at = sent.find(ClientYcht(0x11, "Linux")); at != std::string::npos;
+       at = sent.find(ClientYcht(0x11, "Linux"), at + 1))
+    ++joins;
+  EXPECT_EQ(joins, 3u) << "at once and on two ticks\n" << Hex(sent);
+  EXPECT_NE(sent.find(ClientYcht(0x11, "Perl")), std::string::npos);
 }
 
 TEST_F(ChatCommandsTest, AJoinWithoutAConnectionStartsTheChatForTheRoom) {
