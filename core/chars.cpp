@@ -62,3 +62,10 @@ std::string LowerCase(std::string_view text) {
   for (char& c : out) c = static_cast<char>(ToLower(static_cast<unsigned char>(c)));
   return out;
 }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ToUpper(static_cast<unsigned char>(a[i])) != ToUpper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}

@@ -43,3 +43,5 @@ char* StrLower(char* s);
 // Copies of `text` through ToUpper / ToLower.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+// True when `a` and `b` are equal through ToUpper.
+bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -11,6 +12,8 @@ namespace platform {
 unsigned AnsiCodePage();
 // True when the system can convert text of code page `codePage`.
 bool IsKnownCodePage(unsigned codePage);
+// The code pages installed on the system, in ascending order.
+std::vector<unsigned> InstalledCodePages();
 
 // Converts `utf8` to the single- or double-byte code page `codePage` into
 // `out`. False, with `out` untouched, when `utf8` is not valid UTF-8 or the

@@ -13,9 +13,10 @@ bool FileExists(const std::string& path);
 // Deletes a file; true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
 // Copies src, of at most kMaxCopyBytes, over dst as WriteFileAtomic writes:
-// dst is replaced whole or, on failure (false), left as it was.
+// dst is replaced whole or, on failure (false), left as it was. The limit
+// holds a program file with its debugging symbols (the updates copy one).
 bool CopyFileOver(const std::string& src, const std::string& dst);
-inline constexpr size_t kMaxCopyBytes = 64u << 20;
+inline constexpr size_t kMaxCopyBytes = 256u << 20;
 // Renames `from` to `to`, replacing `to` if it exists.
 bool RenameOver(const std::string& from, const std::string& to);
 // The whole content of a file, or nothing when it cannot be read.

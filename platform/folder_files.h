@@ -34,8 +34,10 @@ std::optional<FileFacts> FileFactsOf(const std::string& path);
 // Why a file could not be opened.
 enum class OpenFailure { None, NotFound, AccessDenied, SharingViolation, Other };
 
-// A file open for reading; others may read, write or replace it meanwhile (a
-// replaced file goes on reading as it was).
+// A file open for reading; others may read, write or delete it meanwhile. A
+// save that replaces it (WriteFileAtomic) goes ahead natively, the reader going
+// on with the file as it was; Windows cannot replace an open file, so there
+// the save waits a while and then fails, leaving the file whole.
 class ReadingFile {
  public:
   virtual ~ReadingFile() = default;

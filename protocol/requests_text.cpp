@@ -88,3 +88,13 @@ int SendRumor(ChatConnection& connection, std::string_view text) {
   }
   return SendPacket(connection, packet, "talk on the back channel");
 }
+
+int SendRawPacket(ChatConnection& connection, uint16_t code, std::string_view payload) {
+  PacketBuilder packet;
+  if (connection.ycht())
+    BeginYchtPacket(packet, code);
+  else
+    BeginYmsgPacket(packet, code, kYmsgStatusNone, connection.session);
+  packet.Put(payload);
+  return SendPacket(connection, packet, "send a raw packet");
+}

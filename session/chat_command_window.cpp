@@ -4,6 +4,6 @@
 
 void RequireCommandWindow(const ChatCommandWindow& w) {
   if (!w.openIgnoreDialog || !w.openReplaceDialog || !w.openBuddyWindow || !w.showUserList || !w.askForRoom ||
-      !w.startChat || !w.setPingTimer)
+      !w.startChat || !w.setPingTimer || !w.setKnockTimer)
     throw std::logic_error("the chat commands need every part of their window");
 }

@@ -13,6 +13,7 @@ struct ChatCommandWindow {
   std::function<void()> askForRoom;                       // the room question of the Room button
   std::function<void()> startChat;                        // connects; the wanted room is joined after the login
   std::function<void(unsigned)> setPingTimer;             // restarts the ping timer with a period in ms; 0 stops it
+  std::function<void(unsigned)> setKnockTimer;            // the same for the knock timer (ProgramGraph::KnockTick)
 };
 
 // Throws std::logic_error when a member of `window` is missing.

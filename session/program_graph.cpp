@@ -7,6 +7,7 @@
 #include "core/display_styles.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
+#include "net/connection_slots.h"
 #include "core/status_line.h"
 #include "net/workers.h"
 #include "platform/clock.h"
@@ -162,6 +163,16 @@ void ProgramGraph::SelectUser(std::string_view name) {
 void ProgramGraph::SetRawMode(bool on) {
   modes.raw = on;
   filters.SetRawMode(on);
+}
+
+bool ProgramGraph::KnockTick() {
+  switch (knock.Tick(CurrentRoom(), WindowSocket(window) != platform::kNoSocket)) {
+    case RoomKnock::Step::Knock: joins.Join(knock.Room()); return true;
+    case RoomKnock::Step::Wait: return true;
+    case RoomKnock::Step::Entered:
+    case RoomKnock::Step::Idle: return false;
+  }
+  return false;
 }
 
 void ProgramGraph::ChatNameChanged() {

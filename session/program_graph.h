@@ -53,6 +53,7 @@
 #include "session/program_surface.h"
 #include "session/replacement_list.h"
 #include "session/room_joins.h"
+#include "session/room_knock.h"
 #include "session/room_macro_sources.h"
 #include "session/service_buddies.h"
 #include "session/session_modes.h"
@@ -105,6 +106,10 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   void SelectUser(std::string_view name);
   // The raw display mode (the raw command): every event shown, every filter off.
   void SetRawMode(bool on);
+  // A tick of the knock timer: the knocked room is asked for again while the
+  // user is not in it and is connected. False when the knock has ended (the
+  // room was entered, or no knock runs): the timer stops then.
+  bool KnockTick();
   // The user's chat name changed (a login): the lists and the filters follow.
   void ChatNameChanged();
   // The expander of typed lines: the replacements and the macro variables.
@@ -147,6 +152,7 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   ChatRoomModel model;
   ServiceBuddies buddyService;
   RoomJoins joins;
+  RoomKnock knock;
   RoomDisplayOptions roomOptions;
   ChatClient client;
   ReplacementList replacements;

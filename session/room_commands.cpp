@@ -25,8 +25,9 @@ std::string RoomText(std::string_view argument, const RoomState& room) {
 
 class RoomCommands {
  public:
-  RoomCommands(platform::Window window, RoomJoins& joins, ChatRoomModel& model, const ChatCommandWindow& commandWindow)
-      : window_(window), joins_(joins), model_(model), commandWindow_(commandWindow) {}
+  RoomCommands(platform::Window window, RoomJoins& joins, RoomKnock& knock, ChatRoomModel& model,
+               const ChatCommandWindow& commandWindow)
+      : window_(window), joins_(joins), knock_(knock), model_(model), commandWindow_(commandWindow) {}
 
   bool Join(const CommandCall& call) {
     if (!call.argument) {
@@ -35,12 +36,34 @@ class RoomCommands {
     }
     const std::string room = RoomText(*call.argument, model_.room);
     if (room.empty() || room.size() > kMaxJoinText) return CommandUsage(window_, call.word, "room");
-    switch (joins_.Join(room)) {
-      case JoinResult::Sent: return true;
-      case JoinResult::NotConnected: commandWindow_.startChat(); return true;
-      case JoinResult::Failed: return false;
+    return JoinRoom(room);
+  }
+
+  bool Knock(const CommandCall& call) {
+    if (!call.on) {
+      CommandReply(window_, knock_.Knocking() ? "*** Stopped knocking on '" + knock_.Room() + "'s door"
+                                              : std::string("*** You are not knocking on any door"));
+      knock_.Stop();
+      commandWindow_.setKnockTimer(0);
+      return true;
     }
-    return false;
+    const std::string room = call.argument ? RoomText(*call.argument, model_.room) : model_.room.Wanted();
+    if (room.size() > kMaxKnockRoom) {
+      CommandReply(window_, "*** Room name too long");
+      return false;
+    }
+    if (room.empty()) {
+      CommandReply(window_, "*** Who's there?");
+      return false;
+    }
+    if (IsSameRoom(room, CurrentRoom())) {
+      CommandReply(window_, "*** You are already IN '" + room + "'");
+      return true;
+    }
+    CommandReply(window_, "Knocking on '" + room + "'s door (use /noknock to stop)");
+    knock_.Start(room);
+    commandWindow_.setKnockTimer(kKnockPeriodMs);
+    return JoinRoom(room);
   }
 
   bool Leave() {
@@ -73,8 +96,18 @@ class RoomCommands {
   platform::Window window() const { return window_; }
 
  private:
+  bool JoinRoom(const std::string& room) {
+    switch (joins_.Join(room)) {
+      case JoinResult::Sent: return true;
+      case JoinResult::NotConnected: commandWindow_.startChat(); return true;
+      case JoinResult::Failed: return false;
+    }
+    return false;
+  }
+
   platform::Window window_;
   RoomJoins& joins_;
+  RoomKnock& knock_;
   ChatRoomModel& model_;
   ChatCommandWindow commandWindow_;
 };
@@ -86,10 +119,10 @@ bool NotAvailable(platform::Window window, std::string_view word) {
 
 }  // namespace
 
-void RegisterRoomCommands(CommandTable& table, platform::Window window, RoomJoins& joins, ChatRoomModel& model,
-                          const ChatCommandWindow& commandWindow) {
+void RegisterRoomCommands(CommandTable& table, platform::Window window, RoomJoins& joins, RoomKnock& knock,
+                          ChatRoomModel& model, const ChatCommandWindow& commandWindow) {
   RequireCommandWindow(commandWindow);
-  auto rooms = std::make_shared<RoomCommands>(window, joins, model, commandWindow);
+  auto rooms = std::make_shared<RoomCommands>(window, joins, knock, model, commandWindow);
   table.Register("join", [rooms](const CommandCall& call) { return call.on ? rooms->Join(call) : rooms->Leave(); });
   table.Register("leave", [rooms](const CommandCall& call) {
     if (call.on) return rooms->Leave();
@@ -97,6 +130,7 @@ void RegisterRoomCommands(CommandTable& table, platform::Window window, RoomJoin
     return rooms->Join(call);
   });
   table.Register("refresh", [rooms](const CommandCall&) { return rooms->Refresh(); });
+  table.Register("knock", [rooms](const CommandCall& call) { return rooms->Knock(call); });
   // The 'no' forms decline a user's goto or invitation, which the private
   // messages' rules will own.
   table.Register("goto", [rooms](const CommandCall& call) {

@@ -9,6 +9,9 @@
 //     the room.
 //   /refresh: joins the current room again.
 //   /goto name: goes to the user's room. /invite name: invites the user.
+//   /knock [room]: asks for a full room again and again (room_knock.h), the
+//     room given (at most 64 characters) or the room last asked for, until
+//     the user is in it; /noknock stops.
 // A room text longer than a join carries, and a user name over 32
 // characters, get the usage line and the input line keeps them.
 #include "platform/post.h"
@@ -16,6 +19,7 @@
 #include "session/chat_room_model.h"
 #include "session/command_table.h"
 #include "session/room_joins.h"
+#include "session/room_knock.h"
 
-void RegisterRoomCommands(CommandTable& table, platform::Window window, RoomJoins& joins, ChatRoomModel& model,
-                          const ChatCommandWindow& commandWindow);
+void RegisterRoomCommands(CommandTable& table, platform::Window window, RoomJoins& joins, RoomKnock& knock,
+                          ChatRoomModel& model, const ChatCommandWindow& commandWindow);

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "net/addresses.h"
+#include "net/http_presence.h"
 #include "net/local_address.h"
 #include "net/resolve.h"
 
@@ -46,6 +47,8 @@ std::optional<std::string> RoomMacroSources::AskText() {
 }
 
 std::string RoomMacroSources::AddressText() const { return LocalAddress().text; }
+
+std::string RoomMacroSources::ServerAddress() const { return HttpServerAddress(); }
 
 std::string RoomMacroSources::HostPatterns() const { return ReadIniString("Options", "ResolveIP", ""); }
 

@@ -42,7 +42,8 @@ class RoomMacroSources final : public MacroSources {
   std::optional<std::string> AskText() override;
   bool RevealAddress() override { return ConfirmRevealAddress(false); }
   std::string AddressText() const override;
-  std::string ServerAddress() const override { return {}; }
+  // The web server's address while it is on (HttpServerAddress).
+  std::string ServerAddress() const override;
   std::string HostPatterns() const override;
   std::optional<std::string> ResolveHost(std::string_view host) override;
   std::vector<Replacement> PersonalityEntries() const override { return {}; }

@@ -1,15 +1,19 @@
 #include "session/wire_commands.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/app_record.h"
+#include "core/ini_escape.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "core/text_format.h"
 #include "net/connection_slots.h"
 #include "protocol/login.h"
 #include "protocol/login_window.h"
+#include "protocol/packet_builder.h"
 #include "protocol/requests.h"
 #include "session/command_replies.h"
 
@@ -107,6 +111,38 @@ bool UserAgent(const CommandCall& call, platform::Window window) {
   return true;
 }
 
+// "/pkt hex-code text": the code in hexadecimal (at most 16 bits, "0x" allowed)
+// and, after one blank, the payload with its backslash escapes decoded.
+struct RawPacket {
+  uint16_t code = 0;
+  std::string payload;
+};
+
+std::optional<RawPacket> ParseRawPacket(std::string_view argument) {
+  const size_t blank = argument.find(' ');
+  if (blank == std::string_view::npos || blank + 1 == argument.size()) return std::nullopt;
+  std::string_view hex = argument.substr(0, blank);
+  if (hex.starts_with("0x") || hex.starts_with("0X")) hex.remove_prefix(2);
+  if (hex.empty() || hex.size() > 4) return std::nullopt;
+  RawPacket packet;
+  for (char c : hex) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    packet.code = static_cast<uint16_t>(packet.code << 4 | digit);
+  }
+  packet.payload = UnescapeIniValue(argument.substr(blank + 1), PacketBuilder::kCapacity);
+  return packet;
+}
+
+bool Pkt(const CommandCall& call, platform::Window window) {
+  const std::optional<RawPacket> packet = call.argument ? ParseRawPacket(*call.argument) : std::nullopt;
+  if (!packet) return CommandUsage(window, call.word, "hex-code text");
+  return RequestOnConnection(window, [&](ChatConnection& c) { return SendRawPacket(c, packet->code, packet->payload); }) > 0;
+}
+
 }  // namespace
 
 void RegisterWireCommands(CommandTable& table, platform::Window window, SessionModes& modes,
@@ -125,6 +161,7 @@ void RegisterWireCommands(CommandTable& table, platform::Window window, SessionM
     return RequestOnConnection(window, [&](ChatConnection& c) { return SendRumor(c, text); }) != 0;
   });
   table.Register("gossip", [window, &modes](const CommandCall& call) { return Gossip(call, window, modes); });
+  table.Register("pkt", [window](const CommandCall& call) { return Pkt(call, window); });
   table.Register("login", [window](const CommandCall&) { return Login(window); });
   table.Register("logout", [window](const CommandCall&) { return Logout(window); });
 }

@@ -7,6 +7,9 @@
 //   /roll [dice]: rolls the dice ("1" when nothing is given).
 //   /rumor text (alias /rumour): turns the rumor display on and sends the text
 //     on the back channel; /norumor turns the rumor display off.
+//   /pkt hex-code text: sends a packet of that type (YCHT) or service (YMSG)
+//     with the text, its backslash escapes decoded, as the payload; without
+//     both parts the usage line.
 //   /gossip [0/1]: switches the rumor display; /nogossip turns it off.
 //   /login: starts the HTTP login with the stored name and password, unless
 //     one runs; /logout: logs the chat session off.

@@ -16,6 +16,7 @@ enum MainTimer : unsigned {
   kTimerPmFlash = 13,       // a private window's title flash
   kTimerToys = 14,          // 60000 ms
   kTimerClock = 15,         // 1000 ms: the clock field
+  kTimerKnock = 16,         // kKnockPeriodMs while knocking on a full room's door
   kTimerDisplayPause = 20,  // 15000 ms: the display paused for editing
   kTimerDisplayResume = 21, // 100 ms
   kTimerIntro = 777,        // 60 ms: the intro animation
@@ -26,9 +27,9 @@ inline constexpr unsigned kSocketClosePeriodMs = 1000;
 inline constexpr unsigned kSocketCloseSettleMs = 50;
 
 // The timers the first pass of the close stops.
-inline constexpr std::array<unsigned, 8> kTimersStoppedAtClose = {
+inline constexpr std::array<unsigned, 9> kTimersStoppedAtClose = {
     kTimerPing, kTimerDeferred, kTimerAutoAway, kTimerResendAway, kTimerClose, kTimerPmFlash,
-    kTimerDisplayPause, kTimerDisplayResume};
+    kTimerDisplayPause, kTimerDisplayResume, kTimerKnock};
 
 // The ping timer's period for [Options] PingMinutes; 0 when it does not run.
 unsigned PingPeriodMs(int pingMinutes);

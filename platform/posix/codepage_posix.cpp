@@ -11,6 +11,13 @@ bool IsKnownCodePage(unsigned codePage) {
          (codePage >= 28591 && codePage <= 28605) || codePage == 65001;
 }
 
+std::vector<unsigned> InstalledCodePages() {
+  std::vector<unsigned> pages;
+  for (unsigned page = 1; page <= 65001; ++page)
+    if (IsKnownCodePage(page)) pages.push_back(page);
+  return pages;
+}
+
 namespace {
 
 // Decodes one UTF-8 sequence at `i`; -1 when it is not valid (overlong forms,

@@ -90,6 +90,12 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
 }
 
 std::optional<std::string> ReadFileUpTo(const std::string& path, size_t limit) {
+  // A file known to be too large is not read at all.
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) > limit) {
+    errno = EFBIG;
+    return std::nullopt;
+  }
   std::optional<std::string> data = ReadFileHead(path, limit + 1);
   if (data && data->size() > limit) {
     errno = EFBIG;

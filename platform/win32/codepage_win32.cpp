@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
 #include "platform/codepage.h"
 
 namespace platform {
@@ -7,6 +11,36 @@ namespace platform {
 unsigned AnsiCodePage() { return GetACP(); }
 
 bool IsKnownCodePage(unsigned codePage) { return IsValidCodePage(codePage) != 0; }
+
+namespace {
+
+// The enumeration's callback takes no context: one enumeration at a time.
+std::mutex g_enumerating;
+std::vector<unsigned>* g_collected = nullptr;
+
+BOOL CALLBACK CollectCodePage(LPSTR text) {
+  try {  // nothing may escape into the system's code
+    g_collected->push_back(static_cast<unsigned>(strtoul(text, nullptr, 10)));
+    return TRUE;
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+}  // namespace
+
+std::vector<unsigned> InstalledCodePages() {
+  std::vector<unsigned> pages;
+  {
+    std::lock_guard<std::mutex> hold(g_enumerating);
+    g_collected = &pages;
+    EnumSystemCodePagesA(CollectCodePage, CP_INSTALLED);
+    g_collected = nullptr;
+  }
+  std::sort(pages.begin(), pages.end());
+  pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+  return pages;
+}
 
 namespace {
 

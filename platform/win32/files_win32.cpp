@@ -105,6 +105,13 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t limit) {
 }
 
 std::optional<std::string> ReadFileUpTo(const std::string& path, size_t limit) {
+  // A file known to be too large is not read at all.
+  WIN32_FILE_ATTRIBUTE_DATA facts{};
+  if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &facts) &&
+      ((static_cast<uint64_t>(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow) > limit) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return std::nullopt;
+  }
   std::optional<std::string> data = ReadFileHead(path, limit + 1);
   if (data && data->size() > limit) {
     SetLastError(ERROR_FILE_TOO_LARGE);

@@ -3,7 +3,9 @@ chat service, in YCHT and YMSG: /join enters another room (the service sees
 the join, the user list shows the room's users), /ping 5 is saved and pings on
 the wire, /ignore hides a user's lines and is saved, /leave empties the room,
 /nolist and /list hide and show the user list (saved), and /roll reaches the
-wire (YMSG refuses it in its own words, and the input line keeps it)."""
+wire (YMSG refuses it in its own words, and the input line keeps it), /knock
+asks for a full room until it is entered, /pkt puts a packet of its own on
+the wire and /codepage is saved and in force for the next line."""
 import time
 import unittest
 
@@ -14,6 +16,7 @@ from harness import read_ini
 PING = (0x62, 161)
 DICE = 0x71
 LEAVE = 0x12
+kKnockPeriod = 5  # seconds between a knock's tries
 
 
 class ChatCommandsTest(ChatRoomTest):
@@ -139,6 +142,58 @@ class ChatCommandsTest(ChatRoomTest):
         self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "/roll 2", "the input line keeps the command")
         self.settle("the roll marker")
         self.assertEqual(self.ctl.count(since=mark, dir="in", has="roll 2"), 0, "nothing went out")
+        corvelle.close(MAIN)
+
+    # ---- /knock
+    def check_knock(self, label):
+        corvelle, proto, _ = self.enter_room(label)
+        join = 0x11 if proto == "ycht" else 152
+        # Berlin is full for the next two joins: the knock's first try and the
+        # first tick of its timer fail, the second tick enters.
+        self.ctl.call("failjoin", "last", "full", "2")
+        mark = self.ctl.mark()
+        self.type_line("/knock Berlin")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "Knocking on 'Berlin's door (use /noknock to stop)"))
+        self.assertTrue(self.shows("itemtext", DISPLAY, "You are now in Berlin:1", timeout=40), "the knock got in")
+        self.assertEqual(self.ctl.count(since=mark, dir="in", proto=proto, service=join), 3,
+                         "asked at once and on two ticks")
+        self.assertTrue(self.shows("rows", USER_LIST, "klaus_de"), "the room's users are listed")
+        time.sleep(kKnockPeriod + 1)
+        self.assertEqual(self.ctl.count(since=mark, dir="in", proto=proto, service=join), 3,
+                         "in the room, the knock has stopped")
+        self.type_line("/knock")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** You are already IN 'Berlin"))
+        corvelle.close(MAIN)
+
+    def test_knock_asks_for_a_full_room_until_it_is_entered_in_ycht(self):
+        self.check_knock("YCHT")
+
+    def test_knock_asks_for_a_full_room_until_it_is_entered_in_ymsg10(self):
+        self.check_knock("YMSG10")
+
+    # ---- /pkt, /codepage
+    def test_pkt_sends_its_packet_and_codepage_is_saved_and_in_force(self):
+        corvelle, proto, ini = self.enter_room("YCHT")
+        mark = self.ctl.mark()
+        self.type_line("/pkt 71 roll\\0403")
+        dice = self.ctl.wait(15000, since=mark, dir="in", proto=proto, service=DICE)
+        self.assertIn("roll 3", bytes.fromhex(dice["hex"]).decode("latin-1"), "the escape was decoded")
+        self.type_line("/pkt zz text")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "usage: /pkt hex-code text"))
+        self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "/pkt zz text", "the line stays for correction")
+        self.tool("settext", MAIN, INPUT_LINE, "")
+
+        self.type_line("/codepage 1251")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** codepage: 1251 (was 0)"))
+        self.assertTrue(self.wait_saved(ini, "Options", "CodePage", "0x4E3") or
+                        self.wait_saved(ini, "Options", "CodePage", "0x4e3"), "the page is saved at once")
+        self.assertEqual(read_ini(ini)["Options"].get("UseCodePage"), "0x1")
+        mark = self.ctl.mark()
+        self.type_line("\u00e0\u00e1\u00e2")  # the bytes E0 E1 E2: "абв" in 1251
+        self.ctl.wait(15000, since=mark, dir="in", proto=proto, service=0x41,
+                      has="\u00d0\u00b0\u00d0\u00b1\u00d0\u00b2")  # sent as UTF-8 from 1251
+        self.type_line("/codepage 4242")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** codepage: 4242 is not one of the INSTALLED codepages: ["))
         corvelle.close(MAIN)
 
 

@@ -28,10 +28,14 @@ ChatCommandWindow CommandWindowOf(MainWindowState& s) {
     if ((App().options.ShowUserList != 0) != on) PostMessageA(window, WM_COMMAND, kCmdShowUserList, 0);
   };
   w.startChat = [&s] { StartChatConnection(s); };
-  w.setPingTimer = [window](unsigned periodMs) {
-    KillTimer(window, kTimerPing);
-    if (periodMs) SetTimer(window, kTimerPing, periodMs, nullptr);
+  auto timer = [window](unsigned id) {
+    return [window, id](unsigned periodMs) {
+      KillTimer(window, id);
+      if (periodMs) SetTimer(window, id, periodMs, nullptr);
+    };
   };
+  w.setPingTimer = timer(kTimerPing);
+  w.setKnockTimer = timer(kTimerKnock);
   return w;
 }
 

@@ -446,6 +446,9 @@ void OnTimer(MainWindowState& s, UINT_PTR id) {
     case kTimerDisplayResume:
       if (s.display) ResumeDisplay(s.display);
       break;
+    case kTimerKnock:
+      if (!s.graph->KnockTick()) KillTimer(s.window, kTimerKnock);
+      break;
     case kTimerClock:
       if (!IsClockMode(App().options.Meter)) {
         KillTimer(s.window, kTimerClock);

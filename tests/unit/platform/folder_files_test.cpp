@@ -26,9 +26,12 @@ std::string ReadAll(platform::ReadingFile& file) {
   return text;
 }
 
-// A save replaces the file while the file server sends it or the viewer loads
-// it: the save succeeds, and the reader goes on with the file as it was.
-TEST(ReadingFile, ASaveReplacesTheFileWhileItIsRead) {
+// A save of a file the file server sends or the viewer loads: the reader goes
+// on with the file as it was, and nothing is lost. Natively the save replaces
+// the file at once; Windows cannot replace an open file, so there the save
+// waits a while and fails, the file stays whole, and it succeeds once the
+// reader is done.
+TEST(ReadingFile, ASaveWhileTheFileIsReadLosesNothing) {
   TempDir dir;
   std::string path = dir.Write("LOG.CVT", "the old text");
   platform::OpenFailure failure = platform::OpenFailure::Other;
@@ -39,10 +42,18 @@ TEST(ReadingFile, ASaveReplacesTheFileWhileItIsRead) {
   char first[4];
   ASSERT_EQ(file->Read(first, sizeof first), 4);
 
-  EXPECT_TRUE(platform::WriteFileAtomic(path, "the new text, longer"))
-      << platform::FileErrorText(platform::LastFileError());
+  const bool saved = platform::WriteFileAtomic(path, "the new text, longer");
+#ifdef _WIN32
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(dir.Read("LOG.CVT"), "the old text");
+#else
+  EXPECT_TRUE(saved) << platform::FileErrorText(platform::LastFileError());
+#endif
   EXPECT_EQ(std::string(first, 4) + ReadAll(*file), "the old text");
   file.reset();
+  if (!saved) {
+    EXPECT_TRUE(platform::WriteFileAtomic(path, "the new text, longer"));
+  }
   EXPECT_EQ(dir.Read("LOG.CVT"), "the new text, longer");
 }
 

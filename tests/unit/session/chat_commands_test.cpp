@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,7 +19,9 @@
 #include "core/settings.h"
 #include "core/service_hosts.h"
 #include "core/shared_settings.h"
+#include "net/local_address.h"
 #include "net/workers.h"
+#include "platform/codepage.h"
 #include "tests/support/chat_wire.h"
 #include "tests/unit/session/connected_server.h"
 #include "tests/unit/session/session_fixture.h"
@@ -45,6 +49,7 @@ class ChatCommandsTest : public SessionTest {
     window.askForRoom = [this] { opened_.push_back("room question"); };
     window.startChat = [this] { opened_.push_back("chat started"); };
     window.setPingTimer = [this](unsigned ms) { opened_.push_back("ping timer " + std::to_string(ms)); };
+    window.setKnockTimer = [this](unsigned ms) { opened_.push_back("knock timer " + std::to_string(ms)); };
     RegisterChatCommands(table_, graph(), window);
   }
   void TearDown() override {
@@ -77,10 +82,10 @@ class ChatCommandsTest : public SessionTest {
 
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
-                           "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent"})
+                           "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
+                           "codepage", "host", "ipaddr", "knock"})
     EXPECT_TRUE(table_.Registered(name)) << name;
-  for (const char* name : {"knock", "follow", "unbud", "who", "pkt", "fasthost", "resolve", "ipaddr", "host",
-                           "codepage", "scan"}) {
+  for (const char* name : {"follow", "unbud", "who", "fasthost", "resolve", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
     const std::string line = std::string("/") + name;
     const CommandVerdict verdict = table_.Interpret(RoutedLine{line, LineSource::Typed, {}, ""});
@@ -193,6 +198,135 @@ TEST_F(ChatCommandsTest, RoomCommandsReachTheWire) {
         ClientYcht(0x12, "Chat Central:1")})
     EXPECT_NE(sent.find(packet), std::string::npos) << Hex(packet) << "\nin " << Hex(sent);
   EXPECT_EQ(sent.find(ClientYcht(0x11, std::string(kMaxJoinText + 1, 'r'))), std::string::npos);
+}
+
+// The code page is checked against the system's, saved and in force at once.
+TEST_F(ChatCommandsTest, CodePageIsCheckedSavedAndInForce) {
+  const char* kTail = " (use  /nocodepage  to disable codepage translation)";
+  const Case cases[] = {
+      {"/codepage 1251", true, std::string("*** codepage: 1251 (was 0)") + kTail},
+      {"/codepage 4242", false, "*** codepage: 4242 is not one of the INSTALLED codepages: ["},
+      {"/codepage 4242", false, "[1251] Cyrillic, "},
+      {"/codepage 4242", false, "*** codepage: 4242 is not one of the SUPPORTED codepages: [437] OEM United States, "},
+      {"/codepage 99999999999999", false, "*** codepage: 2147483647 is not one of the INSTALLED"},
+      {"/codepage", true, std::string("*** codepage: 1252 (was 1251)") + kTail},
+      {"/nocodepage", true, std::string("*** codepage: 0 (was 1252)") + kTail},
+      {"/codepage 65001", true, std::string("*** codepage: 65001 (was 0)") + kTail},
+  };
+  for (const Case& c : cases) Run(c);
+  EXPECT_EQ(App().codePage.load(), 65001u);
+  EXPECT_EQ(ReadIniInt("Options", "UseCodePage", -1), 1);
+  EXPECT_EQ(ReadIniInt("Options", "CodePage", -1), 65001);
+  Run({"/nocodepage", true, ""});
+  EXPECT_EQ(App().codePage.load(), platform::AnsiCodePage()) << "translation off reads the system's code page";
+  EXPECT_EQ(ReadIniInt("Options", "UseCodePage", -1), 0);
+}
+
+// The forced address and the host number are saved and read again on a
+// worker, which tells the outcome in the display.
+TEST_F(ChatCommandsTest, AddressCommandsForceAndChooseTheToldAddress) {
+  SocketLibraryForTest sockets;
+  const std::string port = std::to_string(HttpServerPort());
+  const auto runAndWait = [&](const std::string& line, bool done, const std::string& shown) {
+    SCOPED_TRACE(line);
+    display_.Clear();
+    EXPECT_EQ(Done(line.c_str()), done) << display_.Text();
+    for (int i = 0; i < 3000 && display_.Text().find(shown) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(display_.Text().find(shown), std::string::npos) << display_.Text();
+  };
+  runAndWait("/ipaddr", true, "*** Forced IpAddr is off");
+  runAndWait("/ipaddr 10.20.30.42", true, "*** Forced IpAddr is 10.20.30.42:" + port);
+  EXPECT_EQ(LocalAddress().text, "10.20.30.42");
+  EXPECT_EQ(ReadIniInt("Options", "IpAddr", 0), 0x2A1E140A);
+  runAndWait("/ipaddr localhost", true, "*** Forced IpAddr is 127.0.0.1:" + port);
+  runAndWait("/ipaddr no.such.host.invalid", true,
+             "*** Forced IpAddr: no address found for 'no.such.host.invalid'; it stays as it was");
+  EXPECT_EQ(LocalAddress().text, "127.0.0.1");
+  runAndWait("/ipaddr two words", false, "usage: /ipaddr address");
+  runAndWait("/noipaddr 1.2.3.4", false, "*** The '/noipaddr' cmd does not accept '1.2.3.4' as an argument.");
+  runAndWait("/noipaddr", true, "*** Forced IpAddr is off");
+  EXPECT_EQ(ReadIniInt("Options", "IpAddr", -1), 0);
+
+  runAndWait("/host 1", true, "Host 1 is '");
+  EXPECT_EQ(ReadIniInt("Options", "HostNum", -1), 1);
+  runAndWait("/host -2", true, "Host 1 is '" + LocalAddress().text + "' Http is '(server is off)'");
+  runAndWait("/nohost", true, "Host 0 is '");
+  EXPECT_EQ(ReadIniInt("Options", "HostNum", -1), 0);
+}
+
+// A raw packet: the code in hexadecimal, the payload with its escapes decoded.
+TEST_F(ChatCommandsTest, PktSendsARawPacket) {
+  ConnectedServer server(display_.Window());
+  const Case cases[] = {
+      {"/pkt 62 hello", true, ""},
+      {"/pkt 0x41 a\\tb\\001\\\\", true, ""},
+      {"/pkt ff x y", true, ""},
+      {"/pkt 41", false, "usage: /pkt hex-code text"},
+      {"/pkt 41 ", false, "usage: /pkt hex-code text"},
+      {"/pkt", false, "usage: /pkt hex-code text"},
+      {"/pkt zz text", false, "usage: /pkt hex-code text"},
+      {"/pkt 12345 text", false, "usage: /pkt hex-code text"},
+      {"/pkt 0x text", false, "usage: /pkt hex-code text"},
+  };
+  for (const Case& c : cases) Run(c);
+  const std::string sent = server.SentAtClose();
+  for (const std::string& packet :
+       {ClientYcht(0x62, "hello"), ClientYcht(0x41, std::string("a\tb\x01\\")), ClientYcht(0xFF, "x y")})
+    EXPECT_NE(sent.find(packet), std::string::npos) << Hex(packet) << "\nin " << Hex(sent);
+  EXPECT_EQ(sent.find(ClientYcht(0x41, "")), std::string::npos) << "a refused line sends nothing";
+}
+
+TEST(RoomKnock, TheSameRoomByTextOrByName) {
+  const struct {
+    const char* asked;
+    const char* current;
+    bool same;
+  } rows[] = {
+      {"Linux", "Linux:1", true},           {"linux:1", "Linux:1", true},
+      {"Linux:1", "Linux:2", false},        {"Lin", "Linux:1", false},
+      {"Linux::123", "Linux:1", true},      {"Perl", "Perl:3::1600326593", true},
+      {"Room 2:1", "Room 2:1", true},       {"Room 2", "Room 2:1", true},
+      {"", "Linux:1", false},               {"Linux", "", false},
+      {"\xE4rger", "\xC4RGER:1", true},  // umlauts fold
+  };
+  for (const auto& row : rows) EXPECT_EQ(IsSameRoom(row.asked, row.current), row.same) << row.asked << " / " << row.current;
+}
+
+// A knock asks for the room at once and on every tick of its timer until the
+// user is in it; /noknock stops it.
+TEST_F(ChatCommandsTest, KnockAsksAgainUntilTheRoomIsEntered) {
+  ConnectedServer server(display_.Window());
+  const Case cases[] = {
+      {"/knock Chat Central", true, "*** You are already IN 'Chat Central'"},
+      {"/knock " + std::string(65, 'r'), false, "*** Room name too long"},
+      {"/noknock", true, "*** You are not knocking on any door"},
+      {"/knock Linux", true, "Knocking on 'Linux's door (use /noknock to stop)"},
+  };
+  for (const Case& c : cases) Run(c);
+  EXPECT_TRUE(graph().KnockTick());
+  EXPECT_TRUE(graph().KnockTick());
+  SetCurrentRoom("Linux:1");
+  EXPECT_FALSE(graph().KnockTick()) << "in the room: the knock ends";
+  EXPECT_FALSE(graph().knock.Knocking());
+  EXPECT_FALSE(graph().KnockTick());
+  Run({"/knock", true, "*** You are already IN 'Linux"});  // the room last asked for
+
+  Run({"/knock Perl", true, "Knocking on 'Perl's door"});
+  Run({"/noknock", true, "*** Stopped knocking on 'Perl's door"});
+  EXPECT_FALSE(graph().KnockTick());
+  model().room.Want("");
+  SetCurrentRoom("");
+  Run({"/knock", false, "*** Who's there?"});
+  EXPECT_EQ(opened_, (std::vector<std::string>{"knock timer 0", "knock timer 5000", "knock timer 5000", "knock timer 0"}));
+
+  const std::string sent = server.SentAtClose();
+  size_t joins = 0;
+  for (size_t at = sent.find(ClientYcht(0x11, "Linux")); at != std::string::npos;
+       at = sent.find(ClientYcht(0x11, "Linux"), at + 1))
+    ++joins;
+  EXPECT_EQ(joins, 3u) << "at once and on two ticks\n" << Hex(sent);
+  EXPECT_NE(sent.find(ClientYcht(0x11, "Perl")), std::string::npos);
 }
 
 TEST_F(ChatCommandsTest, AJoinWithoutAConnectionStartsTheChatForTheRoom) {

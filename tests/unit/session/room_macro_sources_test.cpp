@@ -8,6 +8,7 @@
 
 #include "core/app_record.h"
 #include "core/shared_settings.h"
+#include "net/http_presence.h"
 #include "net/local_address.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
@@ -50,6 +51,13 @@ TEST_F(RoomMacroSourcesTest, VariablesFromWhatTheProgramKeeps) {
     ScriptedAnswers answers(row.answers);
     EXPECT_EQ(Expand(row.in), row.out);
   }
+  // The web server on: its address, with the port unless it is 80.
+  SetHttpPresence({true, false, 1, 8080});
+  EXPECT_EQ(Expand("%HTTP% %WEBCAM%"), "http://10.20.30.42:8080/ http://10.20.30.42:8080/mywebcam.html");
+  SetHttpPresence({true, false, 1, 80});
+  EXPECT_EQ(Expand("%HTTP%"), "http://10.20.30.42/");
+  SetHttpPresence({});
+  EXPECT_EQ(Expand("%HTTP%"), "(server is off)");
 }
 
 TEST_F(RoomMacroSourcesTest, AHostThatDoesNotResolveIsSaidSo) {
