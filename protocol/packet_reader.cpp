@@ -1,6 +1,7 @@
 #include "protocol/packet_reader.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -78,11 +79,14 @@ bool DrainHugePacket(ChatConnection& connection, uint32_t length) {
 }  // namespace
 
 int ReadPacket(ChatConnection& connection, ChatPacket& packet) {
+  const std::shared_ptr<SocketWake> wake = connection.session.ownLines.Wake();
   if (!connection.transport.HasSocket() ||
-      !connection.transport.WaitForData([&connection] {
-        RunOwnLines(connection);
-        RunDueEntryRetry(connection);
-      }))
+      !connection.transport.WaitForData(
+          [&connection] {
+            RunOwnLines(connection);
+            RunDueEntryRetry(connection);
+          },
+          wake.get()))
     return 0;
   const Protocol protocol = connection.protocol();
   const size_t size = HeaderSize(protocol);

@@ -149,14 +149,7 @@ TEST_F(Dispatch, LocalEchoKeepsItsPayloadWithin2023Bytes) {
 // waits, also not while the user interface holds incoming handling; the
 // session thread shows the line in turn with the incoming packets.
 TEST_F(Dispatch, LocalEchoIsHandledOnTheSessionThread) {
-  class ThreadNoting : public RecordingEvents {
-   public:
-    void RoomText(const EventOrigin& origin, const RoomTextEvent& event) override {
-      threads.push_back(std::this_thread::get_id());
-      RecordingEvents::RoomText(origin, event);
-    }
-    std::vector<std::thread::id> threads;
-  } events;
+  RecordingEvents events;
   ChatConnection connection{display_.Window(), transport_, session_, events};
   transport_.SetDispatchHeld(true);
   recorder_.OnSleep([this](unsigned) {
@@ -174,7 +167,7 @@ TEST_F(Dispatch, LocalEchoIsHandledOnTheSessionThread) {
   session.join();
   EXPECT_EQ(events.Events(), (std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|mine<font CRVL ~>||own",
                                                         "RoomText(yahootext) Linux:1|sunny|hi||"}));
-  EXPECT_EQ(events.threads, (std::vector<std::thread::id>{sessionThread, sessionThread}));
+  EXPECT_EQ(events.Threads(), (std::vector<std::thread::id>{sessionThread, sessionThread}));
   EXPECT_EQ(recorder_.Sleeps().size(), 3u) << "the own line waited for the hold, as incoming packets do";
 }
 
