@@ -99,6 +99,15 @@ void RegisterListCommands(CommandTable& table, platform::Window window, ChatFilt
   table.Register("unbud", [window, &buddies = model.buddies, &buddyService](const CommandCall& call) {
     return Unbud(call, window, buddies, buddyService);
   });
+  table.Register("blend", [window, commandWindow](const CommandCall& call) {
+    // Only the dialog says what a blend is: there is nothing to turn off.
+    if (!call.on) {
+      CommandReply(window, NoModifierText("blend"));
+      return false;
+    }
+    commandWindow.openBlender();
+    return true;
+  });
   table.Register("list", [commandWindow](const CommandCall& call) {
     commandWindow.showUserList(call.on);
     return true;

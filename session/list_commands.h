@@ -11,6 +11,7 @@
 //   /unbud name: removes the user from the buddy list the service keeps
 //     (its own list is left as it is); needs the login's cookie in YCHT.
 //   /list, /nolist: show and hide the user list.
+//   /blend: opens the Blender dialog.
 //   /replace name value: defines a replacement; /replace [name] opens the
 //     Replace dialog; /noreplace name deletes it. Saved at once.
 // A name over 32 characters (a replacement name over 64) gets the usage line.

@@ -45,6 +45,7 @@ class ChatCommandsTest : public SessionTest {
     window.openIgnoreDialog = [this] { opened_.push_back("ignore dialog"); };
     window.openReplaceDialog = [this](std::string_view name) { opened_.push_back("replace dialog " + std::string(name)); };
     window.openBuddyWindow = [this] { opened_.push_back("buddy window"); };
+    window.openBlender = [this] { opened_.push_back("blender"); };
     window.showUserList = [this](bool on) { opened_.push_back(on ? "user list shown" : "user list hidden"); };
     window.askForRoom = [this] { opened_.push_back("room question"); };
     window.startChat = [this] { opened_.push_back("chat started"); };
@@ -83,7 +84,7 @@ class ChatCommandsTest : public SessionTest {
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
                            "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
-                           "codepage", "host", "ipaddr", "knock", "unbud"})
+                           "codepage", "host", "ipaddr", "knock", "unbud", "blend"})
     EXPECT_TRUE(table_.Registered(name)) << name;
   for (const char* name : {"follow", "who", "fasthost", "resolve", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
@@ -389,6 +390,8 @@ TEST_F(ChatCommandsTest, BuddyAndUserListCommands) {
       {"/nobud pal", true, ""},
       {"/list", true, ""},
       {"/nolist", true, ""},
+      {"/blend", true, ""},
+      {"/noblend", false, "*** The 'no' modifier is not valid with this command."},
   };
   for (const Case& c : cases) Run(c);
   EXPECT_FALSE(model().buddies.IsBuddy("amy"));
@@ -400,7 +403,7 @@ TEST_F(ChatCommandsTest, BuddyAndUserListCommands) {
   EXPECT_NE(requests[1].find("/config/set_buddygrp?.done=&.cmd=d&.src=&.bg=Friends&.bdl=pal&confirm=1"),
             std::string::npos)
       << requests[1];
-  EXPECT_EQ(opened_, (std::vector<std::string>{"buddy window", "user list shown", "user list hidden"}));
+  EXPECT_EQ(opened_, (std::vector<std::string>{"buddy window", "user list shown", "user list hidden", "blender"}));
 }
 
 // /unbud asks the service only: the user's own buddy list stays.
@@ -423,9 +426,10 @@ TEST_F(ChatCommandsTest, UnbudTakesTheUserOffTheServicesListOnly) {
   for (const Case& c : cases) Run(c);
   EXPECT_TRUE(model().buddies.IsBuddy("pal")) << "the own list is left as it is";
   ASSERT_TRUE(forms.WaitServed(2));
-  const std::vector<std::string> requests = forms.Transcripts();
-  EXPECT_NE(requests[0].find(".cmd=d&.src=&.bg=Friends&.bdl=pal&confirm=1"), std::string::npos) << requests[0];
-  EXPECT_NE(requests[1].find(".cmd=d&.src=&.bg=Corvelle&.bdl=stranger&confirm=1"), std::string::npos) << requests[1];
+  std::string requests;  // each on a worker of its own, in either order
+  for (const std::string& request : forms.Transcripts()) requests += request;
+  EXPECT_NE(requests.find(".cmd=d&.src=&.bg=Friends&.bdl=pal&confirm=1"), std::string::npos) << requests;
+  EXPECT_NE(requests.find(".cmd=d&.src=&.bg=Corvelle&.bdl=stranger&confirm=1"), std::string::npos) << requests;
 }
 
 TEST_F(ChatCommandsTest, SwitchesAndClientSettingsAreSavedAtOnce) {
