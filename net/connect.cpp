@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "core/app_record.h"
-#include "core/status_line.h"
 #include "net/connection_slots.h"
+#include "net/net_notices.h"
 #include "net/report.h"
 #include "net/resolve.h"
 #include "net/transfer.h"
@@ -124,6 +124,6 @@ platform::Socket PlainConnect(platform::Window window, const char* host, int por
     if (!stopped) ReportCouldNot(window, action, "connect", host);
     return DropConnection(socket, remember);
   }
-  ShowStatus("Connected");
+  NotifyProgress({NetProgress::Kind::Connected, {}});
   return socket;
 }

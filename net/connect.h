@@ -9,9 +9,9 @@
 // connects to port `port`. With `remember` set the new socket is the pending
 // chat socket until it is handed to a window (SetWindowSocket). The connect
 // waits in short steps and ends at once, quietly, when ConnectStopped says so.
-// A failure writes "*** Could not <action>" and "*** socket(<host>) /
-// connect(<host>) failed because ...", shows "<action> failed", closes the
-// socket and returns -1. Success shows "Connected" and returns the socket. A
+// A failure reports CouldNot (call "socket" or "connect") and the progress
+// Failed <action>, closes the socket and returns -1. Success reports the
+// progress Connected and returns the socket. A
 // port outside 1..65535 fails as a connect to an address that cannot be
 // called (CheckPort).
 platform::Socket PlainConnect(platform::Window window, const char* host, int port, const char* action,

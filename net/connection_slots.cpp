@@ -4,11 +4,9 @@
 #include <mutex>
 #include <utility>
 
-#include "core/status_line.h"
-#include "core/text_format.h"
 #include "net/connect.h"
+#include "net/net_notices.h"
 #include "net/transfer.h"
-#include "platform/ask.h"
 
 // One connection of a window; closing it is the last owner's job.
 struct HeldConnection {
@@ -54,14 +52,8 @@ Access WithSlot(platform::Window window, int index, bool writes, Fn fn) {
   return Access::Done;
 }
 
-void ShowInternalError(int index) {
-  platform::Ask(FormatString("Internal error: connection slot %d does not exist (the record has %d slots).", index,
-                             kConnectionSlotCount),
-                "Error", platform::kAskOk | platform::kAskIconError);
-}
-
-bool Finish(Access access, int index) {
-  if (access == Access::Bad) ShowInternalError(index);
+bool Finish(platform::Window window, Access access, int index) {
+  if (access == Access::Bad) Notify(window, {.kind = NetNotice::Kind::SlotMissing, .number = index});
   return access == Access::Done;
 }
 
@@ -131,12 +123,12 @@ bool HasConnectionSlots(platform::Window window) {
 
 std::optional<int32_t> ReadWindowSlot(platform::Window window, int index) {
   int32_t value = 0;
-  if (!Finish(WithSlot(window, index, false, [&](int32_t& slot) { value = slot; }), index)) return std::nullopt;
+  if (!Finish(window, WithSlot(window, index, false, [&](int32_t& slot) { value = slot; }), index)) return std::nullopt;
   return value;
 }
 
 bool WriteWindowSlot(platform::Window window, int index, int32_t value) {
-  return Finish(WithSlot(window, index, true, [&](int32_t& slot) { slot = value; }), index);
+  return Finish(window, WithSlot(window, index, true, [&](int32_t& slot) { slot = value; }), index);
 }
 
 std::optional<int32_t> AddWindowSlot(platform::Window window, int index, int32_t delta) {
@@ -145,7 +137,7 @@ std::optional<int32_t> AddWindowSlot(platform::Window window, int index, int32_t
     slot = static_cast<int32_t>(static_cast<uint32_t>(slot) + static_cast<uint32_t>(delta));
     value = slot;
   };
-  if (!Finish(WithSlot(window, index, true, add), index)) return std::nullopt;
+  if (!Finish(window, WithSlot(window, index, true, add), index)) return std::nullopt;
   return value;
 }
 
@@ -155,7 +147,7 @@ std::optional<int32_t> ExchangeWindowSlot(platform::Window window, int index, in
     old = slot;
     slot = value;
   };
-  if (!Finish(WithSlot(window, index, true, exchange), index)) return std::nullopt;
+  if (!Finish(window, WithSlot(window, index, true, exchange), index)) return std::nullopt;
   return old;
 }
 
@@ -165,7 +157,7 @@ bool CompareExchangeWindowSlot(platform::Window window, int index, int32_t expec
     changed = slot == expected;
     if (changed) slot = desired;
   };
-  return Finish(WithSlot(window, index, true, exchange), index) && changed;
+  return Finish(window, WithSlot(window, index, true, exchange), index) && changed;
 }
 
 int SetWindowSocket(platform::Window window, platform::Socket socket) {
@@ -201,7 +193,7 @@ void CloseWindowConnection(platform::Window window) {
     record.slots[kSlotSocket] = platform::kNoSocket;
   }
   ShutDown(connection);
-  ShowStatus("Socket closed");
+  NotifyProgress({NetProgress::Kind::SocketClosed, {}});
 }
 
 ConnectionUse::ConnectionUse(platform::Window window) : window_(window) {

@@ -38,8 +38,8 @@ void DetachConnectionSlots(platform::Window window);
 bool HasConnectionSlots(platform::Window window);
 
 // Slot access. A window without a record gives nothing (false) quietly; an
-// index outside 0..kConnectionSlotCount-1 or a damaged record shows the
-// internal-error box and gives nothing (false). Slot 0 is read here but only
+// index outside 0..kConnectionSlotCount-1 or a damaged record reports the
+// internal error SlotMissing to the window and gives nothing (false). Slot 0 is read here but only
 // changed by SetWindowSocket and CloseWindowConnection (a write is refused as
 // a bad access).
 std::optional<int32_t> ReadWindowSlot(platform::Window window, int index);
@@ -68,9 +68,9 @@ int SetWindowSocket(platform::Window window, platform::Socket socket);
 // looking: calls on the socket go through ConnectionUse.
 platform::Socket WindowSocket(platform::Window window);
 // When the window holds a connection: takes it out of the slot, shuts it down
-// both ways (a call blocked on it in another thread wakes and ends), shows
-// "Socket closed" on the status line, and closes it as soon as no call uses
-// it any more (at once when none does). Any thread may call it.
+// both ways (a call blocked on it in another thread wakes and ends), reports
+// the progress SocketClosed, and closes it as soon as no call uses it any
+// more (at once when none does). Any thread may call it.
 void CloseWindowConnection(platform::Window window);
 
 struct HeldConnection;

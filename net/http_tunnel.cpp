@@ -54,8 +54,8 @@ void LogRefusal(ProxyChannel& channel, std::string& kept) {
 }
 
 void RefuseHost(platform::Window window) {
-  WriteErrorLine(window, FormatString("%sconnect refused: the host name holds blanks or control characters.",
-                                      kErrorPrefix));
+  ReportProxyError(window, FormatString("%sconnect refused: the host name holds blanks or control characters.",
+                                        kErrorPrefix));
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ bool HttpTunnelHandshake(ProxyChannel& channel, platform::Window window, const c
   Keep(kept, status, got, kLoggedBytes);
   if (!IsOkStatus(status, got)) {
     LogRefusal(channel, kept);
-    WriteErrorLine(window, FormatString("%sfailed connect to %s.", kErrorPrefix, host));
+    ReportProxyError(window, FormatString("%sfailed connect to %s.", kErrorPrefix, host));
     return false;
   }
 
@@ -109,7 +109,7 @@ bool HttpTunnelHandshake(ProxyChannel& channel, platform::Window window, const c
       if (result == ReplyRead::TimedOut || result == ReplyRead::Stopped)
         ReportReplyProblem(result, window, kReplyAction, deadline);
       else
-        WriteErrorLine(window, FormatString("%sconnect error to %s.", kErrorPrefix, host));
+        ReportProxyError(window, FormatString("%sconnect error to %s.", kErrorPrefix, host));
       return false;
     }
     Keep(kept, &byte, 1, kLoggedBytes);

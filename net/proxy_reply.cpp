@@ -37,14 +37,14 @@ void ReportReplyProblem(ReplyRead problem, platform::Window window, const char* 
     case ReplyRead::Stopped:
       return;
     case ReplyRead::TimedOut:
-      WriteErrorLine(window, FormatString("*** %s failed because the connection timed out after waiting %ld seconds "
-                                          "for reply from proxy server.",
-                                          action, static_cast<long>(deadline.Seconds())));
+      ReportProxyError(window, FormatString("*** %s failed because the connection timed out after waiting %ld seconds "
+                                            "for reply from proxy server.",
+                                            action, static_cast<long>(deadline.Seconds())));
       return;
     case ReplyRead::Closed:
-      WriteErrorLine(window, FormatString("*** %s failed while reading proxy reply because the proxy server closed "
-                                          "the connection.",
-                                          action));
+      ReportProxyError(window, FormatString("*** %s failed while reading proxy reply because the proxy server closed "
+                                            "the connection.",
+                                            action));
       return;
     case ReplyRead::Failed:
       ReportFailure(window, true, action, "reading proxy reply");
@@ -58,9 +58,9 @@ int ReadProxyReplyFrom(ProxyChannel& channel, int expectedVersion, platform::Win
   size_t got = 0;
   ReplyRead result = ReadReplyBytes(channel, buffer, 1, deadline, &got);
   if (result == ReplyRead::Done && buffer[0] != expectedVersion) {
-    WriteErrorLine(window, FormatString("*** %s failed because the proxy server returned version %d, instead of "
-                                        "expected version %d.",
-                                        action, buffer[0], expectedVersion));
+    ReportProxyError(window, FormatString("*** %s failed because the proxy server returned version %d, instead of "
+                                          "expected version %d.",
+                                          action, buffer[0], expectedVersion));
     return 0;
   }
   if (result == ReplyRead::Done) result = ReadReplyBytes(channel, buffer + 1, length - 1, deadline, &got);

@@ -1,15 +1,13 @@
 #include "net/resolve.h"
 
-#include "core/display.h"
-#include "core/status_line.h"
-#include "core/text_format.h"
 #include "net/addresses.h"
+#include "net/net_notices.h"
 #include "net/report.h"
 #include "platform/sockets.h"
 
 uint32_t ResolveHost(platform::Window window, uint32_t& address, const char* host, const char* action,
                      bool reportFailure) {
-  if (action) ShowStatus(FormatString("Finding Host %s", host));
+  if (action) NotifyProgress({NetProgress::Kind::FindingHost, host});
   if (auto numeric = ParseDottedAddress(host)) {
     address = *numeric;
     return address;
@@ -21,10 +19,9 @@ uint32_t ResolveHost(platform::Window window, uint32_t& address, const char* hos
   }
   if (found.family != platform::kFamilyIPv4 || found.addresses.empty()) {
     if (action && reportFailure) {
-      ChatPrint(window, LineStyle::Error,
-                FormatString("*** Could not %s\r\n*** %s(%s) failed because %s is not an internet host.\r\n", action,
-                             "gethostbyname", host, host));
-      ShowStatus(FormatString("%s failed", action));
+      Notify(window,
+             {.kind = NetNotice::Kind::NotInternetHost, .action = action, .call = "gethostbyname", .host = host});
+      NotifyProgress({NetProgress::Kind::Failed, action});
     }
     return 0;
   }

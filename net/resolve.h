@@ -4,13 +4,12 @@
 
 #include "platform/post.h"
 
-// When `action` is given, first shows "Finding Host <host>" on the status line.
-// A numeric host (ParseDottedAddress) is taken as it is; otherwise the
+// When `action` is given, first reports the progress FindingHost <host>. A
+// numeric host (ParseDottedAddress) is taken as it is; otherwise the
 // platform's name lookup is asked. On failure, when `action` is given and
-// `reportFailure` is set, writes "*** Could not <action>" and
-// "*** gethostbyname(<host>) failed because ..." (or "... failed because
-// <host> is not an internet host." for an answer of another address family)
-// and shows "<action> failed"; otherwise it stays silent. On success stores
+// `reportFailure` is set, reports CouldNot (call "gethostbyname"), or
+// NotInternetHost for an answer of another address family, and the progress
+// Failed <action>; otherwise it stays silent. On success stores
 // the IPv4 address (network order) in `address` and returns it; on failure
 // returns 0.
 uint32_t ResolveHost(platform::Window window, uint32_t& address, const char* host, const char* action,

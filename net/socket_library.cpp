@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "platform/ask.h"
 #include "platform/hook.h"
 #include "platform/sockets.h"
 
@@ -23,16 +22,13 @@ void SetSocketStartupForTests(std::function<bool(int, int)> startup) { g_startup
 
 bool SocketsStarted() { return g_started.load(); }
 
-void StartSockets(bool start) {
+bool StartSockets(bool start) {
   if (start) {
-    if (g_started.load()) return;
-    if (AskForVersion(2, 2) || AskForVersion(1, 1)) {
-      g_started.store(true);
-      return;
-    }
-    platform::Ask("WSAStartup() failed", "Corvelle");
-    return;
+    if (g_started.load()) return true;
+    if (!AskForVersion(2, 2) && !AskForVersion(1, 1)) return false;
+    g_started.store(true);
+    return true;
   }
-  if (!g_started.exchange(false)) return;
-  if (g_platformStarted.exchange(false)) platform::SocketsCleanup();
+  if (g_started.exchange(false) && g_platformStarted.exchange(false)) platform::SocketsCleanup();
+  return true;
 }

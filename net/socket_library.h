@@ -2,11 +2,11 @@
 // Starting and releasing the platform's socket library.
 #include <functional>
 
-// With `start` set asks for version 2.2 and, when that fails, for 1.1; when
-// both fail the box "WSAStartup() failed" (title "Corvelle") is shown and the
-// program goes on without network. With `start` clear releases the library if
-// it was started.
-void StartSockets(bool start);
+// With `start` set asks for version 2.2 and, when that fails, for 1.1, and
+// returns false when both fail (the program goes on without network; its
+// start-up tells the user). With `start` clear releases the library if it was
+// started and returns true.
+bool StartSockets(bool start);
 // True between a successful StartSockets(true) and StartSockets(false).
 bool SocketsStarted();
 

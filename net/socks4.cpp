@@ -52,7 +52,7 @@ bool Socks4Handshake(ProxyChannel& channel, platform::Window window, const char*
   if (!ReadProxyReplyFrom(channel, 0, window, reply, sizeof reply, kReplyAction, ReplyDeadline(proxy.timeoutSeconds)))
     return false;
   if (reply[1] == kGranted) return true;
-  WriteErrorLine(window, FormatString("*** SOCKS error %d %s.", reply[1], Socks4ReplyText(reply[1])));
+  ReportProxyError(window, FormatString("*** SOCKS error %d %s.", reply[1], Socks4ReplyText(reply[1])));
   return false;
 }
 

@@ -30,15 +30,15 @@ bool Send(ProxyChannel& channel, platform::Window window, const std::string& byt
 }
 
 void RefuseHostName(platform::Window window, size_t length) {
-  WriteErrorLine(window, FormatString("*** SOCKS5 error: the host name is %u bytes long; a SOCKS 5 proxy takes at "
-                                      "most 255.",
-                                      static_cast<unsigned>(length)));
+  ReportProxyError(window, FormatString("*** SOCKS5 error: the host name is %u bytes long; a SOCKS 5 proxy takes at "
+                                        "most 255.",
+                                        static_cast<unsigned>(length)));
 }
 
 bool Authenticate(ProxyChannel& channel, platform::Window window, const std::string& user,
                   const std::string& password, int timeoutSeconds) {
   if (user.size() > 255 || password.size() > 255) {
-    WriteErrorLine(window, "*** SOCKS5 error: the user name or the password is longer than 255 characters.");
+    ReportProxyError(window, "*** SOCKS5 error: the user name or the password is longer than 255 characters.");
     return false;
   }
   std::string request;
@@ -55,7 +55,7 @@ bool Authenticate(ProxyChannel& channel, platform::Window window, const std::str
   }
   if (reply[1] != 0) {
     ProxyDebug(FormatString("%s name/password rejected", kName));
-    WriteErrorLine(window, FormatString("%s name/password incorrect.", kErrorPrefix));
+    ReportProxyError(window, FormatString("%s name/password incorrect.", kErrorPrefix));
     return false;
   }
   ProxyDebug(FormatString("%s name/password accepted", kName));
@@ -80,13 +80,13 @@ bool ChooseMethod(ProxyChannel& channel, platform::Window window, const ProxySet
       ProxyDebug(FormatString("%s server does not require authentication", kName));
       return true;
     case kGssapi:
-      WriteErrorLine(window, FormatString("%s GSSAPI authentication not implemented.", kErrorPrefix));
+      ReportProxyError(window, FormatString("%s GSSAPI authentication not implemented.", kErrorPrefix));
       return false;
     case kUserPassword:
       ProxyDebug(FormatString("%s server offers authentication method", kName));
       return Authenticate(channel, window, proxy.sockUser.str(), proxy.sockPass.str(), proxy.timeoutSeconds);
     default:
-      WriteErrorLine(window, FormatString("%s no compatable authentication method.", kErrorPrefix));
+      ReportProxyError(window, FormatString("%s no compatable authentication method.", kErrorPrefix));
       return false;
   }
 }
@@ -116,8 +116,8 @@ bool SkipBoundAddress(ProxyChannel& channel, platform::Window window, uint8_t ty
       break;
     }
     default:
-      WriteErrorLine(window, FormatString("*** SOCKS5 error: the proxy answered with the unknown address type %d.",
-                                          type));
+      ReportProxyError(window, FormatString("*** SOCKS5 error: the proxy answered with the unknown address type %d.",
+                                            type));
       return false;
   }
   ReplyRead result = ReadReplyBytes(channel, rest, need, deadline, &got);
@@ -170,7 +170,7 @@ bool Socks5Handshake(ProxyChannel& channel, platform::Window window, const char*
   uint8_t head[4];
   if (!ReadProxyReplyFrom(channel, 5, window, head, sizeof head, kReplyAction, deadline)) return false;
   if (head[1] != 0) {
-    WriteErrorLine(window, FormatString("*** SOCKS5 error %d %s.", head[1], Socks5ReplyText(head[1])));
+    ReportProxyError(window, FormatString("*** SOCKS5 error %d %s.", head[1], Socks5ReplyText(head[1])));
     return false;
   }
   return SkipBoundAddress(channel, window, head[3], deadline);

@@ -11,7 +11,9 @@
 // events without packets.
 //
 // Threads: the incoming events and SessionMoment arrive on the chat session
-// thread, one at a time, in the order of the stream. The questions
+// thread, one at a time, in the order of the stream; the local echo of the
+// user's own lines (local_echo.h) is dispatched there too, in turn with the
+// incoming packets. The questions
 // (CategoryShown, AnonymousMode, ...) and MessageSent may come from any thread
 // that sends a request. An implementation guards its own state accordingly and
 // never blocks the caller on the user-interface thread.
@@ -240,8 +242,6 @@ class ChatEvents {
   virtual std::vector<std::string> ClientMarkerItems() = 0;
   // True when the webcam uploader for the Chat ID runs on this machine.
   virtual bool UploaderRunning(std::string_view chatId) = 0;
-  // The verbose-status setting: the session thread's progress lines are shown.
-  virtual bool VerboseStatus() = 0;
 
   // ---- What the requests report (any thread)
 

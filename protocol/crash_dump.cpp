@@ -2,14 +2,12 @@
 
 #include <string_view>
 
-#include "platform/ask.h"
 #include "platform/files.h"
+#include "protocol/protocol_notices.h"
 
-void OfferCrashDump(const ChatPacket& packet) {
-  platform::Answer answer =
-      platform::Ask("Select YES to dump recent packets to 'YCRASH.LOG' ,select NO to quit", "Corvelle Exception",
-                    platform::kAskYesNo | platform::kAskSystemModal);
-  if (answer != platform::Answer::Yes) return;
+void OfferCrashDump(platform::Window window, const ChatPacket& packet) {
+  if (!Confirm(window, {ProtocolQuestion::Kind::CrashDump, {}})) return;
   std::string_view record(reinterpret_cast<const char*>(&packet), sizeof packet);
-  if (!platform::WriteFileAtomic(kCrashDumpFile, record)) platform::Ask("File write failed", "Error");
+  if (!platform::WriteFileAtomic(kCrashDumpFile, record))
+    Notify(window, {.kind = ProtocolNotice::Kind::CrashDumpWriteFailed});
 }

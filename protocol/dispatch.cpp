@@ -46,7 +46,7 @@ void HandlePacket(ChatConnection& connection, const DispatchTable& table, ChatPa
   if (ShouldLog(connection, packet, Category(entry.category))) LogPacket(packet);
   HandlerCall call{&entry, &connection, &packet};
   DisplayBatch batch(connection.window);  // what the handler writes goes in at once
-  if (!platform::RunGuarded(CallHandler, &call)) OfferCrashDump(packet);
+  if (!platform::RunGuarded(CallHandler, &call)) OfferCrashDump(connection.window, packet);
 }
 
 void DispatchPacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet) {

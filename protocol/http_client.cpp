@@ -5,11 +5,11 @@
 #include "core/debug_log.h"
 #include "core/shared_settings.h"
 #include "core/strings.h"
-#include "core/text_format.h"
 #include "net/open_connection.h"
 #include "net/report.h"
 #include "net/transfer.h"
 #include "platform/clock.h"
+#include "protocol/protocol_notices.h"
 
 namespace {
 constexpr int kPiece = 2048;
@@ -31,8 +31,8 @@ HttpReply ExchangeHttp(platform::Window window, platform::Socket socket, std::st
     const int waited = static_cast<int>(platform::TickMs() - start);
     const int ready = waited >= timeoutMs ? 0 : platform::WaitSocketReadable(socket, timeoutMs - waited);
     if (ready == 0) {
-      WriteErrorLine(window, FormatString("*** %s got no complete reply within %d seconds.", action,
-                                          (timeoutMs + 999) / 1000));
+      Notify(window,
+             {.kind = ProtocolNotice::Kind::ReplyTimedOut, .subject = action, .number = (timeoutMs + 999) / 1000});
       reply.outcome = HttpOutcome::TimedOut;
       break;
     }

@@ -13,9 +13,9 @@
 enum class HttpOutcome {
   Replied,        // the server closed, or the size bound was reached
   ConnectFailed,  // reported by the connection
-  SendFailed,     // reported as "*** <action> failed while sending data because ..."
-  ReceiveFailed,  // reported as "*** <action> failed while receiving data because ..."
-  TimedOut,       // reported as "*** <action> got no complete reply within N seconds."
+  SendFailed,     // reported as TransferFailed ("sending data")
+  ReceiveFailed,  // reported as TransferFailed ("receiving data")
+  TimedOut,       // reported as ReplyTimedOut
 };
 
 struct HttpReply {

@@ -7,21 +7,18 @@
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
-#include "core/status_line.h"
 #include "core/strings.h"
-#include "core/text_format.h"
 #include "core/url_codec.h"
 #include "net/open_connection.h"
 #include "net/transfer.h"
 #include "net/workers.h"
-#include "platform/ask.h"
 #include "platform/clock.h"
 #include "platform/window_registry.h"
 #include "protocol/chat_session.h"
 #include "protocol/http_client.h"
 #include "protocol/identities.h"
+#include "protocol/protocol_notices.h"
 #include "protocol/session_thread.h"
-#include "protocol/system_lines.h"
 
 namespace {
 
@@ -34,10 +31,12 @@ constexpr const char kListsPath[] = "/config/get_buddylist?.src=bl";
 
 WindowRegistry<LoginOutlets> g_outlets;
 
-// The window's outlets, or nothing (kNoLoginOutlets is written then).
+void Tell(platform::Window window, ProtocolNotice::Kind kind) { Notify(window, {.kind = kind}); }
+
+// The window's outlets, or nothing (NoLoginOutlets is reported then).
 LoginOutlets* OutletsOf(platform::Window window) {
   LoginOutlets* outlets = WindowLoginOutlets(window);
-  if (!outlets) WriteSystemLine(window, kNoLoginOutlets);
+  if (!outlets) Tell(window, ProtocolNotice::Kind::NoLoginOutlets);
   return outlets;
 }
 
@@ -53,7 +52,7 @@ std::string Encoded(std::string_view value) {
 }
 
 // Reads a reply on top of `cookie` and applies what it said; the reply's
-// lines are written into `window`.
+// notices go to `window`.
 LoginResult ReadAccountReply(platform::Window window, LoginOutlets& outlets, std::string_view label,
                              std::string_view reply, CookieStore& cookie) {
   AccountReply parsed = ParseAccountReply(label, reply, cookie, platform::UnixNow());
@@ -62,12 +61,12 @@ LoginResult ReadAccountReply(platform::Window window, LoginOutlets& outlets, std
 }
 
 // The last reply ended early: cut off by the server or by the time-out (the
-// exchange has said so), or shorter than its header announced (said here as
-// "*** <what> received an incomplete reply.").
+// exchange has said so), or shorter than its header announced (reported here
+// as ReplyIncomplete by `what`).
 bool ReplyBroken(platform::Window window, const HttpReply& reply, const char* what) {
   if (reply.outcome != HttpOutcome::Replied) return true;
   if (reply.bounded || !HttpReplyCut(reply.text)) return false;
-  WriteSystemLine(window, FormatString("*** %s received an incomplete reply.", what));
+  Notify(window, {.kind = ProtocolNotice::Kind::ReplyIncomplete, .subject = what});
   return true;
 }
 
@@ -116,7 +115,8 @@ HttpRequest LoginHttpRequest(std::string_view name, std::string_view password, b
 }
 
 void ApplyAccountReply(platform::Window window, LoginOutlets& outlets, const AccountReply& reply) {
-  for (const std::string& notice : reply.notices) WriteSystemLine(window, notice);
+  for (const std::string& notice : reply.notices)
+    Notify(window, {.kind = ProtocolNotice::Kind::AccountNotice, .subject = notice});
   if (reply.hasAccountLogin) ProgramChatSession().setAccountLogin(reply.accountLogin);
   for (const std::string& name : reply.ignoreNames) outlets.AddIgnore(name);
   for (const std::string& name : reply.identities) ProgramIdentities().Add(name);
@@ -140,7 +140,7 @@ LoginResult Authenticate(platform::Window window, platform::Socket socket, const
   HttpReply reply = ExchangeHttp(window, socket, text, kLoginReplyLimit, kAuthAction, HttpReplyTimeoutMs());
   if (ReplyBroken(window, reply, kAuthAction)) return kLoginFailed;
   if (reply.text.empty()) {
-    WriteSystemLine(window, "*** Authenticate received an empty buffer.");
+    Tell(window, ProtocolNotice::Kind::EmptyLoginReply);
     return kLoginFailed;
   }
   CookieStore cookie;
@@ -164,7 +164,7 @@ LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, 
     App().options.AuthPort = host.port;
     WriteIniString("Options", "AuthHost", host.name.c_str());
     WriteIniInt("Options", "AuthPort", host.port);
-    WriteVerboseLine(request.window, FormatString("OK (%s)", host.name.c_str()));
+    Notify(request.window, {.kind = ProtocolNotice::Kind::LoginOk, .subject = host.name});
     FetchAccountLists(request.window, true);
   }
   SetState(request.window, LoginWindowState::Idle);
@@ -181,13 +181,11 @@ LoginResult RunLogin(const LoginRequest& request) {
     return kLoginFailed;
   }
   outlets->ClearBuddyLists();
-  WriteVerboseLine(window, "Authenticating...");
+  Tell(window, ProtocolNotice::Kind::Authenticating);
   LoginResult result = TryAuthServer(request, request.host, false);
   if (result < kLoginRejected && !app.closing.load()) {
-    platform::Answer answer = platform::Ask(
-        "Connection to the AUTHENTICATION server failed.\nDo you want to try all the other Yahoo servers?",
-        request.host.name, platform::kAskYesNo | platform::kAskIconQuestion);
-    for (size_t i = 0; answer == platform::Answer::Yes && i < std::size(service::kAuthHosts); ++i) {
+    const bool fallback = Confirm(window, {ProtocolQuestion::Kind::TryOtherAuthServers, request.host.name});
+    for (size_t i = 0; fallback && i < std::size(service::kAuthHosts); ++i) {
       if (result >= kLoginRejected || app.closing.load()) break;
       result = TryAuthServer(request, {service::kAuthHosts[i], 80}, true);
     }
@@ -215,14 +213,11 @@ LoginResult RunLogin(const LoginRequest& request) {
   }
   // The reason is always written: without it a failed login would only
   // reopen the Login panel, leaving the user to guess what went wrong.
-  WriteVerboseLine(window, "Failed");
-  if (result == kLoginNoCookie) {
-    WriteSystemLine(window, FormatString("*** The server '%s:%u' did not send a yahoo authentication cookie.  Try a "
-                                         "different server, or try again later.",
-                                         request.host.name.c_str(), static_cast<unsigned>(request.host.port)));
-  } else if (result == kLoginRejected) {
-    WriteSystemLine(window, "*** Name/Password error ***");
-  }
+  Tell(window, ProtocolNotice::Kind::LoginFailed);
+  if (result == kLoginNoCookie)
+    Notify(window, {.kind = ProtocolNotice::Kind::NoCookie, .subject = request.host.name, .number = request.host.port});
+  else if (result == kLoginRejected)
+    Tell(window, ProtocolNotice::Kind::NamePasswordError);
   PressWindowCommand(window, kCommandLogin);
   return result;
 }
@@ -231,7 +226,7 @@ bool StartLogin(const LoginRequest& request) {
   if (!OutletsOf(request.window)) return false;
   bool idle = false;
   if (!g_loginRunning.compare_exchange_strong(idle, true)) {
-    WriteSystemLine(request.window, "*** Already Logging in, please wait...");
+    Tell(request.window, ProtocolNotice::Kind::AlreadyLoggingIn);
     return false;
   }
   auto* start = new LoginStart{request};
@@ -254,7 +249,7 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
   if (afterLogin && ProgramIdentities().Contains(chatId) && !CookieAsksForLists(cookie)) return;
   LoginOutlets* outlets = OutletsOf(window);
   if (!outlets) return;
-  WriteVerboseLine(window, "Loading Namelists...");
+  Tell(window, ProtocolNotice::Kind::LoadingNamelists);
   SetState(window, LoginWindowState::Connecting);
   const ServiceHost host = ConfiguredServiceHost(service::kBuddyServerKey, service::kDefaultBuddyServer);
   HttpRequest request;
@@ -269,5 +264,5 @@ void FetchAccountLists(platform::Window window, bool afterLogin) {
     if (updated.Text() != cookie) ReplaceLoginCookie(held.generation, updated.Text());
   }
   SetState(window, LoginWindowState::Idle);
-  WriteVerboseLine(window, "Done.");
+  Tell(window, ProtocolNotice::Kind::NamelistsDone);
 }

@@ -2,8 +2,10 @@
 // The web login: one authentication attempt (Authenticate, TryAuthServer),
 // the login worker with its fallback servers (RunLogin, StartLogin) and the
 // account lists (FetchAccountLists). The login runs on one worker at a time;
-// it writes its lines into the window's display and tells the rest of the
-// program through LoginOutlets and the main window's commands.
+// it reports its progress and results as notices to the window
+// (protocol_notices.h), asks its question on the window's thread, and tells
+// the rest of the program through LoginOutlets and the main window's
+// commands.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,8 +57,6 @@ class LoginOutlets {
 // outlets must outlive every login started for the window.
 void SetWindowLoginOutlets(platform::Window window, LoginOutlets* outlets);
 LoginOutlets* WindowLoginOutlets(platform::Window window);
-// (Lines shown only with the verbose-status setting follow VerboseStatus()
-// of protocol/system_lines.h.)
 
 inline constexpr uint32_t kBuddyKnownToMessenger = 0x8000;
 // The reply buffers: the login reply, the account lists.
@@ -86,7 +86,7 @@ HttpRequest LoginHttpRequest(std::string_view name, std::string_view password, b
 // Sends the login request on `socket` and reads the reply (the window state
 // is "waiting" meanwhile). Empties the login cookie and the identities first.
 // A transport failure, a reply that was cut off or that timed out, or an
-// empty reply ("*** Authenticate received an empty buffer.") is kLoginFailed;
+// empty reply (EmptyLoginReply) is kLoginFailed;
 // otherwise the reply is read by ParseAccountReply with the host as label and
 // its lists applied. The program's cookie is replaced once, with the whole
 // new cookie, only after the reply was read.
@@ -94,33 +94,32 @@ LoginResult Authenticate(platform::Window window, platform::Socket socket, const
                          std::string_view name, std::string_view password, bool post);
 
 // One attempt: connect (quietly: no connection errors in the display), run
-// Authenticate, close. On kLoginOk stores AuthHost and AuthPort, writes
-// "OK (<host>)" (verbose) and fetches the account lists after the login.
+// Authenticate, close. On kLoginOk stores AuthHost and AuthPort, reports
+// LoginOk and fetches the account lists after the login.
 LoginResult TryAuthServer(const LoginRequest& request, const ServiceHost& host, bool quiet);
 
 // The login worker's steps on the calling thread (see StartLogin). Returns the
-// final result; a window without login outlets fails at once, with the line
-// kNoLoginOutlets.
+// final result; a window without login outlets fails at once, reporting
+// NoLoginOutlets.
 LoginResult RunLogin(const LoginRequest& request);
-inline constexpr char kNoLoginOutlets[] = "*** This window keeps no account lists; the login was not started.";
 
-// Starts RunLogin on a worker. False, with "*** Already Logging in, please
-// wait..." in the window, while a login runs; false, with kNoLoginOutlets,
-// for a window without login outlets; false when no worker could start.
+// Starts RunLogin on a worker. False, with AlreadyLoggingIn reported to the
+// window, while a login runs; false, reporting NoLoginOutlets, for a window
+// without login outlets; false when no worker could start.
 bool StartLogin(const LoginRequest& request);
 bool LoginRunning();
 // The result of the last login that ended (kLoginFailed before the first).
 LoginResult LastLoginResult();
 
-// Applies what a reply said: its notices to the window, the account login,
-// the identities, the ignore and buddy lists (to `outlets`), the body lines
-// to the debug log.
+// Applies what a reply said: its notices to the window (AccountNotice), the
+// account login, the identities, the ignore and buddy lists (to `outlets`),
+// the body lines to the debug log.
 void ApplyAccountReply(platform::Window window, LoginOutlets& outlets, const AccountReply& reply);
 
 // Reads the account lists from the buddy-list server ([Options] BuddyServer,
 // "host:port") unless, after a login, the Chat ID is one of the identities and
 // the cookie's "p" (at most 31 characters) does not end in "0000". A window
-// without login outlets reads nothing (kNoLoginOutlets is written). A cookie
+// without login outlets reads nothing (NoLoginOutlets is reported). A cookie
 // the reply changed is stored only while no other was stored since the fetch
 // began (a login meanwhile keeps its own).
 void FetchAccountLists(platform::Window window, bool afterLogin);

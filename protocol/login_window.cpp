@@ -10,11 +10,11 @@
 #include "protocol/identities.h"
 #include "protocol/login_cookie.h"
 #include "protocol/password_strength.h"
+#include "protocol/protocol_notices.h"
 #include "protocol/requests.h"
 #include "protocol/secure_clear.h"
 #include "protocol/session_thread.h"
 #include "protocol/socket_transport.h"
-#include "protocol/system_lines.h"
 #include "protocol/window_events.h"
 
 namespace {
@@ -45,7 +45,7 @@ LoginRequest LoginRequestFromSettings(platform::Window window) {
 
 LoginCommandAction OnLoginCommand(platform::Window window, unsigned code) {
   if (LoginRunning()) {
-    WriteSystemLine(window, "*** Already Logging in, please wait...");
+    Notify(window, {.kind = ProtocolNotice::Kind::AlreadyLoggingIn});
     return LoginCommandAction::Refused;
   }
   LoginRequest request = LoginRequestFromSettings(window);
@@ -81,7 +81,7 @@ StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld) {
 void OnChatLoginComplete(ChatConnection& connection) {
   const std::string room = connection.session.wantedRoom();
   if (room.empty())
-    WriteLine(connection.window, LineStyle::Text, "(you are not in any room)");
+    Notify(connection.window, {.kind = ProtocolNotice::Kind::NotInAnyRoom});
   else
     JoinRoom(connection, room);
   std::string password = App().chatPassword.str();

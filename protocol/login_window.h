@@ -16,9 +16,9 @@ inline constexpr unsigned kChatLoginCompleteMessage = platform::kAppMessage + 9;
 LoginRequest LoginRequestFromSettings(platform::Window window);
 
 enum class LoginCommandAction { ShowLoginPanel, LoggingIn, Refused };
-// The Login command. Refused ("*** Already Logging in, please wait...") while
-// a login runs. An automatic command (code kAutomaticLogin) with name and
-// password known starts the login at once; otherwise the Login panel opens.
+// The Login command. Refused (AlreadyLoggingIn) while a login runs. An
+// automatic command (code kAutomaticLogin) with name and password known starts
+// the login at once; otherwise the Login panel opens.
 LoginCommandAction OnLoginCommand(platform::Window window, unsigned code);
 
 enum class ChatCommandAction { ShowLoginPanel, ShowChatPanel };
@@ -38,9 +38,9 @@ enum class StartupLogin { Connecting, LoginPosted, Nothing };
 StartupLogin RunStartupLogin(platform::Window window, bool ctrlHeld);
 
 // Application message 9: joins the wanted room on `connection` (the session's
-// wanted room: the start room until the user asks for another), or writes
-// "(you are not in any room)" without one, then gives the weak-password
-// warning when it applies.
+// wanted room: the start room until the user asks for another), or reports
+// NotInAnyRoom without one, then gives the weak-password warning when it
+// applies.
 void OnChatLoginComplete(ChatConnection& connection);
 // The same on the window's own chat connection (its socket slot and its
 // registered events receiver; nothing without one).

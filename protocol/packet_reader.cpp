@@ -6,16 +6,18 @@
 
 #include "core/app_record.h"
 #include "core/calibration.h"
-#include "core/text_format.h"
 #include "protocol/handlers.h"
+#include "protocol/local_echo.h"
 #include "protocol/packet_log.h"
 #include "protocol/packet_header.h"
-#include "protocol/system_lines.h"
+#include "protocol/protocol_notices.h"
 
 namespace {
 constexpr size_t kDrainChunk = 1024;
 
 bool Closing() { return App().closing.load(); }
+
+void Tell(ChatConnection& connection, const ProtocolNotice& notice) { Notify(connection.window, notice); }
 
 // Reads exactly `n` bytes or reports why not.
 bool ReadExactly(ChatConnection& connection, uint8_t* buffer, size_t n, const char* label) {
@@ -23,13 +25,11 @@ bool ReadExactly(ChatConnection& connection, uint8_t* buffer, size_t n, const ch
   int got = connection.transport.Receive(buffer, n, label);
   if (got == static_cast<int>(n)) return true;
   if (got < 0) return false;  // the transport has reported it
-  if (connection.transport.HasSocket()) {
-    WriteSystemLine(connection.window,
-                    FormatString("*** %s expected %d bytes of data, but %s%d %s received.", label, static_cast<int>(n),
-                                 got == 0 ? "" : "only ", got, got == 1 ? "was" : "were"));
-  } else {
-    WriteSystemLine(connection.window, "*** The connection is closed.");
-  }
+  if (connection.transport.HasSocket())
+    Tell(connection,
+         {.kind = ProtocolNotice::Kind::ShortRead, .subject = label, .number = static_cast<int64_t>(n), .count = got});
+  else
+    Tell(connection, {.kind = ProtocolNotice::Kind::ReadOnClosed});
   return false;
 }
 
@@ -48,24 +48,21 @@ bool Resynchronize(ChatConnection& connection, Protocol protocol, uint8_t* heade
   const size_t size = HeaderSize(protocol);
   uint64_t skipped = 0;
   while (!HeaderMagicMatches(protocol, header)) {
-    if (skipped == 0) WriteSystemLine(connection.window, "*** Resynchronizing on incoming data.");
+    if (skipped == 0) Tell(connection, {.kind = ProtocolNotice::Kind::Resynchronizing});
     LogResync(skipped, std::string_view(reinterpret_cast<const char*>(header), size));
     const size_t p = NextCandidate(protocol, header, size);
     std::memmove(header, header + p, size - p);
     if (!ReadExactly(connection, header + size - p, p, "Read packet header")) return false;
     skipped += p;
   }
-  if (skipped > 0) {
-    WriteSystemLine(connection.window,
-                    FormatString("*** Resynchronized after %s bytes.", std::to_string(skipped).c_str()));
-  }
+  if (skipped > 0)
+    Tell(connection, {.kind = ProtocolNotice::Kind::Resynchronized, .count = static_cast<int64_t>(skipped)});
   return true;
 }
 
 // Reads and throws away the payload of an oversized packet. False on a receive error.
 bool DrainHugePacket(ChatConnection& connection, uint32_t length) {
-  WriteSystemLine(connection.window,
-                  FormatString("*** huge (%d bytes) incoming yahoo packet rejected.", static_cast<int>(length)));
+  Tell(connection, {.kind = ProtocolNotice::Kind::HugePacket, .count = length});
   uint8_t scratch[kDrainChunk];
   uint32_t remaining = length;
   while (remaining > 0 && !Closing()) {
@@ -75,14 +72,17 @@ bool DrainHugePacket(ChatConnection& connection, uint32_t length) {
     if (got == 0) break;
     remaining -= static_cast<uint32_t>(got);
   }
-  WriteSystemLine(connection.window, "*** Finished eating huge packet.");
+  Tell(connection, {.kind = ProtocolNotice::Kind::HugePacketEaten});
   return true;
 }
 }  // namespace
 
 int ReadPacket(ChatConnection& connection, ChatPacket& packet) {
   if (!connection.transport.HasSocket() ||
-      !connection.transport.WaitForData([&connection] { RunDueEntryRetry(connection); }))
+      !connection.transport.WaitForData([&connection] {
+        RunOwnLines(connection);
+        RunDueEntryRetry(connection);
+      }))
     return 0;
   const Protocol protocol = connection.protocol();
   const size_t size = HeaderSize(protocol);

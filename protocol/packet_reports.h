@@ -9,16 +9,14 @@
 #include "protocol/chat_connection.h"
 #include "protocol/chat_packet.h"
 
-// Writes "*** Error in '%s'(0x%02X) packet\r\n*** expected field '%s' was not
-// found." with the category's name ("" without one), the packet type and the
-// field label, then the payload, in the Error style. Returns -1 always.
+// Reports MissingField with the category's name ("" without one), the field
+// label, the packet type and the payload. Returns -1 always.
 int ReportMissingField(ChatConnection& connection, const ChatPacket& packet, const PacketCategory* category,
                        const char* fieldLabel);
 
-// The unhandled-packet report: "%s(pkt: 0x%02X) (nam: %s) (err: %ld) (len: %ld)"
-// in the Text style with the label, the type, the service's name, the status
-// and the length, then one Debug line "%3s(%s) %s" per YMSG pair (key, the
-// key's name, the printable value). The packet is not changed. Labels:
+// The unhandled-packet report: PacketReport with the label, the service's
+// name, the type, the status and the length, then one PacketPair per YMSG
+// pair (the key, its name and its value). The packet is not changed. Labels:
 inline constexpr char kSpecialCaseLabel[] = "SpecialCaseNeedsHandling ";
 inline constexpr char kUnexpectedChallengeLabel[] = "UnexpectedChallenge ";
 inline constexpr char kUnknownLabel[] = "Unknown ";
@@ -39,7 +37,7 @@ class ReceivedPacket {
   ChatPacket copy_;
 };
 
-// "Unexpected field '%s' in %s packet" with the key and the service's name.
+// UnexpectedField with the key and the service's name.
 void ReportUnexpectedField(ChatConnection& connection, std::string_view key, unsigned service);
-// "Unexpected text mode '%s' in %s packet" with the mode and the service's name.
+// UnexpectedTextMode with the mode and the service's name.
 void ReportUnexpectedTextMode(ChatConnection& connection, std::string_view mode, unsigned service);

@@ -1,8 +1,7 @@
 #include "protocol/password_strength.h"
 
 #include "core/chars.h"
-#include "core/service_hosts.h"
-#include "protocol/system_lines.h"
+#include "protocol/protocol_notices.h"
 
 bool PasswordIsStrong(std::string_view password) {
   bool lower = false, upper = false, digit = false, other = false;
@@ -24,10 +23,5 @@ bool PasswordIsStrong(std::string_view password) {
 }
 
 void CheckPasswordStrength(platform::Window window, std::string_view password) {
-  if (PasswordIsStrong(password)) return;
-  WriteSystemLine(window, "Your password sucks, it can be cracked in minutes.");
-  WriteLine(window, LineStyle::Text,
-            "Passwords should contain a mix of UPPER and lower case characters, and numbers.\r\n"
-            "Longer passwords are generally stronger than shorter passwords.");
-  WriteLine(window, LineStyle::Text, std::string("Change it at ") + service::kPasswordChangePage);
+  if (!PasswordIsStrong(password)) Notify(window, {.kind = ProtocolNotice::Kind::WeakPassword});
 }

@@ -10,7 +10,5 @@
 // digit, +1 for any other character.
 bool PasswordIsStrong(std::string_view password);
 
-// For a weak password (an empty one too) writes "Your password sucks, it can
-// be cracked in minutes." as a system line and the advice, with the address of
-// the password-change page, as text lines into `window`.
+// For a weak password (an empty one too) reports WeakPassword to `window`.
 void CheckPasswordStrength(platform::Window window, std::string_view password);

@@ -1,16 +1,14 @@
 #include "protocol/request_support.h"
 
 #include "core/shared_settings.h"
-#include "core/text_format.h"
-#include "protocol/system_lines.h"
 
-int Refuse(ChatConnection& connection, std::string_view line, int result) {
-  WriteSystemLine(connection.window, line);
+int Refuse(ChatConnection& connection, const ProtocolNotice& refusal, int result) {
+  Notify(connection.window, refusal);
   return result;
 }
 
 int RefuseForYmsg(ChatConnection& connection, const char* what, int result) {
-  return Refuse(connection, FormatString("*** %s not implemented for YMSG", what), result);
+  return Refuse(connection, {.kind = ProtocolNotice::Kind::NotForYmsg, .subject = what}, result);
 }
 
 std::string ChatId() { return ChatName(); }

@@ -4,36 +4,29 @@
 
 #include "core/app_record.h"
 #include "core/chars.h"
-#include "core/shared_settings.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "core/service_hosts.h"
-#include "core/sound_events.h"
 #include "core/strings.h"
-#include "core/text_format.h"
 #include "net/connect.h"
 #include "net/connection_slots.h"
 #include "net/local_address.h"
 #include "net/open_connection.h"
 #include "net/workers.h"
-#include "platform/ask.h"
 #include "platform/sockets.h"
 #include "platform/threads.h"
 #include "protocol/dispatch.h"
 #include "protocol/name_case.h"
 #include "protocol/protocol_mode.h"
+#include "protocol/protocol_notices.h"
 #include "protocol/requests.h"
 #include "protocol/socket_transport.h"
 #include "protocol/window_events.h"
-#include "protocol/system_lines.h"
 
 namespace {
 constexpr int kMaxReconnects = 2;
 
-void Say(platform::Window window, std::string_view text) { WriteLine(window, LineStyle::Text, text); }
-void SayVerbose(ChatEvents& events, platform::Window window, std::string_view text) {
-  if (events.VerboseStatus()) Say(window, text);
-}
+void Tell(platform::Window window, ProtocolNotice::Kind kind) { Notify(window, {.kind = kind}); }
 
 std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
   if (!setup.fallbackHosts.empty()) return setup.fallbackHosts;
@@ -51,10 +44,7 @@ platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
   const int port = app.options.Port;
   platform::Socket socket = OpenConnection(setup.window, app.chatServer.str().c_str(), port, false, "Chat", true);
   if (socket != platform::kNoSocket || Stopped()) return socket;
-  platform::Answer answer =
-      platform::Ask("Connection to the CHAT server failed.\nDo you want to try all the other Yahoo servers?", "Error",
-                    platform::kAskYesNo | platform::kAskIconQuestion);
-  if (answer != platform::Answer::Yes) return platform::kNoSocket;
+  if (!Confirm(setup.window, {ProtocolQuestion::Kind::TryOtherChatServers, {}})) return platform::kNoSocket;
   for (const std::string& host : FallbackHosts(setup)) {
     if (Stopped()) break;
     socket = OpenConnection(setup.window, host.c_str(), port, false, "Chat", true);
@@ -65,11 +55,6 @@ platform::Socket ConnectToChat(const ChatSessionSetup& setup) {
     }
   }
   return socket;
-}
-
-std::string CreditLine() {
-  return FormatString("\x1B[1m\x1B[31m%s\x1B[m\x1B[x1m \x1B[lm%s\x1B[xlm", service::kServiceName,
-                      service::kServiceHomePage);
 }
 
 // The user asked to disconnect the connection that just ended (slot 7).
@@ -116,24 +101,18 @@ int NextReconnectCount(int count, bool requested) {
 }
 
 StartChatResult StartChat(const ChatSessionSetup& setup) {
-  AppRecord& app = App();
   if (LoginCookie().empty()) return StartChatResult::NoCookie;
   const std::string chatId = ChatName();
   {
     platform::NamedMutex probe;
     if (!probe.Create(SessionMutexName(chatId))) {
-      WriteSystemLine(setup.window, FormatString("*** A %s session is already active, choose a different Chat ID",
-                                                 chatId.c_str()));
+      Notify(setup.window, {.kind = ProtocolNotice::Kind::SessionActive, .subject = chatId});
       return StartChatResult::AlreadyActive;
     }
   }
-  if (!IsServiceHost(app.chatServer.str())) {
-    platform::Answer answer = platform::Ask(
-        "Your connection info specifys a NON YAHOO server\nDo you really want to send your name and password\nto a "
-        "non Yahoo server?",
-        app.chatServer.str(), platform::kAskYesNo | platform::kAskIconQuestion);
-    if (answer != platform::Answer::Yes) return StartChatResult::NotConfirmed;
-  }
+  const std::string server = App().chatServer.str();
+  if (!IsServiceHost(server) && !Confirm(setup.window, {ProtocolQuestion::Kind::NonServiceServer, server}))
+    return StartChatResult::NotConfirmed;
   auto* start = new ThreadStart{setup};
   if (!start->setup.events) start->setup.events = WindowChatEvents(setup.window);
   if (!start->setup.events) {  // the window keeps no chat client
@@ -155,14 +134,14 @@ void RunChatSession(const ChatSessionSetup& setup) {
   const std::string chatId = ChatName();
   platform::NamedMutex mutex;
   if (!mutex.Create(SessionMutexName(chatId))) {
-    WriteSystemLine(window, "*** Session already active");
+    Tell(window, ProtocolNotice::Kind::SessionMutexTaken);
     return;
   }
   UpdateLocalAddress();
   session.counters.packetsSent = 0;
   session.counters.messagesSent = 0;
   events.SessionMoment(SessionEvent::Started);
-  Say(window, "ChatStart...");
+  Tell(window, ProtocolNotice::Kind::ChatStarting);
 
   SocketTransport transport(window);
   ChatConnection connection{window, transport, session, events};
@@ -184,15 +163,10 @@ void RunChatSession(const ChatSessionSetup& setup) {
     RememberNameCase(chatId);
     std::string cookie(ChatLoginCookie(LoginCookie()));
     if (StartChatting(connection, chatId, cookie) <= 0) {
-      WriteSystemLine(window, FormatString("*** Socket error [%d] during ChatStart.", platform::LastSocketError()));
+      Notify(window, {.kind = ProtocolNotice::Kind::ChatStartFailed, .number = platform::LastSocketError()});
     } else {
-      if (firstAttempt) {
-        RaiseSoundEvent(kSoundChatBegin);
-        SayVerbose(events, window, "Receive Started");
-        Say(window, CreditLine());
-        Say(window, "(please be patient while Yahoo processes your login request)");
-        firstAttempt = false;
-      }
+      if (firstAttempt) Tell(window, ProtocolNotice::Kind::ReceiveStarted);
+      firstAttempt = false;
       ResetReceiveState(connection);
       if (connection.ycht())
         RunYchtReceiveLoop(connection);
@@ -203,17 +177,14 @@ void RunChatSession(const ChatSessionSetup& setup) {
     }
     reconnects = NextReconnectCount(reconnects, transport.TakeReconnectRequest());
     if (reconnects != 0) {
-      Say(window, "#");
+      Tell(window, ProtocolNotice::Kind::Reconnecting);
       CloseWindowConnection(window);
     }
   } while (reconnects != 0 && !Stopped() && !UserDisconnected(window));
-  if (reconnects == 0) {
-    SayVerbose(events, window, "Receive Ended");
-    RaiseSoundEvent(kSoundChatEnd);
-  }
+  if (reconnects == 0) Tell(window, ProtocolNotice::Kind::ReceiveEnded);
   CloseWindowConnection(window);
   session.connectionState = kConnectionIdle;
   events.SessionMoment(SessionEvent::Ended);
-  SayVerbose(events, window, "Disconnected");
+  Tell(window, ProtocolNotice::Kind::Disconnected);
   mutex.Release();
 }

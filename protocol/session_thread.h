@@ -33,22 +33,24 @@ enum class StartChatResult {
   ThreadFailed,
 };
 
-// Starts a session for the Chat ID: refuses without a login cookie; writes
-// "*** A %s session is already active, choose a different Chat ID" when the
-// named mutex of the Chat ID (SessionMutexName) is held; asks before
-// connecting to a server outside the service's domain; then starts the
-// session thread (ThreadFailed also when no events receiver is known).
+// Starts a session for the Chat ID: refuses without a login cookie; reports
+// SessionActive when the named mutex of the Chat ID (SessionMutexName) is
+// held; asks NonServiceServer (on the window's thread) before connecting to a
+// server outside the service's domain; then starts the session thread
+// (ThreadFailed also when no events receiver is known). Its notices go to
+// setup.window.
 StartChatResult StartChat(const ChatSessionSetup& setup);
 
 // The session thread's work on the calling thread: owns the named mutex,
-// connects (offering the fallback servers after a failure and storing the one
-// that answered as "Serv"), fixes the protocol the chat port and the YMSG
+// connects (asking TryOtherChatServers on the window's thread after a failure
+// and storing the fallback server that answered as "Serv"), fixes the protocol the chat port and the YMSG
 // version flag choose on the session, sends "start chatting" with the cookie
 // from its "Y=", runs the receive loop of that protocol, honours server
 // reconnect requests and ends the session. The session's moments go to
-// setup.events. A disconnect while connecting (ClosePendingChatSocket) ends
-// it quietly: no further attempt, no question; a server's reconnect request
-// is not honoured after the user's disconnect. The caller has armed the chat
+// setup.events, its progress and failures as notices to setup.window. A
+// disconnect while connecting (ClosePendingChatSocket) ends it quietly: no
+// further attempt, no question; a server's reconnect request is not honoured
+// after the user's disconnect. The caller has armed the chat
 // connection (ArmChatConnect; StartChat does).
 void RunChatSession(const ChatSessionSetup& setup);
 

@@ -11,7 +11,6 @@
 #include "core/text_format.h"
 #include "protocol/login_window.h"
 #include "protocol/packet_log.h"
-#include "protocol/system_lines.h"
 #include "session/chat_sounds.h"
 #include "session/private_text.h"
 #include "session/room_text.h"
@@ -62,8 +61,6 @@ void ChatClient::SetMarkerState(const ClientMarkerState& state) {
   std::lock_guard<std::mutex> guard(lock_);
   markerState_ = state;
 }
-
-bool ChatClient::VerboseStatus() { return ::VerboseStatus(); }
 
 void ChatClient::SessionMoment(SessionEvent moment) {
   if (moment == SessionEvent::ReceiveStarting) {

@@ -121,7 +121,6 @@ class ChatClient : public ChatEvents, private ListNotices {
   bool AnonymousMode() override { return modes_.anonymous.load(); }
   std::vector<std::string> ClientMarkerItems() override;
   bool UploaderRunning(std::string_view chatId) override { return companions_.UploaderRunning(chatId); }
-  bool VerboseStatus() override;
   void MessageSent() override { ++messagesSent_; }
   void SessionMoment(SessionEvent moment) override;
   void PacketFiltered(const EventOrigin& origin) override { filteredBytes_ += origin.payloadLength; }

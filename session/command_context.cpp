@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "core/display.h"
+#include "session/command_replies.h"
 #include "session/program_graph.h"
 
-void CommandContext::SystemLine(std::string_view text) const {
-  ChatPrint(graph.window, LineStyle::Error, std::string(text) + "\r\n");
-}
+void CommandContext::SystemLine(std::string_view text) const { CommandReply(graph.window, text); }

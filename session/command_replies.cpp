@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "protocol/system_lines.h"
+#include "core/display.h"
 #include "protocol/window_events.h"
 
 std::string OnOffMessage(std::string_view name, bool on) {
@@ -42,7 +42,9 @@ bool SwitchState(const CommandCall& call, bool current) {
   return !current;
 }
 
-void CommandReply(platform::Window window, std::string_view text) { WriteSystemLine(window, text); }
+void CommandReply(platform::Window window, std::string_view text) {
+  ChatPrint(window, LineStyle::Error, std::string(text) + "\r\n");
+}
 
 bool CommandUsage(platform::Window window, std::string_view word, std::string_view expected) {
   CommandReply(window, UsageLine(word, expected));

@@ -75,6 +75,7 @@ ProgramGraph::ProgramGraph(Passkey, const ProgramSurface& surface)
       sounds(surface.sounds),
       questions(surface.questions),
       companions(surface.companions),
+      notices(window, kNoticeQuestionsMessage),
       filters(ignoreStorage),
       filterNotices(window, sounds),
       model(ProgramChatSession()),
@@ -93,6 +94,7 @@ std::shared_ptr<ProgramGraph> ProgramGraph::Build(const ProgramSurface& surface)
 }
 
 void ProgramGraph::Connect() {
+  SetWindowNotices(window, &notices);
   // A new window begins with no room expected, wanted or entered.
   ChatSession& session = ProgramChatSession();
   session.resetRoomState();
@@ -150,6 +152,7 @@ ProgramGraph::~ProgramGraph() {
   filters.SetUsers(nullptr);
   filters.SetBuddies(nullptr);
   filters.SetNotices(nullptr);
+  SetWindowNotices(window, nullptr);
 }
 
 void ProgramGraph::SelectUser(std::string_view name) {

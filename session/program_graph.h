@@ -19,6 +19,10 @@
 //  - every join goes through RoomJoins;
 //  - the login's lists arrive through the graph's LoginOutlets, registered
 //    for the window;
+//  - what the network and protocol layers report for the window (their
+//    notices and questions) is shown, played and asked by WindowNotices,
+//    registered for the window; its questions wait for
+//    kNoticeQuestionsMessage on the window's thread;
 //  - the macro variables are answered by RoomMacroSources;
 //  - the emotes of "emotions.dat" beside the program (Emotes) expand with
 //    the graph's macros and answer the typed line's ':' shortcut;
@@ -53,10 +57,14 @@
 #include "session/room_macro_sources.h"
 #include "session/service_buddies.h"
 #include "session/session_modes.h"
+#include "session/window_notices.h"
 
 // Posted to the window when the filters have notices waiting for it (the
 // "Ignore (%d)" caption, the "ignore" event macros): WM_USER + 101.
 inline constexpr unsigned kFilterNoticesMessage = 0x0400 + 101;
+// Posted to the window when the network or protocol layer has a question or a
+// box waiting for the window's thread (WindowNotices::AskPending): WM_USER + 103.
+inline constexpr unsigned kNoticeQuestionsMessage = 0x0400 + 103;
 
 // What the filters tell the user: notices into the window's display, flashes
 // on the status ticker, beeps and sounds. What the window must change waits
@@ -81,9 +89,10 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
  public:
   // The one build function: makes every part from the settings and connects
   // them. It takes the program's chat session state afresh (no room expected
-  // or wanted yet), registers the client and the login outlets for the
-  // surface's window, and loads the ignore list, the spam settings, the
-  // replacements, the blends and the buddy file.
+  // or wanted yet), registers the client, the notices and the login outlets
+  // for the surface's window, and loads the ignore list, the spam settings,
+  // the replacements, the blends and the buddy file. The thread that builds
+  // the graph is the window's: it asks the notices' questions.
   static std::shared_ptr<ProgramGraph> Build(const ProgramSurface& surface);
   ProgramGraph(Passkey, const ProgramSurface& surface);
   ~ProgramGraph();
@@ -133,6 +142,8 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   SoundReceiver& sounds;
   QuestionAnswerer& questions;
   CompanionPrograms& companions;
+
+  WindowNotices notices;
 
   SessionModes modes;
   SettingsIgnoreStorage ignoreStorage;

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "core/display.h"
 #include "core/text_format.h"
 #include "net/workers.h"
 #include "platform/ask.h"
@@ -10,7 +11,6 @@
 #include "platform/process.h"
 #include "platform/window_find.h"
 #include "protocol/http_client.h"
-#include "protocol/system_lines.h"
 #include "webcam/uploader/uploader_session.h"
 #include "webcam/viewer/viewer_session.h"
 

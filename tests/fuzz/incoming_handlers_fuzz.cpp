@@ -25,7 +25,6 @@ class CheckingEvents : public ChatEvents {
   bool AnonymousMode() override { return false; }
   std::vector<std::string> ClientMarkerItems() override { return {}; }
   bool UploaderRunning(std::string_view) override { return false; }
-  bool VerboseStatus() override { return false; }
   void MessageSent() override {}
   void SessionMoment(SessionEvent) override {}
   void PacketFiltered(const EventOrigin&) override { Told(); filtered_ = true; }

@@ -3,6 +3,7 @@
 #include "core/app_record.h"
 #include "core/heap.h"
 #include "core/settings.h"
+#include "net/net_notices.h"
 #include "ui/win32/program_hooks.h"
 #include "ui/commands.h"
 #include "ui/win32/chat_display.h"
@@ -27,7 +28,10 @@ void HeldKey::Set(BYTE state) {
   SetKeyboardState(keys);
 }
 
-void MainWindowTest::SetUp() { ASSERT_TRUE(HeapStartup()); }
+void MainWindowTest::SetUp() {
+  ASSERT_TRUE(HeapStartup());
+  lostAtStart_ = LostNotices();
+}
 
 void MainWindowTest::Open(const std::string& options) {
   ASSERT_TRUE(TryOpen(options));
@@ -63,6 +67,7 @@ bool MainWindowTest::TryOpen(const std::string& options, const std::function<voi
 void MainWindowTest::TearDown() {
   Shutdown();
   HeapShutdown();
+  EXPECT_EQ(LostNotices(), lostAtStart_) << "a notice of the network or protocol layer found no receiver";
 }
 
 void MainWindowTest::Shutdown() {

@@ -2,11 +2,13 @@
 // A test with the program's real main window: the private heap, a settings
 // file of its own, the Windows subsystems started as at program start, and
 // the window created from its resources. Messages are pumped through the
-// same path as the program's message loop.
+// same path as the program's message loop. No notice of the network or
+// protocol layer may be lost while the test runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -72,5 +74,6 @@ class MainWindowTest : public ::testing::Test {
   // Closes the window and stops what Open started.
   void Shutdown();
   ProgramHooks hooks_;
+  uint64_t lostAtStart_ = 0;
   bool started_ = false;
 };

@@ -15,7 +15,6 @@ class RecordingEvents : public ChatEvents {
   std::atomic<bool> categoriesShown{true};
   std::atomic<bool> anonymous{false};
   std::atomic<bool> uploaderRunning{false};
-  std::atomic<bool> verbose{false};
   std::vector<std::string> markerItems;  // set before the requests run
 
   // Every event so far, in order; Take() also forgets them.
@@ -30,7 +29,6 @@ class RecordingEvents : public ChatEvents {
   bool AnonymousMode() override { return anonymous.load(); }
   std::vector<std::string> ClientMarkerItems() override { return markerItems; }
   bool UploaderRunning(std::string_view chatId) override;
-  bool VerboseStatus() override { return verbose.load(); }
   void MessageSent() override { ++messagesSent_; }
   void SessionMoment(SessionEvent moment) override;
   void PacketFiltered(const EventOrigin& origin) override;

@@ -3,6 +3,7 @@
 // every question asked. Questions beyond the script are answered Ok / No.
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/ask.h"
@@ -15,9 +16,12 @@ class ScriptedAnswers {
   std::vector<platform::Question> Questions() const;
   // The titles of the questions asked, in order.
   std::vector<std::string> Titles() const;
+  // The thread that asked each question, in order.
+  std::vector<std::thread::id> Threads() const;
 
  private:
   mutable std::mutex lock_;
   std::deque<platform::Answer> answers_;
   std::vector<platform::Question> questions_;
+  std::vector<std::thread::id> threads_;
 };

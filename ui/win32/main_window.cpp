@@ -355,6 +355,8 @@ void OnDestroy(HWND window) {
   if (s && s->statusTicker) s->statusTicker->Close();
   FreePendingBlocks(window);
   SetWindowChatEvents(window, nullptr);
+  // Questions of the network and protocol layers are declined from now on.
+  if (s) s->graph->notices.Close();
   // A connection whose close timer had not come yet is closed now.
   KillTimer(window, kTimerSocketClose);
   FinishSocketClose(window);
@@ -655,6 +657,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case kMsgStatusChanged:
       if (s.statusTicker) SetDlgItemTextA(window, IDC_MARQUEE, s.statusTicker->Text().c_str());
+      return TRUE;
+    case kMsgNoticeQuestions:
+      s.graph->notices.AskPending();
       return TRUE;
   }
   return FALSE;

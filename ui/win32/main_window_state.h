@@ -75,6 +75,10 @@ static_assert(kMsgFilterNotices == WM_USER + 101);
 // A command line of an event macro to route (ui/event_macro_line.h).
 inline constexpr UINT kMsgEventMacroCommand = kEventMacroCommandMessage;
 static_assert(kMsgEventMacroCommand == WM_USER + 102);
+// The network and protocol layers have questions or boxes waiting for the
+// window's thread (WindowNotices::AskPending).
+inline constexpr UINT kMsgNoticeQuestions = kNoticeQuestionsMessage;
+static_assert(kMsgNoticeQuestions == WM_USER + 103);
 // The system-menu command that brings the hidden menu bar back.
 inline constexpr UINT kSysCmdShowMenu = 0x0110;
 

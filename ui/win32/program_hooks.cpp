@@ -120,7 +120,7 @@ bool StartWindowsSubsystems(std::string_view args) {
   g_startup.corvelleMessage = RegisterWindowMessageA("WM_Corvelle");
   g_startup.wheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
   AddSmileyFont();
-  StartSockets(true);
+  if (!StartSockets(true)) platform::Ask("WSAStartup() failed", "Corvelle");
   g_startup.chain = std::make_unique<SubsystemChain>(WindowsInitialisers());
   return g_startup.chain->Start();
 }

@@ -62,6 +62,14 @@ class LiveChat : public AppTest {
       if (e == SessionEvent::Ended) ended_ = true;
     });
     AttachConnectionSlots(display_.Window());
+    // The session thread's questions are posted to the window, whose thread
+    // (this one, which built the graph) asks them.
+    platform::SetPostSink([this](platform::Window window, unsigned message, uintptr_t, intptr_t) {
+      if (window != display_.Window() || message != kNoticeQuestionsMessage) return false;
+      askPosted_ = true;
+      return true;
+    });
+    lostAtStart_ = LostNotices();
     SetChatName(name_);
     App().chatPassword = Env("CRV_CHAT_PASSWORD");
     App().cookie = Env("CRV_CHAT_COOKIE");
@@ -78,6 +86,8 @@ class LiveChat : public AppTest {
     // session: the client it writes to must outlive the thread.
     WaitUntil([] { return RunningWorkers() == 0; }, kWaitMs);
     endings_.Reset();
+    platform::SetPostSink({});
+    EXPECT_EQ(LostNotices(), lostAtStart_) << "a notice of the network or protocol layer found no receiver";
     connection_.reset();
     graph_.reset();
     DetachConnectionSlots(display_.Window());
@@ -100,12 +110,18 @@ class LiveChat : public AppTest {
     return setup;
   }
 
-  // Starts the session and waits until the service has logged the Chat ID in.
+  // Starts the session and waits until the service has logged the Chat ID in,
+  // asking the session's questions meanwhile, as the window does.
   void StartAndLogIn(std::vector<std::string> fallback = {}) {
     mark_ = control_->Mark();
     ASSERT_EQ(StartChat(SessionSetup(std::move(fallback))), StartChatResult::Started);
     started_ = true;
-    ASSERT_NE(control_->Wait(kWaitMs, "kind=login client=" + name_ + Since()), "")
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+          if (askPosted_.exchange(false)) graph_->notices.AskPending();
+          return control_->Wait(50, "kind=login client=" + name_ + Since()) != "";
+        },
+        kWaitMs))
         << ::testing::PrintToString(display_.Lines());
   }
 
@@ -145,6 +161,8 @@ class LiveChat : public AppTest {
   MemoryDisplay display_;
   TestSurface surface_;
   std::shared_ptr<ProgramGraph> graph_;
+  std::atomic<bool> askPosted_{false};
+  uint64_t lostAtStart_ = 0;
   Publisher<SessionEvent>::Subscription endings_;
   SocketTransport transport_{display_.Window()};
   ChatSession session_;

@@ -69,8 +69,10 @@ class LiveLogin : public AppTest {
     ProgramIdentities().Clear();
     // The program's graph takes the login's lists, as in the program.
     graph_ = ProgramGraph::Build(surface_.For(display_.Window()));
+    lostAtStart_ = LostNotices();
   }
   void TearDown() override {
+    EXPECT_EQ(LostNotices(), lostAtStart_) << "a notice of the network or protocol layer found no receiver";
     platform::SetPostSink({});
     graph_.reset();
     ProgramIdentities().Clear();
@@ -121,6 +123,7 @@ class LiveLogin : public AppTest {
   ScriptedAnswers answers_;  // the fallback question is answered No
   TestSurface surface_;
   std::shared_ptr<ProgramGraph> graph_;
+  uint64_t lostAtStart_ = 0;
   std::mutex lock_;
   std::vector<std::pair<unsigned, unsigned>> posts_;
 };

@@ -51,7 +51,7 @@ class RealProxy : public NetTest {
   // come back through the proxy.
   void ExpectEcho(const char* host = "127.0.0.1") {
     platform::Socket s = OpenConnection(Window(), host, EnvPort("CRV_ECHO_PORT"), false, "Chat", false);
-    ASSERT_NE(s, platform::kNoSocket) << ::testing::PrintToString(Lines());
+    ASSERT_NE(s, platform::kNoSocket) << ::testing::PrintToString(Notices());
     const std::string message = "through the proxy and back";
     EXPECT_EQ(SendAll(s, message.data(), static_cast<int>(message.size())), 1);
     std::string reply(message.size(), '\0');
@@ -59,16 +59,17 @@ class RealProxy : public NetTest {
               static_cast<int>(message.size()));
     EXPECT_EQ(reply, message);
     CloseQuiet(s);
-    EXPECT_TRUE(Lines().empty()) << ::testing::PrintToString(Lines());
+    EXPECT_TRUE(Notices().empty()) << ::testing::PrintToString(Notices());
   }
 
-  // Expects OpenConnection to the echo server to fail with exactly `lines`.
-  void ExpectRefusal(const std::vector<std::string>& lines, const char* host = "127.0.0.1", int port = 0) {
+  // Expects OpenConnection to the echo server to fail with exactly the proxy
+  // error `line`.
+  void ExpectRefusal(const std::string& line, const char* host = "127.0.0.1", int port = 0) {
     platform::Socket s =
         OpenConnection(Window(), host, port ? port : EnvPort("CRV_ECHO_PORT"), false, "Chat", false);
     EXPECT_EQ(s, platform::kNoSocket);
     if (s != platform::kNoSocket) CloseQuiet(s);
-    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"ProxyError text=" + line});
   }
 
   void UseSocks(bool version5, int nameEnab) {
@@ -105,7 +106,7 @@ TEST_F(Dante, Socks4) {
 TEST_F(Dante, Socks4aNameIsRefusedByAServerWithout4a) {
   if (!Require("DANTE", "CRV_DANTE_PORT")) return;
   UseSocks(false, 1);
-  ExpectRefusal({"*** SOCKS error 91 connection rejected or failed."}, "localhost");
+  ExpectRefusal("*** SOCKS error 91 connection rejected or failed.", "localhost");
 }
 
 TEST_F(Dante, Socks5) {
@@ -125,7 +126,7 @@ TEST_F(Dante, Socks5ResolvesTheNameItself) {
 TEST_F(Dante, Socks5ConnectionRefusedBehindTheProxy) {
   if (!Require("DANTE", "CRV_DANTE_PORT")) return;
   UseSocks(true, 0);
-  ExpectRefusal({"*** SOCKS5 error 5 Connection refused."}, "127.0.0.1", UnusedPort());
+  ExpectRefusal("*** SOCKS5 error 5 Connection refused.", "127.0.0.1", UnusedPort());
 }
 
 TEST_F(Dante, Socks5WithUserAndPassword) {
@@ -144,13 +145,13 @@ TEST_F(Dante, Socks5RefusesAWrongPassword) {
   App().proxy.sockAuth = 1;
   App().proxy.sockUser = Env("CRV_DANTE_USER");
   App().proxy.sockPass = "not the password";
-  ExpectRefusal({"*** SOCKS5 error  name/password incorrect."});
+  ExpectRefusal("*** SOCKS5 error  name/password incorrect.");
 }
 
 TEST_F(Dante, Socks5WithoutPasswordWhereOneIsRequired) {
   if (!Require("DANTE_AUTH", "CRV_DANTE_AUTH_PORT")) return;
   UseSocks(true, 0);
-  ExpectRefusal({"*** SOCKS5 error  no compatable authentication method."});
+  ExpectRefusal("*** SOCKS5 error  no compatable authentication method.");
 }
 
 TEST_F(Tinyproxy, Tunnel) {
@@ -170,7 +171,7 @@ TEST_F(Tinyproxy, TunnelToANameTheProxyResolves) {
 TEST_F(Tinyproxy, TunnelToAPortTheProxyForbids) {
   if (!Require("TINYPROXY", "CRV_TINYPROXY_PORT")) return;
   UseHttp(1);
-  ExpectRefusal({"*** HTTP proxy failed connect to 127.0.0.1."}, "127.0.0.1", EnvPort("CRV_ORIGIN_PORT"));
+  ExpectRefusal("*** HTTP proxy failed connect to 127.0.0.1.", "127.0.0.1", EnvPort("CRV_ORIGIN_PORT"));
   bool logged403 = false;
   for (const std::string& line : DebugLines()) logged403 = logged403 || line.find("HTTP/1.0 403") != std::string::npos;
   EXPECT_TRUE(logged403);
@@ -185,7 +186,7 @@ TEST_F(Tinyproxy, TunnelWithAuthorisation) {
 TEST_F(Tinyproxy, TunnelWithoutAuthorisationGets407) {
   if (!Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT")) return;
   UseHttp(1);
-  ExpectRefusal({"*** HTTP proxy failed connect to 127.0.0.1."});
+  ExpectRefusal("*** HTTP proxy failed connect to 127.0.0.1.");
   bool logged = false;
   for (const std::string& line : DebugLines()) logged = logged || line.find("HTTP/1.0 407") != std::string::npos;
   EXPECT_TRUE(logged);
@@ -194,7 +195,7 @@ TEST_F(Tinyproxy, TunnelWithoutAuthorisationGets407) {
 TEST_F(Tinyproxy, TunnelWithAWrongPasswordIsRefused) {
   if (!Require("TINYPROXY", "CRV_TINYPROXY_AUTH_PORT")) return;
   UseHttp(1, Env("CRV_TINYPROXY_USER"), "wrong");
-  ExpectRefusal({"*** HTTP proxy failed connect to 127.0.0.1."});
+  ExpectRefusal("*** HTTP proxy failed connect to 127.0.0.1.");
   bool logged = false;  // tinyproxy answers 401 to wrong credentials
   for (const std::string& line : DebugLines()) logged = logged || line.find("HTTP/1.0 401") != std::string::npos;
   EXPECT_TRUE(logged);

@@ -14,7 +14,7 @@ TEST_F(Connect, NumericHostNeedsNoLookup) {
   uint32_t address = 0;
   EXPECT_EQ(ResolveHost(Window(), address, "127.1", "Chat"), MakeAddress(127, 0, 0, 1));
   EXPECT_EQ(address, MakeAddress(127, 0, 0, 1));
-  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Finding Host 127.1"}));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"FindingHost subject=127.1"}));
 }
 
 TEST_F(Connect, NamesAreLookedUp) {
@@ -23,36 +23,30 @@ TEST_F(Connect, NamesAreLookedUp) {
   EXPECT_TRUE(StatusTexts().empty());  // no action, no status
 }
 
-TEST_F(Connect, UnknownHostWritesTheTwoLinesWithAnAction) {
+TEST_F(Connect, UnknownHostIsReportedWithAnAction) {
   uint32_t address = 7;
   EXPECT_EQ(ResolveHost(Window(), address, "no-such-host.invalid", "Download"), 0u);
   EXPECT_EQ(address, 7u);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Could not Download",
-                         "*** gethostbyname(no-such-host.invalid) failed because the host does not exist, the name "
-                         "server could not be contacted, and/or you are not connected to the network. [11001]",
-                     }));
-  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Finding Host no-such-host.invalid", "Download failed"}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "CouldNot action=Download|call=gethostbyname|host=no-such-host.invalid|error=11001"}));
+  EXPECT_EQ(StatusTexts(),
+            (std::vector<std::string>{"FindingHost subject=no-such-host.invalid", "Failed subject=Download"}));
 }
 
 TEST_F(Connect, UnknownHostIsSilentWithoutAnAction) {
   uint32_t address = 0;
   EXPECT_EQ(ResolveHost(Window(), address, "no-such-host.invalid", nullptr), 0u);
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Notices().empty());
   EXPECT_TRUE(StatusTexts().empty());
 }
 
-TEST_F(Connect, ClosedPortWritesTheTwoCouldNotLines) {
+TEST_F(Connect, ClosedPortIsReportedAsCouldNotConnect) {
   uint16_t port = UnusedPort();
   EXPECT_EQ(PlainConnect(Window(), "127.0.0.1", port, "connect to the POP3 mail server", false), platform::kNoSocket);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Could not connect to the POP3 mail server",
-                         "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]",
-                     }));
-  EXPECT_EQ(StatusTexts(),
-            (std::vector<std::string>{"Finding Host 127.0.0.1", "connect to the POP3 mail server failed"}));
-  EXPECT_EQ(display_.Runs().size(), 1u);
-  EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Error));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "CouldNot action=connect to the POP3 mail server|call=connect|host=127.0.0.1|error=10061"}));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"FindingHost subject=127.0.0.1",
+                                                     "Failed subject=connect to the POP3 mail server"}));
 }
 
 TEST_F(Connect, ConnectsAndSaysSo) {
@@ -63,7 +57,7 @@ TEST_F(Connect, ConnectsAndSaysSo) {
   char reply[4];
   EXPECT_EQ(RecvAll(Window(), s, reply, 4, "Chat"), 4);
   EXPECT_EQ(std::string(reply, 4), "ping");
-  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Finding Host localhost", "Connected"}));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"FindingHost subject=localhost", "Connected"}));
   EXPECT_EQ(PendingChatSocket(), platform::kNoSocket);
   CloseQuiet(s);
 }
@@ -74,7 +68,7 @@ TEST_F(Connect, PortsOutsideTheRangeNeverWrap) {
     EXPECT_EQ(PlainConnect(Window(), "127.0.0.1", port, "Update", false), platform::kNoSocket) << port;
   }
   EXPECT_EQ(server.Accepted(), 0);
-  EXPECT_EQ(Lines().at(1), "*** connect(127.0.0.1) failed because I can not call that address from here. [10049]");
+  EXPECT_EQ(Notices().at(0), "CouldNot action=Update|call=connect|host=127.0.0.1|error=10049");
 }
 
 TEST_F(Connect, RememberedSocketIsPendingUntilAWindowTakesIt) {
@@ -160,7 +154,7 @@ TEST_F(Connect, DisconnectDuringTheConnectEndsItQuietly) {
   EXPECT_TRUE(WaitUntil([&] { return finished.load(); }, 5000));
   connecting.join();
   EXPECT_EQ(result, platform::kNoSocket);
-  EXPECT_TRUE(Lines().empty()) << ::testing::PrintToString(Lines());
+  EXPECT_TRUE(Notices().empty()) << ::testing::PrintToString(Notices());
   for (platform::Socket f : fillers) platform::CloseSocket(f);
   platform::CloseSocket(listener);
   ArmChatConnect();

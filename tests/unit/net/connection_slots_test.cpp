@@ -4,7 +4,6 @@
 
 #include "net/report.h"
 #include "net/transfer.h"
-#include "tests/support/scripted_answers.h"
 #include "tests/unit/net/net_fixture.h"
 
 namespace {
@@ -23,24 +22,23 @@ TEST_F(ConnectionSlots, FreshRecordHoldsNoSocketAndZeros) {
   EXPECT_EQ(ReadWindowSlot(Window(), kSlotLineCount), 12);
 }
 
-TEST_F(ConnectionSlots, SlotsOutsideTheRecordShowTheInternalErrorBoxAndFail) {
-  ScriptedAnswers answers;
+TEST_F(ConnectionSlots, SlotsOutsideTheRecordReportTheInternalErrorAndFail) {
   for (int index : {kConnectionSlotCount, -1, 1000}) {
     EXPECT_FALSE(ReadWindowSlot(Window(), index).has_value()) << index;
     EXPECT_FALSE(WriteWindowSlot(Window(), index, 1)) << index;
   }
-  ASSERT_EQ(answers.Questions().size(), 6u);
-  EXPECT_EQ(answers.Questions()[0].title, "Error");
-  EXPECT_NE(answers.Questions()[0].text.find("Internal error"), std::string::npos);
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"SlotMissing number=16", "SlotMissing number=16",
+                                                 "SlotMissing number=-1", "SlotMissing number=-1",
+                                                 "SlotMissing number=1000", "SlotMissing number=1000"}));
 }
 
 TEST_F(ConnectionSlots, WindowWithoutRecordReadsNothingQuietly) {
-  ScriptedAnswers answers;
   MemoryDisplay other;
+  RecordingNotices otherNotices{other.Window()};
   EXPECT_FALSE(ReadWindowSlot(other.Window(), kSlotCloseState).has_value());
   EXPECT_EQ(WindowSocket(other.Window()), platform::kNoSocket);
   EXPECT_FALSE(DispatchHeld(other.Window()));
-  EXPECT_TRUE(answers.Questions().empty());
+  EXPECT_TRUE(otherNotices.Notices().empty());
 }
 
 TEST_F(ConnectionSlots, StoringASocketInAWindowWithoutRecordClosesItWith10068) {
@@ -62,7 +60,7 @@ TEST_F(ConnectionSlots, StoreReadAndCloseTheWindowsConnection) {
   EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
   EXPECT_FALSE(IsWindowConnection(Window(), s));  // closed, no call held it: the handle is free for others
   EXPECT_TRUE(server.WaitServed(1));
-  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Socket closed"}));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"SocketClosed"}));
   CloseWindowConnection(Window());  // nothing more to close
   EXPECT_EQ(StatusTexts().size(), 1u);
 }
@@ -101,12 +99,8 @@ TEST_F(ConnectionSlots, ReportFailureAfterTheProgramClosedTheConnection) {
   WriteWindowSlot(Window(), kSlotCloseState, kCloseRequested);
   ReportFailure(Window(), false, "Chat", "receiving data");  // the user's disconnect: reported once
   ReportFailure(Window(), false, "Chat", "sending data");    // anything later: not connected
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Chat connection closed.", "*** Not connected."}));
-  EXPECT_EQ(Sounds(), (std::vector<int>{kSoundChatClosed}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"ConnectionClosed", "NotConnected"}));
   EXPECT_EQ(ReadWindowSlot(Window(), kSlotCloseState), kCloseReported);
-  ASSERT_EQ(display_.Runs().size(), 2u);
-  EXPECT_EQ(display_.Runs()[0].format, StyleFormat(LineStyle::Text));
-  EXPECT_EQ(display_.Runs()[1].format, StyleFormat(LineStyle::Error));
 }
 
 TEST_F(ConnectionSlots, ReportFailureWithASocketErrorOrNone) {
@@ -114,14 +108,13 @@ TEST_F(ConnectionSlots, ReportFailureWithASocketErrorOrNone) {
   ReportFailure(Window(), true, "Chat", "receiving data");
   platform::SetLastSocketError(0);
   ReportFailure(Window(), true, "Chat", "receiving data");  // no error pending: nothing
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Chat failed while receiving data because the connection was reset by the remote side "
-                         "[10054]"}));
+  EXPECT_EQ(Notices(),
+            (std::vector<std::string>{"TransferFailed action=Chat|detail=receiving data|error=10054"}));
 }
 
 TEST_F(ConnectionSlots, SendingWhileNotConnectedSaysSo) {
   EXPECT_EQ(SendAllReported(Window(), WindowSocket(Window()), "x", 1, "send a message"), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** Not connected."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"NotConnected"}));
 }
 
 // A worker's own socket failing while the chat is disconnected is reported
@@ -129,8 +122,8 @@ TEST_F(ConnectionSlots, SendingWhileNotConnectedSaysSo) {
 TEST_F(ConnectionSlots, WorkerFailureInAWindowWithoutConnectionNamesTheCause) {
   char buffer[4];
   EXPECT_EQ(RecvAll(Window(), 0x7FFFFFF0, buffer, 4, "Update"), -1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Update failed while receiving data because the network socket was invalid [10038]"}));
+  EXPECT_EQ(Notices(),
+            (std::vector<std::string>{"TransferFailed action=Update|detail=receiving data|error=10038"}));
 }
 
 // Once the program has closed the window's connection for good, its handle
@@ -145,8 +138,8 @@ TEST_F(ConnectionSlots, AClosedConnectionsHandleIsNoLongerTheWindows) {
   EXPECT_FALSE(IsWindowConnection(Window(), s));
   char buffer[4];
   EXPECT_EQ(RecvAll(Window(), s, buffer, 4, "Update"), -1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Update failed while receiving data because the network socket was invalid [10038]"}));
+  EXPECT_EQ(Notices(),
+            (std::vector<std::string>{"TransferFailed action=Update|detail=receiving data|error=10038"}));
 }
 
 // The reader and senders may fail on the closed connection at the same
@@ -168,12 +161,12 @@ TEST_F(ConnectionSlots, TheUsersDisconnectIsReportedOnceByCallsFailingTogether) 
   for (int c = 0; c < kCallers; ++c) callers.emplace_back(caller, c == 0 ? "receiving data" : "sending data");
   int wrong = 0;
   for (int r = 1; r <= kTrials; ++r) {
-    display_.Clear();
+    TakeNotices();
     WriteWindowSlot(Window(), kSlotCloseState, kCloseRequested);
     round.store(r);
     while (done.load() < kCallers * r) std::this_thread::yield();
     int closed = 0;
-    for (const std::string& line : Lines()) closed += line == "Chat connection closed.";
+    for (const std::string& line : Notices()) closed += line == "ConnectionClosed";
     if (closed != 1) ++wrong;
   }
   for (std::thread& t : callers) t.join();

@@ -49,7 +49,7 @@ TEST_F(HttpTunnel, RequestToALocallyResolvedHost) {
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: HTTP received BEGIN-->HTTP/1.1 200 Connection established\r\n"
                                     "Proxy-agent: test\r\n\r\n<--END"));
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: HTTPTUNNEL connect handoff (OK)"));
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Notices().empty());
 }
 
 TEST_F(HttpTunnel, RequestCarriesTheAuthorisationAndTheNameForTheProxy) {
@@ -76,7 +76,7 @@ TEST_F(HttpTunnel, StatusLinesThatOpenTheTunnel) {
     TestTcpServer proxy(Answer(reply));
     EXPECT_EQ(Through(proxy), "HELLO") << reply;
   }
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Notices().empty());
 }
 
 TEST_F(HttpTunnel, StatusLinesThatDoNot) {
@@ -90,9 +90,10 @@ TEST_F(HttpTunnel, StatusLinesThatDoNot) {
   };
   for (const char* reply : replies) {
     TestTcpServer proxy(Answer(reply, true));
-    display_.Clear();
+    TakeNotices();
     EXPECT_EQ(Through(proxy), "") << reply;
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"*** HTTP proxy failed connect to 127.0.0.1."})) << reply;
+    EXPECT_EQ(Notices(), (std::vector<std::string>{
+                             "ProxyError text=*** HTTP proxy failed connect to 127.0.0.1."})) << reply;
   }
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: HTTPTUNNEL connect handoff (FAIL)"));
 }
@@ -110,7 +111,7 @@ TEST_F(HttpTunnel, RefusalIsLoggedWithWhatCameWithIt) {
 TEST_F(HttpTunnel, HeaderThatEndsBeforeItsBlankLine) {
   TestTcpServer proxy(Answer("HTTP/1.0 200 OK\r\nVia: x\r\n", true));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** HTTP proxy connect error to 127.0.0.1."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"ProxyError text=*** HTTP proxy connect error to 127.0.0.1."}));
 }
 
 TEST_F(HttpTunnel, EndlessHeaderIsCutOff) {
@@ -123,23 +124,25 @@ TEST_F(HttpTunnel, EndlessHeaderIsCutOff) {
     peer.WaitForClose();
   });
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** HTTP proxy connect error to 127.0.0.1."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"ProxyError text=*** HTTP proxy connect error to 127.0.0.1."}));
 }
 
 TEST_F(HttpTunnel, ProxyThatNeverAnswers) {
   App().proxy.timeoutSeconds = 1;
   TestTcpServer proxy(Answer(""));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** read HTTP proxy reply failed because the connection timed out "
-                                               "after waiting 1 seconds for reply from proxy server."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "ProxyError text=*** read HTTP proxy reply failed because the connection timed out "
+                           "after waiting 1 seconds for reply from proxy server."}));
 }
 
 TEST_F(HttpTunnel, ProxyThatStopsInTheMiddleOfTheHeader) {
   App().proxy.timeoutSeconds = 1;
   TestTcpServer proxy(Answer("HTTP/1.0 200 OK\r\nA: "));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** read HTTP proxy reply failed because the connection timed out "
-                                               "after waiting 1 seconds for reply from proxy server."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "ProxyError text=*** read HTTP proxy reply failed because the connection timed out "
+                           "after waiting 1 seconds for reply from proxy server."}));
 }
 
 TEST_F(HttpTunnel, HostNamesThatWouldBreakTheRequestAreRefused) {
@@ -150,7 +153,8 @@ TEST_F(HttpTunnel, HostNamesThatWouldBreakTheRequestAreRefused) {
     EXPECT_EQ(HttpTunnelConnect(Window(), host, 80, "Download", false), platform::kNoSocket);
   }
   EXPECT_EQ(proxy.Accepted(), 0);
-  EXPECT_EQ(Lines().at(0), "*** HTTP proxy connect refused: the host name holds blanks or control characters.");
+  EXPECT_EQ(Notices().at(0),
+            "ProxyError text=*** HTTP proxy connect refused: the host name holds blanks or control characters.");
 }
 
 TEST(HeaderEndCounter, EndsAtTwoLineFeedsWithOnlyCarriageReturnsBetween) {

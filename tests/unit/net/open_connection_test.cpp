@@ -9,11 +9,11 @@ namespace {
 class OpenConnectionTest : public NetTest {
  protected:
   // The events from the first failed attempt on: "fail" for each attempt's
-  // status line, the pauses as they were taken.
+  // Failed progress, the pauses as they were taken.
   std::vector<std::string> Schedule(const char* action) const {
     std::vector<std::string> schedule;
     for (const std::string& e : Events()) {
-      if (e == std::string("status: ") + action + " failed")
+      if (e == std::string("status: Failed subject=") + action)
         schedule.push_back("fail");
       else if (e.rfind("sleep: ", 0) == 0)
         schedule.push_back(e.substr(7));
@@ -30,7 +30,7 @@ TEST_F(OpenConnectionTest, RetriesARefusingHostWithDoublingPauses) {
   // Four attempts; 100, 200 and 400 ms between them, slept in 100 ms steps.
   EXPECT_EQ(Schedule("Chat"), (std::vector<std::string>{"fail", "100", "fail", "100", "100", "fail", "100", "100",
                                                         "100", "100", "fail"}));
-  EXPECT_EQ(Lines().size(), 8u);  // two lines an attempt
+  EXPECT_EQ(Notices().size(), 4u);  // one an attempt
 }
 
 TEST_F(OpenConnectionTest, PausesStopGrowingAtTenSeconds) {

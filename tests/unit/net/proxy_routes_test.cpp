@@ -97,20 +97,18 @@ TEST_F(ProxyRoutes, AProxyThatIsDownIsNamedByItsAction) {
     const char* handoff;
   };
   const Row rows[] = {
-      {Kind::Socks4, false, "*** Could not proxy SOCKS", "PROXY: SOCKS connect handoff (FAIL)"},
-      {Kind::Socks5, false, "*** Could not proxy SOCKS5", "PROXY: SOCKS connect handoff (FAIL)"},
-      {Kind::Tunnel, false, "*** Could not proxy HTTP", "PROXY: HTTPTUNNEL connect handoff (FAIL)"},
-      {Kind::Classic, true, "*** Could not Update", "PROXY: HTTPCLASSIC connect handoff (FAIL)"},
+      {Kind::Socks4, false, "proxy SOCKS", "PROXY: SOCKS connect handoff (FAIL)"},
+      {Kind::Socks5, false, "proxy SOCKS5", "PROXY: SOCKS connect handoff (FAIL)"},
+      {Kind::Tunnel, false, "proxy HTTP", "PROXY: HTTPTUNNEL connect handoff (FAIL)"},
+      {Kind::Classic, true, "Update", "PROXY: HTTPCLASSIC connect handoff (FAIL)"},
   };
   for (const Row& row : rows) {
     App().proxy = ProxySettings{};
     UseRoute(row.kind, UnusedPort());
-    display_.Clear();
+    TakeNotices();
     EXPECT_EQ(OpenConnection(Window(), "127.0.0.1", 80, row.isHttp, "Update", false), platform::kNoSocket);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           row.couldNot,
-                           "*** connect(127.0.0.1) failed because the connection attempt was refused. [10061]",
-                       }));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{std::string("CouldNot action=") + row.couldNot +
+                                                   "|call=connect|host=127.0.0.1|error=10061"}));
     EXPECT_EQ(DebugLines().back(), row.handoff);
   }
 }
@@ -131,11 +129,11 @@ TEST_F(ProxyRoutes, ATricklingReplyIsBoundedAsAWhole) {
     });
     App().proxy.sockEnab = App().proxy.httpEnab = 0;
     UseRoute(kind, proxy.Port());
-    display_.Clear();
+    TakeNotices();
     platform::Socket s = OpenConnection(Window(), "127.0.0.1", 8080, false, "Chat", false);
     EXPECT_EQ(s, platform::kNoSocket) << route.name;
     CloseQuiet(s);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{std::string("*** ") + route.replyAction +
+    EXPECT_EQ(Notices(), (std::vector<std::string>{std::string("ProxyError text=*** ") + route.replyAction +
                                                  " failed because the connection timed out after waiting 1 seconds "
                                                  "for reply from proxy server."}))
         << route.name;
@@ -154,7 +152,7 @@ TEST_F(ProxyRoutes, ADisconnectWhileTheProxyIsAskedEndsTheAttemptQuietly) {
     });
     App().proxy.sockEnab = App().proxy.httpEnab = 0;
     UseRoute(kind, proxy.Port());
-    display_.Clear();
+    TakeNotices();
     ArmChatConnect();
     std::atomic<bool> finished{false};
     platform::Socket result = 0;
@@ -168,7 +166,7 @@ TEST_F(ProxyRoutes, ADisconnectWhileTheProxyIsAskedEndsTheAttemptQuietly) {
     EXPECT_TRUE(WaitUntil([&] { return finished.load(); }, 5000)) << route.name;
     connecting.join();
     EXPECT_EQ(result, platform::kNoSocket);
-    EXPECT_TRUE(Lines().empty()) << route.name << ::testing::PrintToString(Lines());
+    EXPECT_TRUE(Notices().empty()) << route.name << ::testing::PrintToString(Notices());
     EXPECT_TRUE(Sleeps().empty()) << route.name;
     EXPECT_EQ(proxy.Accepted(), 1);
   }
@@ -213,14 +211,14 @@ TEST_F(ProxyRoutes, LookupWithFallbackIsShownButFailsSilently) {
     TestTcpServer proxy(Granting(kind));
     App().proxy = ProxySettings{};
     UseRoute(kind, proxy.Port());
-    display_.Clear();
+    TakeNotices();
     platform::Socket s = OpenConnection(Window(), "no-such-host.invalid", 80, false, "Chat", false);
     EXPECT_NE(s, platform::kNoSocket) << route.name;
     CloseQuiet(s);
-    EXPECT_TRUE(Lines().empty()) << route.name << ::testing::PrintToString(Lines());
+    EXPECT_TRUE(Notices().empty()) << route.name << ::testing::PrintToString(Notices());
     std::vector<std::string> status = StatusTexts();
     ASSERT_FALSE(status.empty());
-    EXPECT_EQ(status.front(), "Finding Host no-such-host.invalid") << route.name;
-    EXPECT_FALSE(HasLine(status, "Chat failed")) << route.name;
+    EXPECT_EQ(status.front(), "FindingHost subject=no-such-host.invalid") << route.name;
+    EXPECT_FALSE(HasLine(status, "Failed subject=Chat")) << route.name;
   }
 }

@@ -76,7 +76,7 @@ TEST_F(ServerProbe, ServerThatClosesOrIsNotThere) {
   TestTcpServer server([](TestTcpServer::Peer& peer) { peer.Read(20); });
   EXPECT_EQ(Probe(server.Port()), ProbeRequest::kFailed);
   EXPECT_EQ(Probe(UnusedPort()), ProbeRequest::kFailed);
-  EXPECT_TRUE(Lines().empty());  // a probe writes nothing
+  EXPECT_TRUE(Notices().empty());  // a probe writes nothing
 }
 
 TEST_F(ServerProbe, YmsgServerAnswersWithAHeader) {

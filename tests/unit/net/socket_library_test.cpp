@@ -24,7 +24,7 @@ class SocketLibrary : public ::testing::Test {
 TEST_F(SocketLibrary, AsksForTwoPointTwoFirst) {
   ScriptedAnswers answers;
   Answer(true, true);
-  StartSockets(true);
+  EXPECT_TRUE(StartSockets(true));
   EXPECT_TRUE(SocketsStarted());
   EXPECT_EQ(requests_, (std::vector<std::string>{"2.2"}));
   StartSockets(false);
@@ -35,20 +35,19 @@ TEST_F(SocketLibrary, AsksForTwoPointTwoFirst) {
 TEST_F(SocketLibrary, FallsBackToOnePointOne) {
   ScriptedAnswers answers;
   Answer(false, true);
-  StartSockets(true);
+  EXPECT_TRUE(StartSockets(true));
   EXPECT_TRUE(SocketsStarted());
   EXPECT_EQ(requests_, (std::vector<std::string>{"2.2", "1.1"}));
   EXPECT_TRUE(answers.Questions().empty());
 }
 
-TEST_F(SocketLibrary, ShowsTheBoxWhenBothFailAndGoesOn) {
+TEST_F(SocketLibrary, SaysSoWhenBothFailAndLeavesTheBoxToTheStartUp) {
   ScriptedAnswers answers;
   Answer(false, false);
-  StartSockets(true);
+  EXPECT_FALSE(StartSockets(true));
   EXPECT_FALSE(SocketsStarted());
-  ASSERT_EQ(answers.Questions().size(), 1u);
-  EXPECT_EQ(answers.Questions()[0].text, "WSAStartup() failed");
-  EXPECT_EQ(answers.Questions()[0].title, "Corvelle");
+  EXPECT_TRUE(answers.Questions().empty());
+  EXPECT_TRUE(StartSockets(false));
 }
 
 TEST_F(SocketLibrary, ThePlatformsLibraryStarts) {

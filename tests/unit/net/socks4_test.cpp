@@ -35,7 +35,7 @@ TEST_F(Socks4, RequestWithALocalAddressIsByteExact) {
   EXPECT_TRUE(EchoesThrough(OpenConnection(Window(), "127.0.0.1", 5050, false, "Chat", false)));
   ASSERT_TRUE(proxy.WaitServed(1));
   EXPECT_EQ(proxy.Transcripts()[0].substr(0, request.size()), request);
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Notices().empty());
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS4 local resolve of 127.0.0.1 to 127.0.0.1 OK"));
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS connection to 127.0.0.1 via 127.0.0.1:" +
                                         std::to_string(proxy.Port())));
@@ -50,7 +50,7 @@ TEST_F(Socks4, FourAHandsAnUnknownNameToTheProxy) {
   EXPECT_TRUE(EchoesThrough(Socks4Connect(Window(), "no-such-host.invalid", 80, "Download", false)));
   ASSERT_TRUE(proxy.WaitServed(1));
   EXPECT_EQ(proxy.Transcripts()[0].substr(0, request.size()), request);
-  EXPECT_TRUE(Lines().empty());  // the local lookup failed quietly
+  EXPECT_TRUE(Notices().empty());  // the local lookup failed quietly
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS4a failed local resolve of no-such-host.invalid"));
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS4a will remote resolve no-such-host.invalid"));
 }
@@ -72,9 +72,9 @@ TEST_F(Socks4, LocalOnlyResolutionOfAnUnknownHostNeverReachesTheProxy) {
   App().proxy.nameEnab = 0;
   EXPECT_EQ(Socks4Connect(Window(), "no-such-host.invalid", 80, "Read Profile", false), platform::kNoSocket);
   EXPECT_EQ(proxy.Accepted(), 0);
-  ASSERT_EQ(Lines().size(), 2u);
-  EXPECT_EQ(Lines()[0], "*** Could not Read Profile");
-  EXPECT_EQ(Lines()[1].rfind("*** gethostbyname(no-such-host.invalid) failed because ", 0), 0u);
+  ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(Notices()[0].rfind("CouldNot action=Read Profile|call=gethostbyname|host=no-such-host.invalid|error=", 0),
+            0u);
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS4 wont remote resolve no-such-host.invalid"));
 }
 
@@ -94,9 +94,9 @@ TEST_F(Socks4, RefusalsNameTheirCode) {
     std::string reply = "\x00"s + static_cast<char>(row.code) + std::string(6, '\0');
     TestTcpServer proxy(Conversation({{18, reply}}, false));
     UseSocks(proxy.Port(), false);
-    display_.Clear();
+    TakeNotices();
     EXPECT_EQ(Socks4Connect(Window(), "127.0.0.1", 80, "Chat", false), platform::kNoSocket);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{row.line}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{std::string("ProxyError text=") + row.line}));
     EXPECT_TRUE(proxy.WaitServed(1));  // the proxy connection was closed
   }
 }
@@ -131,9 +131,9 @@ TEST_F(Socks4, ReplyProblems) {
         peer.WaitForClose();
     });
     UseSocks(proxy.Port(), false);
-    display_.Clear();
+    TakeNotices();
     EXPECT_EQ(Socks4Connect(Window(), "127.0.0.1", 80, "Chat", false), platform::kNoSocket);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{row.line}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{std::string("ProxyError text=") + row.line}));
     EXPECT_TRUE(proxy.WaitServed(1));
   }
 }

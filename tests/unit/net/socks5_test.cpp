@@ -87,9 +87,9 @@ TEST_F(Socks5, MethodRepliesThatEndTheExchange) {
   };
   for (const Row& row : rows) {
     TestTcpServer proxy(Conversation({{3, "\x05"s + row.method}}, false));
-    display_.Clear();
+    TakeNotices();
     EXPECT_EQ(Through(proxy), "");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{row.line}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{std::string("ProxyError text=") + row.line}));
     EXPECT_TRUE(proxy.WaitServed(1));
   }
 }
@@ -97,8 +97,9 @@ TEST_F(Socks5, MethodRepliesThatEndTheExchange) {
 TEST_F(Socks5, WrongMethodReplyVersion) {
   TestTcpServer proxy(Conversation({{3, "\x04\x00"s}}, false));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** read SOCKS5 authentication method failed because the proxy server "
-                                               "returned version 4, instead of expected version 5."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "ProxyError text=*** read SOCKS5 authentication method failed because the proxy server "
+                           "returned version 4, instead of expected version 5."}));
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS5 authentication error1"));
 }
 
@@ -106,7 +107,7 @@ TEST_F(Socks5, RejectedPassword) {
   App().proxy.sockAuth = 1;
   TestTcpServer proxy(Conversation({{3, "\x05\x02"s}, {14, "\x01\x01"s}}, false));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** SOCKS5 error  name/password incorrect."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"ProxyError text=*** SOCKS5 error  name/password incorrect."}));
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS5 name/password rejected"));
 }
 
@@ -114,8 +115,9 @@ TEST_F(Socks5, AuthenticationReplyOfAnotherVersion) {
   App().proxy.sockAuth = 1;
   TestTcpServer proxy(Conversation({{3, "\x05\x02"s}, {14, "\x05\x00"s}}, false));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** read SOCKS5 authentication reply failed because the proxy server "
-                                               "returned version 5, instead of expected version 1."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "ProxyError text=*** read SOCKS5 authentication reply failed because the proxy server "
+                           "returned version 5, instead of expected version 1."}));
   EXPECT_TRUE(HasLine(DebugLines(), "PROXY: SOCKS5 authentication error2"));
 }
 
@@ -135,9 +137,10 @@ TEST_F(Socks5, ConnectReplyCodes) {
     int sent = code == 10 ? 0xFE : code;
     std::string reply = "\x05"s + static_cast<char>(sent) + "\x00\x01\x00\x00\x00\x00\x00\x00"s;
     TestTcpServer proxy(Conversation({{3, kNoAuthChosen}, {10, reply}}, false));
-    display_.Clear();
+    TakeNotices();
     EXPECT_EQ(Through(proxy), "");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"*** SOCKS5 error " + std::to_string(sent) + " " + texts[code] + "."}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{
+                             "ProxyError text=*** SOCKS5 error " + std::to_string(sent) + " " + texts[code] + "."}));
     EXPECT_TRUE(proxy.WaitServed(1));
   }
 }
@@ -152,14 +155,14 @@ TEST_F(Socks5, BoundAddressesOfEveryTypeLeaveTheStreamAligned) {
     TestTcpServer proxy(AnswerThenHello({{3, kNoAuthChosen}, {10, reply + "HELLO"}}));
     EXPECT_EQ(Through(proxy), "HELLO");
   }
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Notices().empty());
 }
 
 TEST_F(Socks5, UnknownBoundAddressTypeIsRefused) {
   TestTcpServer proxy(Conversation({{3, kNoAuthChosen}, {10, "\x05\x00\x00\x07\x00\x00\x00\x00\x00\x00"s}}, false));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(),
-            (std::vector<std::string>{"*** SOCKS5 error: the proxy answered with the unknown address type 7."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "ProxyError text=*** SOCKS5 error: the proxy answered with the unknown address type 7."}));
 }
 
 TEST_F(Socks5, ProxyResolvesWhatDoesNotResolveHere) {
@@ -194,8 +197,8 @@ TEST_F(Socks5, HostNameLongerThan255BytesIsRefusedBeforeConnecting) {
   std::string tooLong = std::string(252, 'a') + ".com";
   EXPECT_EQ(Socks5Connect(Window(), tooLong.c_str(), 7000, "Chat", false), platform::kNoSocket);
   EXPECT_EQ(proxy.Accepted(), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** SOCKS5 error: the host name is 256 bytes long; a SOCKS 5 proxy takes at most 255."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"ProxyError text=*** SOCKS5 error: the host name is 256 bytes long; "
+                                                 "a SOCKS 5 proxy takes at most 255."}));
 
   std::string request = "\x05\x01\x00\x03\xFF"s + longest + PortBytes(7000);
   TestTcpServer fits(AnswerThenHello({{3, kNoAuthChosen}, {request.size(), kSucceeded + "HELLO"}}));
@@ -211,7 +214,8 @@ TEST_F(Socks5, ProxyThatNeverAnswers) {
   App().proxy.timeoutSeconds = 1;
   TestTcpServer proxy(Conversation({{3, ""}}, false));
   EXPECT_EQ(Through(proxy), "");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** read SOCKS5 authentication method failed because the connection "
-                                               "timed out after waiting 1 seconds for reply from proxy server."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "ProxyError text=*** read SOCKS5 authentication method failed because the connection "
+                           "timed out after waiting 1 seconds for reply from proxy server."}));
 }
 

@@ -104,7 +104,7 @@ TEST_F(Transfer, RecvAllReturnsWhatCameWhenThePeerClosesEarly) {
   EXPECT_EQ(RecvAll(Window(), s, buffer, 10, "Read"), 4);
   EXPECT_EQ(std::string(buffer, 4), "abcd");
   EXPECT_EQ(RecvAll(Window(), s, buffer, 10, "Read"), 0);
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Notices().empty());
   CloseQuiet(s);
 }
 
@@ -130,10 +130,10 @@ TEST_F(Transfer, FailuresOfAWorkersOwnSocketAreReportedWithTheSocketError) {
   char buffer[4];
   EXPECT_EQ(RecvAll(Window(), 0x7FFFFFF0, buffer, 4, "Read Profile"), -1);
   EXPECT_EQ(SendAllReported(Window(), 0x7FFFFFF0, "x", 1, "Group Ignore"), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*** Read Profile failed while receiving data because the network socket was invalid [10038]",
-                         "*** Group Ignore failed while sending data because the network socket was invalid [10038]",
-                     }));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "TransferFailed action=Read Profile|detail=receiving data|error=10038",
+                           "TransferFailed action=Group Ignore|detail=sending data|error=10038",
+                       }));
 }
 
 TEST_F(Transfer, SendAllSendsEverythingAndAcceptsNothing) {
@@ -284,8 +284,7 @@ TEST_F(Transfer, ADisconnectFromAnotherThreadEndsTheReaderWhoseHandleStaysValid)
   CloseWindowConnection(Window());
   ASSERT_TRUE(WaitUntil([&] { return returned.load(); }, 5000));
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Chat connection closed."}));
-  EXPECT_EQ(Sounds(), (std::vector<int>{kSoundChatClosed}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"ConnectionClosed"}));
   EXPECT_EQ(ReadWindowSlot(Window(), kSlotCloseState), kCloseReported);
   EXPECT_TRUE(Sleeps().empty());
   EXPECT_GE(platform::SocketBytesWaiting(s), 0) << "closed under the reader";

@@ -2,6 +2,7 @@
 // guard around handlers.
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_record.h"
@@ -10,7 +11,6 @@
 #include "protocol/dispatch_tables.h"
 #include "protocol/handlers.h"
 #include "protocol/local_echo.h"
-#include "tests/support/scripted_answers.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
 namespace {
@@ -90,16 +90,17 @@ TEST_F(Dispatch, YmsgRoomTextReportsUnexpectedFieldsAndModes) {
                                                         {"124", "7"}, {"999", "?"}})));
   RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(events_.Events(), std::vector<std::string>{"RoomText(yahootext) Linux:1|sunny|odd||"});  // counts as text
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{
-                                  "Unexpected field '999' in ChatText packet",
-                                  "Unexpected text mode '7' in ChatText packet",
-                                  "SpecialCaseNeedsHandling (pkt: 0xA8) (nam: ChatText) (err: 1) (len: 52)",
-                                  "104(roomname) Linux:1",
-                                  "109(guestname) sunny",
-                                  "117(usertext) odd",
-                                  "124(textmode) 7",
-                                  "999(UNKNOWN) ?",
-                              }));
+  EXPECT_EQ(notices_.Notices(),
+            (std::vector<std::string>{
+                "UnexpectedField subject=999|detail=ChatText",
+                "UnexpectedTextMode subject=7|detail=ChatText",
+                "PacketReport subject=SpecialCaseNeedsHandling |detail=ChatText|number=168|count=1|size=52",
+                "PacketPair subject=104|detail=roomname|bytes=Linux:1",
+                "PacketPair subject=109|detail=guestname|bytes=sunny",
+                "PacketPair subject=117|detail=usertext|bytes=odd",
+                "PacketPair subject=124|detail=textmode|bytes=7",
+                "PacketPair subject=999|detail=UNKNOWN|bytes=?",
+            }));
 }
 
 TEST_F(Dispatch, NamesOver32CharactersAreFilteredByPayloadLength) {
@@ -117,6 +118,7 @@ TEST_F(Dispatch, LocalEchoKeepsItsMarkAndGoesThroughTheYchtTable) {
   InjectLocalPacket(connection_, "Tester", "hmm", LineKind::Think, false);
   SetCurrentRoom("");
   InjectLocalPacket(connection_, "Tester", "waves", LineKind::Emote, false);
+  RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(events_.Events(), (std::vector<std::string>{
                                   "RoomText(yahootext) Linux:1|Tester|my words<font CRVL ~>||own",
                                   "RoomText(yahoothought) Linux:1|Tester|. o O ( \x1B[*mhmm\x1B[%m )<font CRVL ~>||",
@@ -137,20 +139,43 @@ TEST_F(Dispatch, LocalEchoKeepsItsPayloadWithin2023Bytes) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.textLength);
     InjectLocalPacket(connection_, "Tester", std::string(row.textLength, 'z'), LineKind::Speak, false);
+    RunYchtReceiveLoop(connection_);
     EXPECT_EQ(events_.Take(), std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|" + row.shown + "||"});
   }
 }
 
-TEST_F(Dispatch, LocalEchoNeverWaitsForTheHold) {
-  // The user interface holds incoming handling and echoes its own line: the
-  // echo is handled at once (waiting would never end on that thread).
+// The own line is made on the sending thread and handed to the session
+// thread, which runs every handler: the events' one thread. The sender never
+// waits, also not while the user interface holds incoming handling; the
+// session thread shows the line in turn with the incoming packets.
+TEST_F(Dispatch, LocalEchoIsHandledOnTheSessionThread) {
+  class ThreadNoting : public RecordingEvents {
+   public:
+    void RoomText(const EventOrigin& origin, const RoomTextEvent& event) override {
+      threads.push_back(std::this_thread::get_id());
+      RecordingEvents::RoomText(origin, event);
+    }
+    std::vector<std::thread::id> threads;
+  } events;
+  ChatConnection connection{display_.Window(), transport_, session_, events};
+  transport_.SetDispatchHeld(true);
   recorder_.OnSleep([this](unsigned) {
     if (recorder_.Sleeps().size() >= 3) transport_.SetDispatchHeld(false);
   });
-  transport_.SetDispatchHeld(true);
-  InjectLocalPacket(connection_, "Tester", "mine", LineKind::Speak, false);
-  EXPECT_TRUE(recorder_.Sleeps().empty());
-  EXPECT_EQ(events_.Events().size(), 1u);
+  InjectLocalPacket(connection, "Tester", "mine", LineKind::Speak, true);
+  EXPECT_TRUE(events.Events().empty()) << "the sending thread ran the handler";
+  EXPECT_TRUE(recorder_.Sleeps().empty()) << "the sending thread waited for the hold";
+  transport_.SetIncoming(ServerYcht(0x41, 0, "Linux:1\xC0\x80sunny\xC0\x80hi"));
+  std::thread::id sessionThread;
+  std::thread session([&] {
+    sessionThread = std::this_thread::get_id();
+    RunYchtReceiveLoop(connection);
+  });
+  session.join();
+  EXPECT_EQ(events.Events(), (std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|mine<font CRVL ~>||own",
+                                                        "RoomText(yahootext) Linux:1|sunny|hi||"}));
+  EXPECT_EQ(events.threads, (std::vector<std::thread::id>{sessionThread, sessionThread}));
+  EXPECT_EQ(recorder_.Sleeps().size(), 3u) << "the own line waited for the hold, as incoming packets do";
 }
 
 TEST_F(Dispatch, WaitsWhileHeldAndStopsWaitingWhenClosing) {
@@ -182,21 +207,19 @@ TEST_F(Dispatch, UnknownYmsgPacketsAreReportedWithDebugNames) {
   UseYmsg();
   transport_.SetIncoming(ServerYmsg(99, 0, YmsgFields({{"1", "x"}})));
   RunYmsgReceiveLoop(connection_);
-  EXPECT_EQ(display_.Text(), "");  // reports are debug output
+  EXPECT_TRUE(notices_.Notices().empty());  // reports are debug output
   App().debugFlags = 0x20;
-  App().debugOctal = 0;  // bytes in the bracket form
   events_.categoriesShown = false;  // nor are they written while the category is hidden
   transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}})));
   RunYmsgReceiveLoop(connection_);
-  EXPECT_EQ(display_.Text(), "");
+  EXPECT_TRUE(notices_.Notices().empty());
   events_.categoriesShown = true;
   transport_.SetIncoming(ServerYmsg(99, -2, YmsgFields({{"1", "sunny"}, {"777", "a\x1B" "b"}})));
   RunYmsgReceiveLoop(connection_);
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"Unknown (pkt: 0x63) (nam: UNKNOWN) (err: -2) (len: 20)",
-                                                         "  1(username) sunny", "777(UNKNOWN) a\xAB" "ESC\xBB" "b"}));
-  auto runs = display_.Runs();
-  EXPECT_EQ(runs.front().format, StyleFormat(LineStyle::Text));
-  EXPECT_EQ(runs.back().format, StyleFormat(LineStyle::Debug));
+  EXPECT_EQ(notices_.Notices(),
+            (std::vector<std::string>{"PacketReport subject=Unknown |detail=UNKNOWN|number=99|count=-2|size=20",
+                                      "PacketPair subject=1|detail=username|bytes=sunny",
+                                      "PacketPair subject=777|detail=UNKNOWN|bytes=a\x1B" "b"}));
 }
 
 TEST_F(Dispatch, LogsPacketsByTheDebugFlags) {
@@ -237,11 +260,10 @@ TEST_F(Dispatch, AnExceptionLeavingAHandlerEndsOnlyThatPacket) {
       {0, kCategoryUnknown, CountingHandler},
   };
   const DispatchTable table{Protocol::Ycht, kEntries};
-  ScriptedAnswers answers({platform::Answer::No});
   g_handled = 0;
   transport_.SetIncoming(ServerYcht(0x41, 0, "boom") + ServerYcht(0x69, 0, "1") + ServerYcht(0x41, 0, "boom"));
   RunReceiveLoop(connection_, table);
-  EXPECT_EQ(answers.Titles(), (std::vector<std::string>{"Corvelle Exception", "Corvelle Exception"}));
+  EXPECT_EQ(notices_.Questions(), (std::vector<std::string>{"CrashDump", "CrashDump"}));
   EXPECT_EQ(g_handled, 1);
 }
 
@@ -271,7 +293,7 @@ TEST_F(Dispatch, EveryHandlerRunsInsideTheDisplaysBatchBracket) {
   BracketDisplay display;
   g_bracket = &display;
   g_depths.clear();
-  ScriptedAnswers answers({platform::Answer::No});
+  RecordingNotices notices{display.Window()};
   ChatConnection connection{display.Window(), transport_, session_, events_};
   transport_.SetIncoming(ServerYcht(0x41, 0, "one") + ServerYcht(0x42, 0, "boom") + ServerYcht(0x69, 0, "two"));
   RunReceiveLoop(connection, table);

@@ -88,15 +88,13 @@ TEST_F(FieldWalk, YmsgPairsNeedSixBytesAndBothSeparators) {
 
 TEST_F(FieldWalk, MissingItemAndDataAreReportedWithTheDebugBit) {
   Pairs("1234567");
-  EXPECT_EQ(display_.Text(), "");
+  EXPECT_TRUE(notices_.Notices().empty());
   App().debugFlags = 0x20;
-  App().debugOctal = 0;  // bytes in the bracket form
   Pairs("1234567");
   Pairs("104\xC0\x80Linux");
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{
-                                  "*** Error in ''(0xA8) packet", "*** expected field 'Item' was not found.", "1234567",
-                                  "*** Error in ''(0xA8) packet", "*** expected field 'Data' was not found.",
-                                  "104\xAB\xBBLinux"}));
+  EXPECT_EQ(notices_.Notices(),
+            (std::vector<std::string>{"MissingField detail=Item|bytes=1234567|number=168",
+                                      "MissingField detail=Data|bytes=104\xC0\x80Linux|number=168"}));
 }
 
 }  // namespace

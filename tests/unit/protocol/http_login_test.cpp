@@ -18,7 +18,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/recording_login_outlets.h"
-#include "tests/support/scripted_answers.h"
+#include "tests/support/recording_notices.h"
 #include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/held_reply_server.h"
 
@@ -156,10 +156,10 @@ class ScriptedLogin : public AppTest {
     return result;
   }
 
-  // A line of the display begins with `text`.
-  bool Shows(const std::string& text) const {
-    for (const std::string& shown : display_.Lines())
-      if (shown.rfind(text, 0) == 0) return true;
+  // A notice to the window begins with `text`.
+  bool Told(const std::string& text) const {
+    for (const std::string& notice : notices_.Notices())
+      if (notice.rfind(text, 0) == 0) return true;
     return false;
   }
 
@@ -171,7 +171,7 @@ class ScriptedLogin : public AppTest {
   SocketLibraryForTest library_;
   MemoryDisplay display_;
   RecordingLoginOutlets outlets_{display_.Window()};
-  ScriptedAnswers answers_;  // the fallback question is answered No
+  RecordingNotices notices_{display_.Window()};  // the fallback question is answered No
   std::vector<std::string> requests_;
   std::mutex postLock_;
   std::vector<std::pair<unsigned, unsigned>> posts_;
@@ -202,19 +202,23 @@ TEST_F(ScriptedLogin, FailuresEndWithAClearMessageAndLeaveTheStoredCookie) {
     LoginResult result;
     const char* message;
   } rows[] = {
-      {"wrong password", head + "\r\nERROR: Invalid NCC Login\r\n", kLoginRejected, "*** Name/Password error ***"},
-      {"server error", head + "\r\nERROR: Down for repairs\r\n", kLoginFailed, "127.0.0.1: ERROR: Down for repairs"},
-      {"garbage", "\x16\x03\x01 garbage, no header end", kLoginFailed, "*** Authenticate received an incomplete header."},
-      {"empty", "", kLoginFailed, "*** Authenticate received an empty buffer."},
-      {"no cookie", head + "\r\nOK\r\n", kLoginNoCookie, "*** The server '127.0.0.1:"},
+      {"wrong password", head + "\r\nERROR: Invalid NCC Login\r\n", kLoginRejected, "NamePasswordError"},
+      {"server error", head + "\r\nERROR: Down for repairs\r\n", kLoginFailed,
+       "AccountNotice subject=127.0.0.1: ERROR: Down for repairs"},
+      {"garbage", "\x16\x03\x01 garbage, no header end", kLoginFailed,
+       "AccountNotice subject=*** Authenticate received an incomplete header."},
+      {"empty", "", kLoginFailed, "EmptyLoginReply"},
+      {"no cookie", head + "\r\nOK\r\n", kLoginNoCookie, "NoCookie subject=127.0.0.1|number="},
       {"cut off", head + "Set-Cookie: Y=partial\r\nContent-Length: 100\r\n\r\nOK\r\n", kLoginFailed,
-       "*** Authenticate received an incomplete reply."},
+       "ReplyIncomplete subject=Authenticate"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    display_.Clear();
+    notices_.Take();
+    const size_t asked = notices_.Questions().size();
     EXPECT_EQ(LoginAgainst(row.reply), row.result);
-    EXPECT_TRUE(Shows(row.message)) << ::testing::PrintToString(display_.Lines());
+    EXPECT_TRUE(Told(row.message)) << ::testing::PrintToString(notices_.Notices());
+    EXPECT_EQ(notices_.Questions().size() - asked, row.result == kLoginRejected ? 0u : 1u) << "the fallback question";
     EXPECT_EQ(LoginCookie(), "");
     EXPECT_EQ(ReadIniString("Options", "Cookie", ""), "Y=stored");
     ASSERT_FALSE(Posts().empty());
@@ -234,7 +238,7 @@ TEST_F(ScriptedLogin, AStalledServerEndsTheLoginAtTheTimeOut) {
   const uint32_t took = platform::TickMs() - start;
   EXPECT_LT(took, 4000u);
   EXPECT_GE(took, 900u);
-  EXPECT_TRUE(Shows("*** Authenticate got no complete reply within 1 seconds."));
+  EXPECT_TRUE(Told("ReplyTimedOut subject=Authenticate|number=1"));
   EXPECT_EQ(LoginCookie(), "");
 }
 
@@ -293,11 +297,13 @@ TEST_F(ScriptedLogin, AReplysListsGoToTheWindowsOutlets) {
 // the reply's lists.
 TEST_F(ScriptedLogin, AWindowWithoutOutletsIsRefused) {
   MemoryDisplay bare;
+  RecordingNotices bareNotices{bare.Window()};
   LoginRequest request = Request(UnusedPort());
   request.window = bare.Window();
   EXPECT_FALSE(StartLogin(request));
   EXPECT_EQ(RunLogin(request), kLoginFailed);
-  EXPECT_EQ(bare.Lines(), (std::vector<std::string>{kNoLoginOutlets, kNoLoginOutlets}));
+  EXPECT_EQ(bareNotices.Notices(), (std::vector<std::string>{"NoLoginOutlets", "NoLoginOutlets"}));
+  EXPECT_TRUE(bare.Lines().empty());
   EXPECT_FALSE(LoginRunning());
 }
 

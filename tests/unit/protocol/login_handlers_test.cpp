@@ -47,15 +47,16 @@ TEST_F(LoginHandlers, ChallengeBeforeTheSessionBeganIsOnlyReported) {
   ASSERT_EQ(ReadPacket(connection_, packet), 1);
   DispatchPacket(connection_, YmsgDispatchTable(), packet);
   EXPECT_TRUE(transport_.SentPackets().empty());
-  ASSERT_FALSE(display_.Lines().empty());
-  EXPECT_EQ(display_.Lines()[0].rfind("UnexpectedChallenge (pkt: 0x57)", 0), 0u);
+  ASSERT_FALSE(notices_.Notices().empty());
+  EXPECT_EQ(notices_.Notices()[0].rfind("PacketReport subject=UnexpectedChallenge |detail=AuthChallenge|number=87|", 0),
+            0u);
 }
 
 TEST_F(LoginHandlers, ShortChallengeIsRefusedNotIndexed) {
   session_.sessionBegun = true;
   Receive(ServerYmsg(87, 1, YmsgFields({{"1", "x"}, {"13", "0"}, {"94", "short"}})));
   EXPECT_TRUE(transport_.SentPackets().empty());
-  EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** The login challenge is too short (5 bytes)."});
+  EXPECT_EQ(notices_.Notices(), std::vector<std::string>{"ChallengeTooShort size=5"});
 }
 
 TEST_F(LoginHandlers, LoginFailureNamesItsReasonAndNeverAsksForReconnect) {
@@ -77,7 +78,7 @@ TEST_F(LoginHandlers, LoginFailureNamesItsReasonAndNeverAsksForReconnect) {
     EXPECT_EQ(events_.Take(), row.events);
     EXPECT_EQ(transport_.TakeReconnectRequest(), row.reconnect);
   }
-  EXPECT_EQ(display_.Text(), "");  // the session shows what the handler reports
+  EXPECT_TRUE(notices_.Notices().empty());  // the session shows what the handler reports
 }
 
 TEST_F(LoginHandlers, AReportShowsOnlyTheCopyTakenWhenReportsWereOn) {
@@ -91,13 +92,14 @@ TEST_F(LoginHandlers, AReportShowsOnlyTheCopyTakenWhenReportsWereOn) {
   const ReceivedPacket unkept(packet);
   App().debugFlags = 0x20;
   unkept.Report(connection_, kSpecialCaseLabel);
-  EXPECT_EQ(display_.Text(), "");
+  EXPECT_TRUE(notices_.Notices().empty());
   const ReceivedPacket kept(packet);
   packet.payload[0] = 'X';  // the handler cuts the packet afterwards
   kept.Report(connection_, kSpecialCaseLabel);
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{
-                                  "SpecialCaseNeedsHandling (pkt: 0x57) (nam: AuthChallenge) (err: 5) (len: 6)",
-                                  "  1(username) x"}));
+  EXPECT_EQ(notices_.Notices(),
+            (std::vector<std::string>{
+                "PacketReport subject=SpecialCaseNeedsHandling |detail=AuthChallenge|number=87|count=5|size=6",
+                "PacketPair subject=1|detail=username|bytes=x"}));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(LoginNotice, TheWindowJoinsTheWantedRoomOrSaysThereIsNone) {
   SetCurrentRoom("Linux");
   OnChatLoginComplete(connection_);  // no room asked for yet: the start room
   EXPECT_EQ(Hex(transport_.Sent()), Hex(Bytes("'YCHT' 0000017D 00000011 00000005 'Linux'")));
-  EXPECT_TRUE(display_.Text().empty());
+  EXPECT_TRUE(notices_.Notices().empty());
 
   transport_.ClearSent();
   session_.setWantedRoom("Perl");  // asked for after the start room
@@ -41,9 +41,7 @@ TEST_F(LoginNotice, TheWindowJoinsTheWantedRoomOrSaysThereIsNone) {
   App().chatPassword = "weak";
   OnChatLoginComplete(connection_);
   EXPECT_TRUE(transport_.Sent().empty());
-  ASSERT_GE(display_.Lines().size(), 2u);
-  EXPECT_EQ(display_.Lines()[0], "(you are not in any room)");
-  EXPECT_EQ(display_.Lines()[1], "Your password sucks, it can be cracked in minutes.");
+  EXPECT_EQ(notices_.Notices(), (std::vector<std::string>{"NotInAnyRoom", "WeakPassword"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "protocol/password_strength.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
+#include "tests/support/recording_notices.h"
 
 namespace {
 
@@ -43,12 +44,11 @@ class LoginRules : public AppTest {};
 
 TEST_F(LoginRules, AWeakPasswordGetsTheWarning) {
   MemoryDisplay display;
+  RecordingNotices notices{display.Window()};
   CheckPasswordStrength(display.Window(), "abcdef");
-  ASSERT_GE(display.Lines().size(), 3u);
-  EXPECT_EQ(display.Lines()[0], "Your password sucks, it can be cracked in minutes.");
-  display.Clear();
+  EXPECT_EQ(notices.Take(), std::vector<std::string>{"WeakPassword"});
   CheckPasswordStrength(display.Window(), "abcde1");
-  EXPECT_TRUE(display.Text().empty());
+  EXPECT_TRUE(notices.Notices().empty());
 }
 
 TEST_F(LoginRules, NameCaseKeysIgnoreCaseAndKeepTheLastSpelling) {

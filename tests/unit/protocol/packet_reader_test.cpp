@@ -30,7 +30,7 @@ TEST_F(PacketReader, DecodesBothHeaders) {
   EXPECT_EQ(packet_.length, 10u);
   EXPECT_EQ(std::memcmp(packet_.sessionId, "\xAA\xBB\xCC\xDD", 4), 0);
   EXPECT_EQ(session_.counters.packetsReceived.load(), 2u);
-  EXPECT_EQ(display_.Text(), "");
+  EXPECT_TRUE(notices_.Notices().empty());
 }
 
 TEST_F(PacketReader, SkipsGarbageBeforeAHeader) {
@@ -39,15 +39,14 @@ TEST_F(PacketReader, SkipsGarbageBeforeAHeader) {
   ASSERT_EQ(Read(), 1);
   EXPECT_EQ(packet_.type, 168u);
   EXPECT_EQ(Payload(), "104\xC0\x80Linux\xC0\x80");
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"*** Resynchronizing on incoming data.",
-                                                         "*** Resynchronized after 7 bytes."}));
+  EXPECT_EQ(notices_.Notices(), (std::vector<std::string>{"Resynchronizing", "Resynchronized count=7"}));
   EXPECT_EQ(session_.counters.packetsReceived.load(), 1u);
 }
 
 TEST_F(PacketReader, ARunOfYBytesCostsOneReceivePerHeaderNotPerByte) {
   for (Protocol protocol : {Protocol::Ymsg, Protocol::Ycht}) {
     SCOPED_TRACE(protocol == Protocol::Ycht ? "YCHT" : "YMSG");
-    display_.Clear();
+    notices_.Take();
     recorder_.Clear();
     if (protocol == Protocol::Ycht) UseYcht();
     else UseYmsg();
@@ -57,7 +56,7 @@ TEST_F(PacketReader, ARunOfYBytesCostsOneReceivePerHeaderNotPerByte) {
     const size_t receivesBefore = transport_.ReceiveCalls().size();
     transport_.SetIncoming(std::string(garbage, 'Y') + packet);
     ASSERT_EQ(Read(), 1);
-    EXPECT_EQ(display_.Lines().back(), "*** Resynchronized after 4000 bytes.");
+    EXPECT_EQ(notices_.Notices().back(), "Resynchronized count=4000");
     // A byte-at-a-time search would take 4000 receives and 4000 debug lines.
     const size_t header = protocol == Protocol::Ycht ? 16 : 20;
     EXPECT_LE(transport_.ReceiveCalls().size() - receivesBefore, garbage / (header / 2) + 3);
@@ -72,7 +71,7 @@ TEST_F(PacketReader, DiscardsAWholeHeaderWithoutY) {
   transport_.SetIncoming("Yabcdefghijklmnopqrs" + ServerYmsg(4, 0, ""));
   ASSERT_EQ(Read(), 1);
   EXPECT_EQ(packet_.type, 4u);
-  EXPECT_EQ(display_.Lines().back(), "*** Resynchronized after 20 bytes.");
+  EXPECT_EQ(notices_.Notices().back(), "Resynchronized count=20");
 }
 
 TEST_F(PacketReader, TakesAYchtHeaderWithAnotherVersionForCorruption) {
@@ -82,7 +81,7 @@ TEST_F(PacketReader, TakesAYchtHeaderWithAnotherVersionForCorruption) {
   ASSERT_EQ(Read(), 1);
   EXPECT_EQ(packet_.type, 0x69u);
   EXPECT_EQ(Payload(), "3");
-  EXPECT_EQ(display_.Lines().back(), "*** Resynchronized after 17 bytes.");
+  EXPECT_EQ(notices_.Notices().back(), "Resynchronized count=17");
 }
 
 TEST_F(PacketReader, AcceptsTheLargestPayloadAndDrainsAHugeOne) {
@@ -97,8 +96,7 @@ TEST_F(PacketReader, AcceptsTheLargestPayloadAndDrainsAHugeOne) {
   ASSERT_EQ(Read(), 1);
   EXPECT_EQ(packet_.type, 11u);
   EXPECT_EQ(Payload(), "9\xC0\x80" "2\xC0\x80");
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"*** huge (2023 bytes) incoming yahoo packet rejected.",
-                                                         "*** Finished eating huge packet."}));
+  EXPECT_EQ(notices_.Notices(), (std::vector<std::string>{"HugePacket count=2023", "HugePacketEaten"}));
   size_t drained = 0;
   for (const auto& call : transport_.ReceiveCalls()) {
     if (call.label != "eat huge packet") continue;
@@ -125,16 +123,16 @@ TEST_F(PacketReader, ReportsAStreamCutOff) {
     const char* line;
   } rows[] = {
       {"at a packet boundary", 0, nullptr},
-      {"inside the header", 9, "*** Read packet header expected 16 bytes of data, but only 9 were received."},
-      {"after the header", 16, "*** Read packet data expected 5 bytes of data, but 0 were received."},
-      {"one byte into the payload", 17, "*** Read packet data expected 5 bytes of data, but only 1 was received."},
+      {"inside the header", 9, "ShortRead subject=Read packet header|number=16|count=9"},
+      {"after the header", 16, "ShortRead subject=Read packet data|number=5"},
+      {"one byte into the payload", 17, "ShortRead subject=Read packet data|number=5|count=1"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    display_.Clear();
+    notices_.Take();
     transport_.SetIncoming(ServerYcht(0x41, 0, "hello").substr(0, row.keep));
     EXPECT_EQ(Read(), 0);
-    EXPECT_EQ(display_.Lines(), row.line ? std::vector<std::string>{row.line} : std::vector<std::string>{});
+    EXPECT_EQ(notices_.Notices(), row.line ? std::vector<std::string>{row.line} : std::vector<std::string>{});
   }
 }
 
@@ -150,14 +148,14 @@ TEST_F(PacketReader, SaysTheConnectionIsClosedWhenTheProgramClosedIt) {
   } closing(ServerYcht(0x41, 0, "hello").substr(0, 18));
   ChatConnection connection{display_.Window(), closing, session_, events_};
   EXPECT_EQ(ReadPacket(connection, packet_), 0);
-  EXPECT_EQ(display_.Lines(), std::vector<std::string>{"*** The connection is closed."});
+  EXPECT_EQ(notices_.Notices(), std::vector<std::string>{"ReadOnClosed"});
 }
 
 TEST_F(PacketReader, StopsQuietlyOnAReceiveError) {
   transport_.SetIncoming(ServerYcht(0x41, 0, "hello"));
   transport_.FailReceiveAt(18);
   EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(display_.Text(), "");  // the transport reports its own errors
+  EXPECT_TRUE(notices_.Notices().empty());  // the transport reports its own errors
   transport_.SetIncoming(ServerYcht(0x41, 0, "x"));
   transport_.FailReceiveAt(size_t(-1));
   transport_.CloseSocket();

@@ -12,6 +12,11 @@ void ProtocolTest::SetUp() {
   UseYcht();
 }
 
+void ProtocolTest::TearDown() {
+  EXPECT_EQ(notices_.Lost(), 0u) << "a notice found no receiver";
+  AppTest::TearDown();
+}
+
 void ProtocolTest::UseYcht() {
   App().options.Port = 8001;
   session_.FixProtocol(Protocol::Ycht, false);

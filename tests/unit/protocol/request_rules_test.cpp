@@ -67,7 +67,7 @@ TEST_F(RequestRules, RoomNamesAsEachProtocolTakesThem) {
   EXPECT_EQ(TakeYchtPayload(), name64 + "::1600326591");
   EXPECT_EQ(JoinRoom(connection_, name65), 0);
   EXPECT_EQ(JoinRoom(connection_, name65 + "::12"), 0);
-  EXPECT_EQ(display_.Lines(), (std::vector<std::string>{"*** Room name too long", "*** Room name too long"}));
+  EXPECT_EQ(notices_.Notices(), (std::vector<std::string>{"RoomNameTooLong", "RoomNameTooLong"}));
   EXPECT_TRUE(transport_.SentPackets().empty());
   EXPECT_EQ(session_.expectedRoomChanges.load(), 1);
   // YMSG takes at most 64 characters of the room text, then splits at "::".

@@ -17,7 +17,7 @@ struct RequestRow {
   std::function<int(ChatConnection&)> request;
   int result;
   std::vector<const char*> packets;  // expected, in the notation of Bytes()
-  const char* line;                  // the refusal line, "" for none
+  const char* notice;                // the refusal notice, "" for none
 };
 
 // Chat ID "Tester", account login "TesterLogin", session 01 02 03 04, room
@@ -42,7 +42,7 @@ const std::vector<RequestRow>& Rows() {
       {"GotoUser", Mode::Ycht, [](ChatConnection& c) { return GotoUser(c, "bob"); }, 1,
        {"'YCHT' 0000017D 00000025 00000003 'bob'"}, ""},
       {"KidnapUser", Mode::Ycht, [](ChatConnection& c) { return KidnapUser(c, "bob"); }, 1, {},
-       "*** Can not kidnap in YCHT mode"},
+       "KidnapInYcht"},
       {"SendText", Mode::Ycht, [](ChatConnection& c) { return SendText(c, "Linux:1", "hello"); }, 1,
        {"'YCHT' 0000017D 00000041 0000001A 'Linux:1' 01 'hello<font CRVL ~>'"}, ""},
       {"SendEmote", Mode::Ycht, [](ChatConnection& c) { return SendEmote(c, "Linux:1", "hello"); }, 1,
@@ -60,7 +60,7 @@ const std::vector<RequestRow>& Rows() {
        {"'YCHT' 0000017D 00000080 00000006 41 C080 30 84 96"}, ""},
       {"RespondToChallenge", Mode::Ycht,
        [](ChatConnection& c) { return RespondToChallenge(c, "Tester", "0123456789abcdef"); }, 1, {},
-       "*** No challenge in YCHT mode"},
+       "ChallengeInYcht"},
       {"PrepareChat", Mode::Ycht, [](ChatConnection& c) { return PrepareChat(c, "Tester"); }, 1, {}, ""},
       {"AddBuddy", Mode::Ycht, [](ChatConnection& c) { return AddBuddy(c, "bob", "Corvelle"); }, 0, {}, ""},
       {"DeleteBuddy", Mode::Ycht, [](ChatConnection& c) { return DeleteBuddy(c, "bob", "Corvelle"); }, 0, {}, ""},
@@ -79,7 +79,7 @@ const std::vector<RequestRow>& Rows() {
       {"JoinRoomEndingInSeparator", Mode::Ymsg9, [](ChatConnection& c) { return JoinRoom(c, "Linux::"); }, 1,
        {"'YMSG' 09000000 0017 0098 00000000 01020304 '1' C080 'Tester' C080 '104' C080 'Linux' C080"}, ""},
       {"LeaveRoom", Mode::Ymsg9, [](ChatConnection& c) { return LeaveRoom(c, "Linux:1"); }, 1, {},
-       "*** leave the room not implemented for YMSG"},
+       "NotForYmsg subject=leave the room"},
       {"Invite", Mode::Ymsg9, [](ChatConnection& c) { return Invite(c, "bob"); }, 1,
        {"'YMSG' 09000000 0052 009D 00000000 01020304 '1' C080 'Tester' C080 '118' C080 'bob' C080 "
         "'104' C080 'Linux:1' C080 '117' C080 'You are invited to join' C080 '128' C080 '1600000002' C080"}, ""},
@@ -110,18 +110,18 @@ const std::vector<RequestRow>& Rows() {
        {"'YMSG' 09000000 0021 0006 5A55AA2E 01020304 '1' C080 'Tester' C080 '5' C080 'bob' C080 "
         "'14' C080 'hi there' C080"}, ""},
       {"RollDice", Mode::Ymsg9, [](ChatConnection& c) { return RollDice(c, "2"); }, 0, {},
-       "*** dice not implemented for YMSG"},
+       "NotForYmsg subject=dice"},
       {"PingServer", Mode::Ymsg9, [](ChatConnection& c) { return PingServer(c); }, 1,
        {"'YMSG' 09000000 000B 00A1 00000000 01020304 '0' C080 'Tester' C080"}, ""},
       {"SendRumor", Mode::Ymsg9, [](ChatConnection& c) { return SendRumor(c, "Hi"); }, 0, {},
-       "*** rumor not implemented for YMSG"},
+       "NotForYmsg subject=rumor"},
       {"RespondToChallenge", Mode::Ymsg9,
        [](ChatConnection& c) { return RespondToChallenge(c, "tester", "ibxUdl7dXTPyLsxPFkThf4Vu"); }, 1,
        {"'YMSG' 09000000 0057 0054 00000000 01020304 '0' C080 'tester' C080 '6' C080 '6EsynYAfWE55vVr31ubjUw--' C080 "
         "'96' C080 'MXWbvMQashgqtqVPBAHV2w--' C080 '2' C080 '1' C080 '1' C080 'tester' C080"}, ""},
       {"RespondToShortChallenge", Mode::Ymsg9,
        [](ChatConnection& c) { return RespondToChallenge(c, "tester", "0123456789abcde"); }, 0, {},
-       "*** The login challenge is too short (15 bytes)."},
+       "ChallengeTooShort size=15"},
       {"PrepareChat", Mode::Ymsg9, [](ChatConnection& c) { return PrepareChat(c, "Tester"); }, 1,
        {"'YMSG' 09000000 0027 0096 00000000 01020304 '109' C080 'TesterLogin' C080 '1' C080 'Tester' C080 "
         "'6' C080 'abcde' C080"}, ""},
@@ -159,6 +159,7 @@ TEST_F(Requests, BuildExactPacketsInEveryProtocol) {
     MemoryTransport transport;
     ChatSession session;
     RecordingEvents events;
+    RecordingNotices notices{display.Window()};
     session.setAccountLogin("TesterLogin");
     session.setRoomCategory("1600000002");
     ChatConnection connection{display.Window(), transport, session, events};
@@ -174,13 +175,7 @@ TEST_F(Requests, BuildExactPacketsInEveryProtocol) {
     std::vector<std::string> sent = transport.SentPackets();
     ASSERT_EQ(sent.size(), row.packets.size());
     for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(Hex(sent[i]), Hex(Bytes(row.packets[i])));
-    if (*row.line) {
-      EXPECT_EQ(display.Text(), std::string(row.line) + "\r\n");
-      ASSERT_FALSE(display.Runs().empty());
-      EXPECT_EQ(display.Runs()[0].format, StyleFormat(LineStyle::Error));
-    } else {
-      EXPECT_EQ(display.Text(), "");
-    }
+    EXPECT_EQ(notices.Notices(), *row.notice ? std::vector<std::string>{row.notice} : std::vector<std::string>{});
     EXPECT_EQ(session.counters.packetsSent.load(), row.packets.size());
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/shared_settings.h"
 #include "protocol/line_kind.h"
+#include "protocol/local_echo.h"
 #include "protocol/room_line.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
@@ -38,6 +39,7 @@ TEST_F(RoomLine, YmsgEchoesTheSentLineAsTheUsersOwnAndYchtLeavesItToTheServer) {
     transport_.FailSends(row.sendFails);
     const int sent = SendRoomLine(connection_, row.kind, "Linux:1", "Tester", "hi");
     EXPECT_EQ(sent > 0, !row.sendFails);
+    RunOwnLines(connection_);  // the session thread's turn: the echo is shown there
     EXPECT_EQ(transport_.SentPackets().size(), row.sendFails ? 0u : 1u);
     if (row.textMode && !row.sendFails) {
       EXPECT_NE(transport_.Sent().find(std::string("124\xC0\x80") + row.textMode), std::string::npos);

@@ -12,7 +12,6 @@
 #include "net/connection_slots.h"
 #include "protocol/session_thread.h"
 #include "tests/support/recording_events.h"
-#include "tests/support/scripted_answers.h"
 #include "tests/unit/net/net_fixture.h"
 
 namespace {
@@ -52,19 +51,18 @@ class SessionConnect : public NetTest {
   void ExpectEndedQuietly() {
     EXPECT_TRUE(WaitUntil([&] { return finished_.load(); }, 10000));
     thread_.join();
-    EXPECT_TRUE(answers_.Questions().empty());
-    for (const std::string& line : Lines()) EXPECT_NE(line.rfind("*** read", 0), 0u) << line;
+    EXPECT_TRUE(Questions().empty());
+    for (const std::string& notice : Notices()) EXPECT_EQ(notice.rfind("ProxyError", 0), std::string::npos) << notice;
     EXPECT_EQ(WindowSocket(Window()), platform::kNoSocket);
   }
-  int CouldNotLines() const {
+  int CouldNotChat() const {
     int count = 0;
-    for (const std::string& line : Lines()) count += line == "*** Could not Chat";
+    for (const std::string& notice : Notices()) count += notice.rfind("CouldNot action=Chat|", 0) == 0;
     return count;
   }
 
   ChatSession session_;
   RecordingEvents events_;
-  ScriptedAnswers answers_;
   std::atomic<bool> finished_{false};
   std::thread thread_;
 };
@@ -88,7 +86,7 @@ TEST_F(SessionConnect, DisconnectWhileTheProxyIsAsked) {
   ExpectEndedQuietly();
   EXPECT_EQ(session_.connectionState.load(), kConnectionIdle);
   EXPECT_EQ(proxy.Accepted(), 1);
-  EXPECT_EQ(CouldNotLines(), 0);
+  EXPECT_EQ(CouldNotChat(), 0);
   EXPECT_TRUE(Sleeps().empty());
 }
 
@@ -97,7 +95,7 @@ TEST_F(SessionConnect, DisconnectDuringTheRetryPause) {
   OnSleep([](unsigned) { ClosePendingChatSocket(); });
   RunSession();
   ExpectEndedQuietly();
-  EXPECT_EQ(CouldNotLines(), 1);  // the first attempt's failure, before the disconnect
+  EXPECT_EQ(CouldNotChat(), 1);  // the first attempt's failure, before the disconnect
   EXPECT_EQ(Sleeps(), (std::vector<unsigned>{100}));
 }
 

@@ -10,7 +10,6 @@
 #include "protocol/crash_dump.h"
 #include "protocol/session_thread.h"
 #include "platform/files.h"
-#include "tests/support/scripted_answers.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
 namespace {
@@ -56,41 +55,33 @@ class SessionStart : public ProtocolTest {
 };
 
 TEST_F(SessionStart, RefusesWithoutCookie) {
-  ScriptedAnswers answers;
   App().cookie.Clear();
   EXPECT_EQ(StartChat(SessionSetup()), StartChatResult::NoCookie);
-  EXPECT_TRUE(answers.Questions().empty());
+  EXPECT_TRUE(notices_.Questions().empty());
+  EXPECT_TRUE(notices_.Notices().empty());
 }
 
 TEST_F(SessionStart, RefusesASecondSessionOfTheSameChatIdInAnySpelling) {
-  ScriptedAnswers answers;
   App().cookie = "Y=v=1";
   EXPECT_EQ(SessionMutexName("Only_Once_4711"), "Corvelle:only_once_4711");
   platform::NamedMutex held;
   ASSERT_TRUE(held.Create(SessionMutexName("only_once_4711")));
   for (const char* spelling : {"only_once_4711", "Only_Once_4711", "ONLY_ONCE_4711"}) {
     SCOPED_TRACE(spelling);
-    display_.Clear();
     SetChatName(spelling);
     EXPECT_EQ(StartChat(SessionSetup()), StartChatResult::AlreadyActive);
-    EXPECT_EQ(display_.Lines(), std::vector<std::string>{std::string("*** A ") + spelling +
-                                                         " session is already active, choose a different Chat ID"});
+    EXPECT_EQ(notices_.Take(), std::vector<std::string>{std::string("SessionActive subject=") + spelling});
   }
-  EXPECT_TRUE(answers.Questions().empty());
+  EXPECT_TRUE(notices_.Questions().empty());
 }
 
 TEST_F(SessionStart, AsksBeforeSendingTheNameOutsideTheService) {
-  ScriptedAnswers answers({platform::Answer::No});
+  notices_.Answer({false});
   App().cookie = "Y=v=1";
   SetChatName("asks_first_4712");
   App().chatServer = "chat.example.net";
   EXPECT_EQ(StartChat(SessionSetup()), StartChatResult::NotConfirmed);
-  ASSERT_EQ(answers.Questions().size(), 1u);
-  EXPECT_EQ(answers.Questions()[0].title, "chat.example.net");
-  EXPECT_EQ(answers.Questions()[0].text,
-            "Your connection info specifys a NON YAHOO server\nDo you really want to send your name and password\n"
-            "to a non Yahoo server?");
-  EXPECT_EQ(answers.Questions()[0].style & 0xF, platform::kAskYesNo);
+  EXPECT_EQ(notices_.Questions(), std::vector<std::string>{"NonServiceServer subject=chat.example.net"});
 }
 
 class CrashDump : public ProtocolTest {
@@ -113,20 +104,17 @@ class CrashDump : public ProtocolTest {
 };
 
 TEST_F(CrashDump, YesWritesTheWholeRecord) {
-  ScriptedAnswers answers({platform::Answer::Yes});
-  OfferCrashDump(packet_);
-  ASSERT_EQ(answers.Questions().size(), 1u);
-  EXPECT_EQ(answers.Questions()[0].text, "Select YES to dump recent packets to 'YCRASH.LOG' ,select NO to quit");
-  EXPECT_EQ(answers.Questions()[0].title, "Corvelle Exception");
-  EXPECT_EQ(answers.Questions()[0].style, unsigned(platform::kAskYesNo | platform::kAskSystemModal));
+  notices_.Answer({true});
+  OfferCrashDump(display_.Window(), packet_);
+  EXPECT_EQ(notices_.Questions(), std::vector<std::string>{"CrashDump"});
   std::string dump = dir_.Read("YCRASH.LOG");
   ASSERT_EQ(dump.size(), 2048u);
   EXPECT_EQ(std::memcmp(dump.data(), &packet_, 2048), 0);
 }
 
 TEST_F(CrashDump, NoWritesNothing) {
-  ScriptedAnswers answers({platform::Answer::No});
-  OfferCrashDump(packet_);
+  notices_.Answer({false});
+  OfferCrashDump(display_.Window(), packet_);
   EXPECT_FALSE(platform::FileExists(dir_.File("YCRASH.LOG")));
 }
 
@@ -134,10 +122,10 @@ TEST_F(CrashDump, SaysWhenTheFileCannotBeWritten) {
   // A folder of that name stands where the file would go.
   std::filesystem::create_directory(dir_.File("YCRASH.LOG"));
   dir_.Write("YCRASH.LOG/keep", "x");
-  ScriptedAnswers answers({platform::Answer::Yes});
-  OfferCrashDump(packet_);
-  EXPECT_EQ(answers.Titles(), (std::vector<std::string>{"Corvelle Exception", "Error"}));
-  EXPECT_EQ(answers.Questions().back().text, "File write failed");
+  notices_.Answer({true});
+  OfferCrashDump(display_.Window(), packet_);
+  EXPECT_EQ(notices_.Questions(), std::vector<std::string>{"CrashDump"});
+  EXPECT_EQ(notices_.Notices(), std::vector<std::string>{"CrashDumpWriteFailed"});
 }
 
 }  // namespace

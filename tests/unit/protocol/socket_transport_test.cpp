@@ -38,7 +38,7 @@ TEST_F(SocketTransportTest, ARetriedReceiveNeverReadsASocketOpenedAfterTheDiscon
   SocketTransport transport(Window());
   uint8_t buffer[8];
   EXPECT_EQ(transport.Receive(buffer, sizeof buffer, "Read packet header"), -1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Chat connection closed."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"ConnectionClosed"}));
   ASSERT_NE(workerSocket, platform::kNoSocket);
   // The worker's bytes are all still there for the worker.
   char mine[23];

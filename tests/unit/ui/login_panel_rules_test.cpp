@@ -24,7 +24,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/recording_events.h"
-#include "tests/support/scripted_answers.h"
+#include "tests/support/recording_notices.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
   const std::string servers[] = {"chat.example.net", "a-much-longer-name-for-a-chat-server.example.org"};
   const std::string challenge = "ibxUdl7dXTPyLsxPFkThf4Vu";
   MemoryDisplay display;
-  ScriptedAnswers answers;  // No: the chat does not start
+  RecordingNotices notices{display.Window()};  // answers NO: the chat does not start
   MemoryTransport transport;
   ChatSession session;
   session.FixProtocol(Protocol::Ymsg, false);
@@ -179,8 +179,8 @@ TEST_F(LoginPanelRules, SavingThePanelsNeverTearsWhatTheSessionReads) {
       ADD_FAILURE() << "the chat started";
       break;
     }
-    const std::string asked = answers.Titles().back();  // the box's title is the server
-    torn += asked != servers[0] && asked != servers[1];
+    const std::string asked = notices.Questions().back();
+    torn += asked != "NonServiceServer subject=" + servers[0] && asked != "NonServiceServer subject=" + servers[1];
     ++rounds;
   }
   panels.join();

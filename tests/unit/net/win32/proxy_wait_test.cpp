@@ -25,8 +25,9 @@ TEST_F(ProxyWait, UrgentDataDoesNotStretchTheTimeOut) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Socks5Connect(Window(), "127.0.0.1", 7000, "Chat", false), platform::kNoSocket);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*** read SOCKS5 authentication method failed because the connection "
-                                               "timed out after waiting 1 seconds for reply from proxy server."}));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "ProxyError text=*** read SOCKS5 authentication method failed because the connection "
+                           "timed out after waiting 1 seconds for reply from proxy server."}));
   EXPECT_LT(ms, 4000);
 }
 

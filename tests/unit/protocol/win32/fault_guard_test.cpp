@@ -14,7 +14,6 @@
 #include "protocol/dispatch.h"
 #include "platform/fault_guard.h"
 #include "protocol/send_packet.h"
-#include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
 #include "tests/unit/protocol/protocol_fixture.h"
 
@@ -78,11 +77,10 @@ TEST_F(GuardedDispatch, AFaultingHandlerDoesNotEndTheLoop) {
       {0, kCategoryUnknown, CountingHandler},
   };
   const DispatchTable table{Protocol::Ycht, kEntries};
-  ScriptedAnswers answers({platform::Answer::No});
   g_handled = 0;
   transport_.SetIncoming(ServerYcht(0x41, 0, "boom") + ServerYcht(0x69, 0, "1"));
   RunReceiveLoop(connection_, table);
-  EXPECT_EQ(answers.Titles(), std::vector<std::string>{"Corvelle Exception"});
+  EXPECT_EQ(notices_.Questions(), std::vector<std::string>{"CrashDump"});
   EXPECT_EQ(g_handled, 1);
 }
 
@@ -107,12 +105,11 @@ TEST_F(GuardedDispatch, AFaultInsideASendLeavesTheSendLockFree) {
       {0, kCategoryUnknown, CountingHandler},
   };
   const DispatchTable table{Protocol::Ycht, kEntries};
-  ScriptedAnswers answers({platform::Answer::No});
   FaultingTransport faulting;
   faulting.SetIncoming(ServerYcht(0x41, 0, "reply"));
   ChatConnection replying{display_.Window(), faulting, session_, events_};
   RunReceiveLoop(replying, table);
-  EXPECT_EQ(answers.Titles(), std::vector<std::string>{"Corvelle Exception"});
+  EXPECT_EQ(notices_.Questions(), std::vector<std::string>{"CrashDump"});
   // Another thread can send now; a lock left held would block it for good.
   auto sent = std::make_shared<std::atomic<bool>>(false);
   std::thread([this, sent] {
