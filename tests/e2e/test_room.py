@@ -31,8 +31,8 @@ class RoomTest(ChatRoomTest):
         self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "", "the input line is emptied")
 
         mark = self.ctl.mark()
-        self.tool("enter", MAIN, INPUT_LINE, "/knock Linux")
-        self.assertTrue(self.shows("itemtext", DISPLAY, "*** /knock is not available yet"))
+        self.tool("enter", MAIN, INPUT_LINE, "/wallpaper Linux")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** /wallpaper is not available yet"))
 
         self.tool("copydata", MAIN, "WM_Corvelle", "a line from another program")
         self.ctl.wait(15000, since=mark, has="a line from another program", **self.text_condition(proto))

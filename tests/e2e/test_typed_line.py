@@ -70,11 +70,11 @@ class TypedLineTest(RoomTest):
         self.assertEqual(given["fields"], typed["fields"])
 
         mark = self.ctl.mark()
-        refusal = "*** /knock is not available yet"
-        self.tool("enter", MAIN, INPUT_LINE, "/knock Linux")
+        refusal = "*** /wallpaper is not available yet"
+        self.tool("enter", MAIN, INPUT_LINE, "/wallpaper Linux")
         self.assertTrue(self.shows("itemtext", DISPLAY, refusal), "the typed command is refused")
-        self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "/knock Linux", "the input line keeps it")
-        self.tool("copydata", MAIN, "WM_Corvelle", "/knock Linux")
+        self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "/wallpaper Linux", "the input line keeps it")
+        self.tool("copydata", MAIN, "WM_Corvelle", "/wallpaper Linux")
         deadline = time.time() + 15
         while self.tool("itemtext", MAIN, DISPLAY).count(refusal) < 2 and time.time() < deadline:
             time.sleep(0.3)

@@ -180,9 +180,9 @@ void ChatWindowTest::TypeStyledLines(Protocol protocol, const char* port) {
   CheckRadioButton(window_, IDC_SPEAK, IDC_EMOTE, IDC_EMOTE);
   Type("waves");
   CheckRadioButton(window_, IDC_SPEAK, IDC_EMOTE, IDC_SPEAK);
-  Type("/knock Linux");
-  EXPECT_TRUE(DisplayShows("*** /knock is not available yet")) << DisplayText();
-  EXPECT_EQ(WindowText(Item(IDC_INPUT_LINE)), "/knock Linux") << "a command not done stays for correction";
+  Type("/wallpaper Linux");
+  EXPECT_TRUE(DisplayShows("*** /wallpaper is not available yet")) << DisplayText();
+  EXPECT_EQ(WindowText(Item(IDC_INPUT_LINE)), "/wallpaper Linux") << "a command not done stays for correction";
   HWND input = Item(IDC_INPUT_LINE);
   ASSERT_EQ(SendMessageA(input, CB_GETCOUNT, 0, 0), 2);
   char top[64] = "";

@@ -356,7 +356,7 @@ void OnDestroy(HWND window) {
   FreePendingBlocks(window);
   SetWindowChatEvents(window, nullptr);
   // Questions of the network and protocol layers are declined from now on.
-  if (s) s->graph->notices.Close();
+  if (s && s->graph) s->graph->notices.Close();
   // A connection whose close timer had not come yet is closed now.
   KillTimer(window, kTimerSocketClose);
   FinishSocketClose(window);
@@ -659,7 +659,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (s.statusTicker) SetDlgItemTextA(window, IDC_MARQUEE, s.statusTicker->Text().c_str());
       return TRUE;
     case kMsgNoticeQuestions:
-      s.graph->notices.AskPending();
+      if (s.graph) s.graph->notices.AskPending();
       return TRUE;
   }
   return FALSE;

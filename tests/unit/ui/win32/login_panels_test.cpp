@@ -19,6 +19,7 @@
 #include "protocol/login.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/recording_login_outlets.h"
+#include "tests/support/recording_notices.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/support/tcp_test_server.h"
 #include "ui/win32/login_panel_ids.h"
@@ -167,7 +168,12 @@ TEST_F(LoginPanels, ChatPanelCyclesTheProtocolAndKeepsToTheChatIds) {
   SetLoginCookie("Y=1");
   App().chatServer = "127.0.0.1";
   App().options.Port = 8001;
-  ScriptedAnswers answers({platform::Answer::Ok, platform::Answer::No});  // the refusal; then no to 127.0.0.1
+  ScriptedAnswers answers({platform::Answer::Ok});  // the refusal of a Chat ID not in the list
+  // The panel's owner, as the main window is: the chat start asks it before a
+  // server outside the service (answered NO).
+  HWND owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  RecordingNotices notices{owner};
   auto expectProtocol = [](const char* label, const char* port) {
     return Look("Chat", [=](HWND dialog) {
       EXPECT_EQ(Text(dialog, IDC_CHAT_PROTOLABEL), label);
@@ -188,12 +194,13 @@ TEST_F(LoginPanels, ChatPanelCyclesTheProtocolAndKeepsToTheChatIds) {
       Press("Chat", IDOK),
   };
   std::vector<std::string> wanted;
-  ShowChatPanel(nullptr, [&](const std::string& room) { wanted.push_back(room); });
+  ShowChatPanel(owner, [&](const std::string& room) { wanted.push_back(room); });
+  DestroyWindow(owner);
   EXPECT_TRUE(g_steps.empty());
   EXPECT_EQ(wanted, std::vector<std::string>{"Linux"});  // the start room is the room asked for
-  ASSERT_EQ(answers.Questions().size(), 2u);
+  ASSERT_EQ(answers.Questions().size(), 1u);
   EXPECT_EQ(answers.Questions()[0].text.rfind("Please select a name\nfrom the list of Chat IDs supplied", 0), 0u);
-  EXPECT_EQ(answers.Questions()[1].title, "127.0.0.1");  // the chat start asks before a server outside the service
+  EXPECT_EQ(notices.Questions(), std::vector<std::string>{"NonServiceServer subject=127.0.0.1"});
   EXPECT_EQ(ChatName(), "DEMO_2");
   EXPECT_EQ(CurrentRoom(), "Linux");
   EXPECT_EQ(ReadIniString("Options", "Serv", ""), "127.0.0.1");
