@@ -105,20 +105,6 @@ bool ChatSession::repeatedPresence(std::string_view payload, uint64_t arrivalTic
   return false;
 }
 
-bool ChatSession::queueOwnLine(const ChatPacket& packet) {
-  platform::ReleasedOnFault<std::mutex> lock(lock_);
-  if (ownLines_.size() >= kMaxWaitingOwnLines) return false;
-  ownLines_.push_back(packet);
-  return true;
-}
-
-std::vector<ChatPacket> ChatSession::takeOwnLines() {
-  platform::ReleasedOnFault<std::mutex> lock(lock_);
-  std::vector<ChatPacket> lines(ownLines_.begin(), ownLines_.end());
-  ownLines_.clear();
-  return lines;
-}
-
 void ChatSession::resetRoomState() {
   expectedRoomChanges = 0;
   rejoinFlags_ = 0;
@@ -128,7 +114,6 @@ void ChatSession::resetRoomState() {
   lastPresence_.clear();
   lastPresenceTicks_ = 0;
   retryRoom_.reset();
-  ownLines_.clear();
 }
 
 ChatSession& ProgramChatSession() {

@@ -3,22 +3,18 @@
 // speaks, the YMSG session identifier and session-begun flag, the session
 // counters, the room-change counter, the room the user asked for, the rejoin
 // and room-authorisation flags, the room-entry retries, the webcam presence
-// flag, the account login, the current room's category, the last presence
-// notice (for duplicate suppression) and the user's own lines waiting to be
-// shown.
+// flag, the account login, the current room's category and the last presence
+// notice (for duplicate suppression).
 // Every thread may read and change it: numbers are atomic, texts are locked.
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/fixed_text.h"
-#include "protocol/chat_packet.h"
 #include "protocol/protocol_mode.h"
 
 // The longest room text a join carries and the session keeps as the wanted
@@ -110,17 +106,9 @@ class ChatSession {
   // retry is no longer pending then. Nothing before (or when none is pending).
   std::optional<std::string> takeDueEntryRetry(uint32_t nowMs);
 
-  // The local echo of the user's own lines (local_echo.h): a packet made on
-  // the sending thread waits here until the session thread dispatches it,
-  // in the order queued. At most kMaxWaitingOwnLines wait; a line beyond
-  // them is not queued (false).
-  static constexpr size_t kMaxWaitingOwnLines = 64;
-  bool queueOwnLine(const ChatPacket& packet);
-  std::vector<ChatPacket> takeOwnLines();
-
   // Clears the room state of a new receive: the expected room changes, the
   // rejoin flags, the room authorisation, the entry retries (a pending one
-  // too), the remembered presence notice and the own lines still waiting.
+  // too) and the remembered presence notice.
   void resetRoomState();
 
   std::atomic<int32_t> connectionState{kConnectionIdle};
@@ -147,7 +135,6 @@ class ChatSession {
   std::atomic<int32_t> rejoinFlags_{0};
   std::string lastPresence_;
   uint64_t lastPresenceTicks_ = 0;
-  std::deque<ChatPacket> ownLines_;
 };
 
 // The program's one chat session state.

@@ -49,9 +49,6 @@ void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::s
   packet.length = static_cast<uint32_t>(payload.Length());
   packet.payload[packet.length] = 0;
   packet.arrivalTicks = ReadTicks();
-  connection.session.queueOwnLine(packet);
-}
-
-void RunOwnLines(ChatConnection& connection) {
-  for (ChatPacket& packet : connection.session.takeOwnLines()) DispatchPacket(connection, YchtDispatchTable(), packet);
+  // The caller is the user interface: it never waits for a hold it may own.
+  HandlePacket(connection, YchtDispatchTable(), packet);
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Showing one's own line in the room's style: a YCHT-style text packet made
-// locally and dispatched as if the server had sent it. The packet is made on
-// the sending thread (the user interface's) and dispatched on the chat
-// session thread, which runs every handler and so every event (chat_events.h).
+// locally and dispatched as if the server had sent it.
 #include <string_view>
 
 #include "protocol/chat_connection.h"
@@ -12,15 +10,8 @@
 // `kind`, carrying kLocalPacketBit when `ownLine` (the line is the user's
 // own): the current room (or "noroom:1"), C0 80, the user, C0 80, the
 // text and, when at least 14 bytes of the payload's room remain, the style
-// tag. Text that does not fit the payload is cut. The packet waits in the
-// connection's session (ChatSession::queueOwnLine) for the session thread,
-// which dispatches it through the YCHT table whatever protocol is in force
-// (RunOwnLines), in turn with the incoming packets; the caller never waits.
+// tag. Text that does not fit the payload is cut. The packet goes through the
+// YCHT table whatever protocol is in force, at once: the dispatch hold is the
+// user interface's own and does not delay its echo.
 void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::string_view text, LineKind kind,
                        bool ownLine);
-
-// The session thread, between two incoming packets and while it waits for
-// one: dispatches the own lines waiting in the connection's session, in the
-// order they were made, as it dispatches an incoming packet (DispatchPacket:
-// they too wait while the user interface holds incoming handling).
-void RunOwnLines(ChatConnection& connection);

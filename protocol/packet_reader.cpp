@@ -7,7 +7,6 @@
 #include "core/app_record.h"
 #include "core/calibration.h"
 #include "protocol/handlers.h"
-#include "protocol/local_echo.h"
 #include "protocol/packet_log.h"
 #include "protocol/packet_header.h"
 #include "protocol/protocol_notices.h"
@@ -79,10 +78,7 @@ bool DrainHugePacket(ChatConnection& connection, uint32_t length) {
 
 int ReadPacket(ChatConnection& connection, ChatPacket& packet) {
   if (!connection.transport.HasSocket() ||
-      !connection.transport.WaitForData([&connection] {
-        RunOwnLines(connection);
-        RunDueEntryRetry(connection);
-      }))
+      !connection.transport.WaitForData([&connection] { RunDueEntryRetry(connection); }))
     return 0;
   const Protocol protocol = connection.protocol();
   const size_t size = HeaderSize(protocol);
