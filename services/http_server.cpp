@@ -5,6 +5,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "net/addresses.h"
 #include "net/net_errors.h"
@@ -148,7 +149,7 @@ class ConnectionSurroundings final : public ExchangeSurroundings {
 bool SendAll(Core& core, platform::Socket socket, const char* data, size_t length) {
   uint32_t stalledSince = platform::TickMs();
   while (length > 0) {
-    int piece = static_cast<int>(length < kSendPiece ? length : kSendPiece);
+    int piece = static_cast<int>(length < kFilePiece ? length : kFilePiece);
     int sent = platform::SendOnce(socket, data, piece);
     if (sent > 0) {
       data += sent;
@@ -168,11 +169,11 @@ bool SendAll(Core& core, platform::Socket socket, const char* data, size_t lengt
 bool SendAnswer(Core& core, platform::Socket socket, Answer& answer) {
   if (!SendAll(core, socket, answer.text.data(), answer.text.size())) return false;
   if (!answer.file) return true;
-  char piece[kSendPiece];
+  std::vector<char> piece(kFilePiece);  // the connection thread's stack stays small
   uint64_t left = answer.fileLength;
   while (left > 0) {
-    int n = answer.file->Read(piece, static_cast<int>(left < kSendPiece ? left : kSendPiece));
-    if (n <= 0 || !SendAll(core, socket, piece, static_cast<size_t>(n))) return false;
+    int n = answer.file->Read(piece.data(), static_cast<int>(left < kFilePiece ? left : kFilePiece));
+    if (n <= 0 || !SendAll(core, socket, piece.data(), static_cast<size_t>(n))) return false;
     left -= static_cast<uint64_t>(n);
   }
   return true;
@@ -183,7 +184,7 @@ bool SendAnswer(Core& core, platform::Socket socket, Answer& answer) {
 // connection before the client has read the answer, and closes.
 void CloseConnection(Core& core, platform::Socket socket) {
   platform::ShutdownSocket(socket, platform::ShutdownHow::Send);
-  char sink[kSendPiece];
+  char sink[kDrainPiece];
   size_t drained = 0;
   const uint32_t start = platform::TickMs();
   while (drained < kDrainLimit && !core.closing) {

@@ -26,7 +26,11 @@ inline constexpr int kRefuseAt = 12;
 inline constexpr int kWaitSteps = 150;
 inline constexpr unsigned kWaitStepMs = 100;
 inline constexpr int kListenBacklog = 5;
-inline constexpr size_t kSendPiece = 2048;
+// A file is read and sent in pieces of kFilePiece: one call of the socket
+// each, as large as the system takes in one go.
+inline constexpr size_t kFilePiece = 64 * 1024;
+// What a closing connection reads at once of what the client still sends.
+inline constexpr size_t kDrainPiece = 2048;
 // A client that takes nothing of an answer this long is given up.
 inline constexpr unsigned kSendTimeoutMs = 60000;
 

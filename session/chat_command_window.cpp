@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 void RequireCommandWindow(const ChatCommandWindow& w) {
-  if (!w.openIgnoreDialog || !w.openReplaceDialog || !w.openBuddyWindow || !w.showUserList || !w.askForRoom ||
+  if (!w.openIgnoreDialog || !w.openReplaceDialog || !w.openBuddyWindow || !w.openBlender || !w.showUserList || !w.askForRoom ||
       !w.startChat || !w.setPingTimer || !w.setKnockTimer)
     throw std::logic_error("the chat commands need every part of their window");
 }

@@ -9,6 +9,7 @@ struct ChatCommandWindow {
   std::function<void()> openIgnoreDialog;                 // the ignore dialog on the selected user
   std::function<void(std::string_view)> openReplaceDialog;  // the Replace dialog, on a name ("" for none)
   std::function<void()> openBuddyWindow;
+  std::function<void()> openBlender;                      // the Blender dialog
   std::function<void(bool)> showUserList;                 // shows or hides the user list ([Options] ShowUserList)
   std::function<void()> askForRoom;                       // the room question of the Room button
   std::function<void()> startChat;                        // connects; the wanted room is joined after the login

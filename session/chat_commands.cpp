@@ -8,7 +8,7 @@
 
 void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCommandWindow& window) {
   RegisterRoomCommands(table, graph.window, graph.joins, graph.knock, graph.model, window);
-  RegisterListCommands(table, graph.window, graph.filters, graph.model, window);
+  RegisterListCommands(table, graph.window, graph.filters, graph.model, graph.buddyService, window);
   RegisterReplaceCommand(table, graph.window, graph.replacements, graph.settings, window);
   RegisterWireCommands(table, graph.window, graph.modes, window);
   RegisterClientCommands(table, graph.window, graph.model);

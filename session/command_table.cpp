@@ -107,12 +107,16 @@ CommandVerdict CommandTable::Interpret(const RoutedLine& line) const {
   if (found < 0) return {Kind::Kept, kUnrecognized};
   const Entry& entry = entries_[static_cast<size_t>(found)];
   if (!on && !entry.takesNo)
-    return {Kind::Kept, "usage: " + entry.name + "\r\n*** The 'no' modifier is not valid with this command."};
+    return {Kind::Kept, NoModifierText(entry.name)};
   if (found == 0) return {Kind::Kept, kNoCommand};
   const CommandHandler& handler = handlers_[static_cast<size_t>(entry.primary)];
   if (!handler) return {Kind::Kept, NotAvailableText(word)};
   if (!handler(CommandCall{word, on, argument, line})) return {Kind::Kept, ""};
   return {Kind::Done, ""};
+}
+
+std::string NoModifierText(std::string_view name) {
+  return "usage: " + std::string(name) + "\r\n*** The 'no' modifier is not valid with this command.";
 }
 
 std::string NotAvailableText(std::string_view word) { return "*** " + std::string(word) + " is not available yet"; }

@@ -38,6 +38,8 @@ struct CommandVerdict {
 // "*** /word is not available yet": the answer of a command (or of its 'no'
 // form) whose owner is not part of the program yet.
 std::string NotAvailableText(std::string_view word);
+// The refusal of a 'no' form that `name` does not take.
+std::string NoModifierText(std::string_view name);
 
 class CommandTable {
  public:

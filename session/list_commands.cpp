@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/app_record.h"
+#include "core/shared_settings.h"
+#include "protocol/protocol_mode.h"
 #include "session/command_replies.h"
 #include "session/user_record.h"
 
@@ -67,16 +69,44 @@ bool Buddy(const CommandCall& call, platform::Window window, BuddyList& buddies,
   return true;
 }
 
+// The service's form is sent with the login's cookie; YMSG asks on the
+// connection instead.
+bool Unbud(const CommandCall& call, platform::Window window, const BuddyList& buddies, BuddyService& service) {
+  if (!call.argument || !IsListableName(*call.argument)) return CommandUsage(window, call.word, "name");
+  if (ProtocolOfPort() == Protocol::Ycht && LoginCookie().empty()) {
+    CommandReply(window, "*** /unbud needs a login: the service's buddy list is changed with the login's cookie.");
+    return false;
+  }
+  const std::string name(*call.argument);
+  const std::optional<StringEntry> buddy = buddies.Find(name);
+  const std::string group = buddy && buddy->value != kLocalGroup ? buddy->value : std::string(kServiceGroup);
+  service.Remove(name, group);
+  CommandReply(window, "*** " + name + " is taken off the service's buddy list (" + group + ").");
+  return true;
+}
+
 }  // namespace
 
 void RegisterListCommands(CommandTable& table, platform::Window window, ChatFilters& filters, ChatRoomModel& model,
-                          const ChatCommandWindow& commandWindow) {
+                          BuddyService& buddyService, const ChatCommandWindow& commandWindow) {
   RequireCommandWindow(commandWindow);
   table.Register("ignore", [window, &filters, commandWindow](const CommandCall& call) {
     return Ignore(call, window, filters, commandWindow);
   });
   table.Register("bud", [window, &buddies = model.buddies, commandWindow](const CommandCall& call) {
     return Buddy(call, window, buddies, commandWindow);
+  });
+  table.Register("unbud", [window, &buddies = model.buddies, &buddyService](const CommandCall& call) {
+    return Unbud(call, window, buddies, buddyService);
+  });
+  table.Register("blend", [window, commandWindow](const CommandCall& call) {
+    // Only the dialog says what a blend is: there is nothing to turn off.
+    if (!call.on) {
+      CommandReply(window, NoModifierText("blend"));
+      return false;
+    }
+    commandWindow.openBlender();
+    return true;
   });
   table.Register("list", [commandWindow](const CommandCall& call) {
     commandWindow.showUserList(call.on);

@@ -8,7 +8,10 @@
 //     dialog. The list is saved at once.
 //   /bud name: adds a buddy (also on the service); /nobud name deletes one;
 //     /bud alone opens the buddy window.
+//   /unbud name: removes the user from the buddy list the service keeps
+//     (its own list is left as it is); needs the login's cookie in YCHT.
 //   /list, /nolist: show and hide the user list.
+//   /blend: opens the Blender dialog.
 //   /replace name value: defines a replacement; /replace [name] opens the
 //     Replace dialog; /noreplace name deletes it. Saved at once.
 // A name over 32 characters (a replacement name over 64) gets the usage line.
@@ -21,6 +24,6 @@
 #include "session/replacement_list.h"
 
 void RegisterListCommands(CommandTable& table, platform::Window window, ChatFilters& filters, ChatRoomModel& model,
-                          const ChatCommandWindow& commandWindow);
+                          BuddyService& buddyService, const ChatCommandWindow& commandWindow);
 void RegisterReplaceCommand(CommandTable& table, platform::Window window, ReplacementList& replacements,
                             const IniFile& settings, const ChatCommandWindow& commandWindow);

@@ -15,6 +15,11 @@ enum class LineSource {
   EventMacro, // a command line of an event macro (on the window's thread)
 };
 
+// True for the lines whose macros were expanded before they came (an event
+// macro's): their commands never expand them again, so that a name or a room
+// a variable brought in is taken as it stands.
+inline bool ComesExpanded(LineSource source) { return source == LineSource::EventMacro; }
+
 // The tool bar's state as a line needs it: the three mode buttons, the five
 // text-style buttons and the colour list.
 struct TypedLineButtons {

@@ -24,11 +24,12 @@ void RegisterSender(CommandTable& table, const CommandContext& c, const char* na
   });
 }
 
-// The argument with the program's macros expanded, or nothing (after the
-// beep) when it does not fit.
+// The argument with the program's macros expanded (unless its line came
+// expanded), or nothing (after the beep) when it does not fit.
 std::optional<std::string> Expanded(const CommandContext& c, const CommandCall& call) {
   std::string text(call.argument.value_or(""));
-  if (!c.graph.Macros()(text, kEchoCapacity) || text.size() > kEchoCapacity) {
+  const bool expand = !ComesExpanded(call.line.source);
+  if ((expand && !c.graph.Macros()(text, kEchoCapacity)) || text.size() > kEchoCapacity) {
     c.graph.sounds.Beep();
     return std::nullopt;
   }

@@ -85,7 +85,9 @@ LineOutcome TypedLineRouter::Send(std::string_view text, LineKind kind, const Ro
   context.expandMacros = parts_.expandMacros;
   context.blender = &parts_.blender;
   const std::optional<std::string> composed =
-      ComposeOutgoingLine(text, kind, (expandMacros ? kComposeExpandMacros : 0u) | kComposeClearInput, context);
+      ComposeOutgoingLine(text, kind,
+                          (expandMacros && !ComesExpanded(line.source) ? kComposeExpandMacros : 0u) | kComposeClearInput,
+                          context);
   if (!composed ||
       SendLine(parts_.sender, parts_.away, kind, *composed, settings.codePage) != SendResult::Sent) {
     parts_.feedback.Refused();

@@ -124,11 +124,16 @@ bool UploaderStarter::Start(bool inRoom, UploaderRequest request) {
     platform::Ask(kUploaderNeedsRoom, kUploaderNeedsRoomTitle);
     return false;
   }
-  if (running_->exchange(true)) return false;
+  const platform::Window window = request.window;
+  if (running_->exchange(true)) {
+    ChatPrint(window, LineStyle::Error, std::string(kUploaderBusy) + "\r\n");
+    return false;
+  }
   auto* job = new (std::nothrow) Job{std::move(request), running_};
   if (job && StartWorker(Work, job)) return true;
   delete job;
   *running_ = false;
+  ChatPrint(window, LineStyle::Error, std::string(kUploaderNotStarted) + "\r\n");
   return false;
 }
 

@@ -72,6 +72,10 @@ inline constexpr char kUploaderNeedsRoom[] =
     "Corvelle can not start the webcam image sender\nuntil you choose your chat name and enter a room.\n\n"
     "Please login and join a room, then try again.";
 inline constexpr char kUploaderNeedsRoomTitle[] = "Corvelle";
+// Said when the uploader is asked for while its page is being fetched, and
+// when no worker could start the fetch.
+inline constexpr char kUploaderBusy[] = "*** The webcam sender is being started already, please wait a moment.";
+inline constexpr char kUploaderNotStarted[] = "*** The webcam sender could not be started: no worker is free.";
 
 // The window property by which a running Beamor marks its window for
 // `chatName`: "BeamorUn" + the name (Beamor names it the same way).
@@ -107,8 +111,8 @@ struct UploaderRequest {
 // kUploaderNeedsRoom box. Otherwise it fetches the uploader page on a worker
 // and starts Beamor with the token chosen by ChooseUploaderToken, writing the
 // notices into the window's display. One fetch at a time: while one runs the
-// command is unavailable and another start is refused. Returns whether a
-// fetch started.
+// command is unavailable and another start is refused with kUploaderBusy.
+// Returns whether a fetch started.
 class UploaderStarter {
  public:
   bool Start(bool inRoom, UploaderRequest request);

@@ -7,6 +7,7 @@
 
 #include "core/app_record.h"
 #include "core/ini_escape.h"
+#include "core/minute_period.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "core/text_format.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr int kDefaultPingMinutes = 13;
-// The longest period whose milliseconds fit the timer.
-constexpr int kMaxPingMinutes = 0x7FFFFFFF / 60000;
 constexpr size_t kMaxUserAgent = 128;
 constexpr char kClientLegend[] =
     "Legend: Cyan=Corvelle,Purple=YChat,Blue=Cheeta,Pink=QtChat,Orange=LoopyChat,Red=YahooWebcam,Gray=Other,"
@@ -43,11 +42,11 @@ bool Ping(const CommandCall& call, platform::Window window, const ChatCommandWin
     CommandReply(window, FormatString("*** Ping is currently set to %d Minutes.", minutes.load()));
     return CommandUsage(window, call.word, "minutes");
   }
-  const int period = *asked <= 0 ? kDefaultPingMinutes : std::min<int>(*asked, kMaxPingMinutes);
+  const int period = static_cast<int>(MinutePeriodMs(*asked <= 0 ? kDefaultPingMinutes : *asked) / 60000u);
   minutes = period;
   WriteIniInt("Options", "PingMinutes", period);
   CommandReply(window, FormatString("*** Will Ping every %ld minutes while connected.", static_cast<long>(period)));
-  commandWindow.setPingTimer(static_cast<unsigned>(period) * 60000u);
+  commandWindow.setPingTimer(MinutePeriodMs(period));
   if (Connected(window)) RequestOnConnection(window, PingServer);
   return true;
 }

@@ -18,6 +18,7 @@ ChatCommandWindow CommandWindowOf(MainWindowState& s) {
   ChatCommandWindow w;
   w.openIgnoreDialog = post(kCmdIgnore);
   w.openBuddyWindow = post(kCmdBuddies);
+  w.openBlender = post(kCmdBlender);
   w.askForRoom = post(kCmdJoinRoom);
   w.openReplaceDialog = [&s](std::string_view name) {
     const std::shared_ptr<ProgramGraph> graph = s.graph;  // the dialog is modal

@@ -45,6 +45,7 @@ class ChatCommandsTest : public SessionTest {
     window.openIgnoreDialog = [this] { opened_.push_back("ignore dialog"); };
     window.openReplaceDialog = [this](std::string_view name) { opened_.push_back("replace dialog " + std::string(name)); };
     window.openBuddyWindow = [this] { opened_.push_back("buddy window"); };
+    window.openBlender = [this] { opened_.push_back("blender"); };
     window.showUserList = [this](bool on) { opened_.push_back(on ? "user list shown" : "user list hidden"); };
     window.askForRoom = [this] { opened_.push_back("room question"); };
     window.startChat = [this] { opened_.push_back("chat started"); };
@@ -83,9 +84,9 @@ class ChatCommandsTest : public SessionTest {
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
                            "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
-                           "codepage", "host", "ipaddr", "knock"})
+                           "codepage", "host", "ipaddr", "knock", "unbud", "blend"})
     EXPECT_TRUE(table_.Registered(name)) << name;
-  for (const char* name : {"follow", "unbud", "who", "fasthost", "resolve", "scan"}) {
+  for (const char* name : {"follow", "who", "fasthost", "resolve", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
     const std::string line = std::string("/") + name;
     const CommandVerdict verdict = table_.Interpret(RoutedLine{line, LineSource::Typed, {}, ""});
@@ -389,6 +390,8 @@ TEST_F(ChatCommandsTest, BuddyAndUserListCommands) {
       {"/nobud pal", true, ""},
       {"/list", true, ""},
       {"/nolist", true, ""},
+      {"/blend", true, ""},
+      {"/noblend", false, "*** The 'no' modifier is not valid with this command."},
   };
   for (const Case& c : cases) Run(c);
   EXPECT_FALSE(model().buddies.IsBuddy("amy"));
@@ -400,7 +403,33 @@ TEST_F(ChatCommandsTest, BuddyAndUserListCommands) {
   EXPECT_NE(requests[1].find("/config/set_buddygrp?.done=&.cmd=d&.src=&.bg=Friends&.bdl=pal&confirm=1"),
             std::string::npos)
       << requests[1];
-  EXPECT_EQ(opened_, (std::vector<std::string>{"buddy window", "user list shown", "user list hidden"}));
+  EXPECT_EQ(opened_, (std::vector<std::string>{"buddy window", "user list shown", "user list hidden", "blender"}));
+}
+
+// /unbud asks the service only: the user's own buddy list stays.
+TEST_F(ChatCommandsTest, UnbudTakesTheUserOffTheServicesListOnly) {
+  SocketLibraryForTest sockets;
+  TestTcpServer forms([](TestTcpServer::Peer& peer) {
+    peer.ReadUntil("\r\n\r\n");
+    peer.Send("HTTP/1.0 200 OK\r\n\r\nOK");
+  });
+  WriteIniString("Options", service::kAccountServerKey, ("127.0.0.1:" + std::to_string(forms.Port())).c_str());
+  Run({"/unbud pal", false, "*** /unbud needs a login"});
+  SetLoginCookie("Y=v=1");
+  model().buddies.AddAccountGroup("Friends:pal");
+  const Case cases[] = {
+      {"/unbud", false, "usage: /unbud name"},
+      {"/unbud " + std::string(33, 'u'), false, "usage: /unbud name"},
+      {"/unbud pal", true, "*** pal is taken off the service's buddy list (Friends)."},
+      {"/unbud stranger", true, "*** stranger is taken off the service's buddy list (Corvelle)."},
+  };
+  for (const Case& c : cases) Run(c);
+  EXPECT_TRUE(model().buddies.IsBuddy("pal")) << "the own list is left as it is";
+  ASSERT_TRUE(forms.WaitServed(2));
+  std::string requests;  // each on a worker of its own, in either order
+  for (const std::string& request : forms.Transcripts()) requests += request;
+  EXPECT_NE(requests.find(".cmd=d&.src=&.bg=Friends&.bdl=pal&confirm=1"), std::string::npos) << requests;
+  EXPECT_NE(requests.find(".cmd=d&.src=&.bg=Corvelle&.bdl=stranger&confirm=1"), std::string::npos) << requests;
 }
 
 TEST_F(ChatCommandsTest, SwitchesAndClientSettingsAreSavedAtOnce) {

@@ -235,6 +235,20 @@ TEST_F(RouterTest, ACommandSendsTextThroughTheRouteWithTheLinesToolBar) {
   EXPECT_EQ(history_.size(), 1u);
 }
 
+// An event macro's line was expanded before it came: its command sends the
+// text as it stands, so that a name a variable brought in is never expanded
+// a second time.
+TEST_F(RouterTest, AnEventMacrosCommandIsNotExpandedAgain) {
+  commands_.Register("think", [this](const CommandCall& call) {
+    return router_.SendChatText(call.argument.value_or(""), LineKind::Think, call.line) == LineOutcome::Taken;
+  });
+  EXPECT_EQ(Route("/think <i>hm</i>", LineSource::EventMacro), LineOutcome::Taken);
+  EXPECT_EQ(Route("/think <i>hm</i>", LineSource::Typed), LineOutcome::Taken);
+  ASSERT_EQ(log_.size(), 4u);
+  EXPECT_NE(log_[1].find("<i>hm</i>"), std::string::npos) << log_[1];
+  EXPECT_EQ(log_[3].find("<i>"), std::string::npos) << "a typed line is expanded: " << log_[3];
+}
+
 TEST_F(RouterTest, SettingsAreAskedForEachLineAsTheyAreNow) {
   Route("\xE0");
   settings_.codePage = 1251;

@@ -195,7 +195,8 @@ TEST_F(UploaderCommandTest, NeedsARoomAndOneFetchAtATime) {
   Serve("HTTP/1.0 200 OK\r\n\r\n", "UplDlg.Token=\"t\";", 1500);
   ASSERT_TRUE(starter_.Start(true, Request()));
   EXPECT_FALSE(starter_.Available());
-  EXPECT_FALSE(starter_.Start(true, Request()));  // refused while the first runs
+  EXPECT_FALSE(starter_.Start(true, Request()));  // refused while the first runs, and said so
+  EXPECT_EQ(display_.Text(), std::string(kUploaderBusy) + "\r\n");
   ASSERT_TRUE(WaitUntil([this] { return starter_.Available() && RunningWorkers() == 0; }));
   EXPECT_EQ(server_->Accepted(), 1);
 }
