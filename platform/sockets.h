@@ -98,6 +98,12 @@ int SocketBytesWaiting(Socket socket);
 // 1 readable, 0 timed out, -1 error. timeoutMs < 0 waits for ever. Urgent
 // (out-of-band) data alone does not make a socket readable.
 int WaitSocketReadable(Socket socket, int timeoutMs);
+// The same for two sockets at once (`second` may be kNoSocket, then only
+// `first` is watched): -1 error, 0 timed out, else kFirstReadable and/or
+// kSecondReadable for the sockets that are readable.
+inline constexpr int kFirstReadable = 1;
+inline constexpr int kSecondReadable = 2;
+int WaitSocketsReadable(Socket first, Socket second, int timeoutMs);
 // Waits until a send can go on: 1 writable (or failed, the send then says
 // why), 0 timed out, -1 error. timeoutMs < 0 waits for ever.
 int WaitSocketWritable(Socket socket, int timeoutMs);

@@ -11,7 +11,9 @@
 // events without packets.
 //
 // Threads: the incoming events and SessionMoment arrive on the chat session
-// thread, one at a time, in the order of the stream. The questions
+// thread, one at a time, in the order of the stream; the local echo of the
+// user's own lines (local_echo.h) is dispatched there too, in turn with the
+// incoming packets. The questions
 // (CategoryShown, AnonymousMode, ...) and MessageSent may come from any thread
 // that sends a request. An implementation guards its own state accordingly and
 // never blocks the caller on the user-interface thread.

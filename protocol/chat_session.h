@@ -3,9 +3,11 @@
 // speaks, the YMSG session identifier and session-begun flag, the session
 // counters, the room-change counter, the room the user asked for, the rejoin
 // and room-authorisation flags, the room-entry retries, the webcam presence
-// flag, the account login, the current room's category and the last presence
-// notice (for duplicate suppression).
-// Every thread may read and change it: numbers are atomic, texts are locked.
+// flag, the account login, the current room's category, the last presence
+// notice (for duplicate suppression) and the user's own lines waiting to be
+// shown.
+// Every thread may read and change it: numbers are atomic, texts and the
+// waiting lines are locked.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "protocol/own_line_queue.h"
 #include "protocol/protocol_mode.h"
 
 // The longest room text a join carries and the session keeps as the wanted
@@ -122,6 +125,8 @@ class ChatSession {
   // entry; bounded by the room-entry handler.
   std::atomic<int32_t> entryRetries{0};
   ChatCounters counters;
+  // The user's own lines waiting for the session thread (local_echo.h).
+  OwnLineQueue ownLines;
 
  private:
   std::atomic<uint32_t> sessionId_{0};

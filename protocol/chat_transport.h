@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class SocketWake;
 
 class ChatTransport {
  public:
@@ -15,10 +18,14 @@ class ChatTransport {
   virtual bool HasSocket() = 0;
 
   // Blocks until at least one byte can be read, leaving it unread. False when
-  // the connection is closed or failed. `whileIdle` (the session's timed
-  // work) runs on the calling thread before the wait and then about every
+  // the connection is closed or failed. `whileIdle` (the session's own lines
+  // and timed work) runs on the calling thread before the wait, again at once
+  // whenever `wake` (one of MakeWake's, or nullptr) is raised, and about every
   // 250 ms while no data comes.
-  virtual bool WaitForData(const std::function<void()>& whileIdle = {}) = 0;
+  virtual bool WaitForData(const std::function<void()>& whileIdle = {}, SocketWake* wake = nullptr) = 0;
+  // A wake that ends this transport's waits for data early (net/socket_wake.h);
+  // nullptr for a transport whose waits never block.
+  virtual std::shared_ptr<SocketWake> MakeWake() = 0;
 
   // Reads until `length` bytes have arrived. Returns `length`; fewer (possibly
   // 0) when the peer closed early; or -1 after an error, which the transport

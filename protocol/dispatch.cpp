@@ -7,6 +7,7 @@
 #include "platform/threads.h"
 #include "protocol/crash_dump.h"
 #include "protocol/dispatch_tables.h"
+#include "protocol/local_echo.h"
 #include "protocol/packet_log.h"
 #include "protocol/packet_reader.h"
 
@@ -55,8 +56,10 @@ void DispatchPacket(ChatConnection& connection, const DispatchTable& table, Chat
 }
 
 void RunReceiveLoop(ChatConnection& connection, const DispatchTable& table) {
+  OwnLineWaking waking(connection);
   ChatPacket packet;
   while (ReadPacket(connection, packet)) DispatchPacket(connection, table, packet);
+  RunOwnLines(connection);  // lines sent before the end are shown all the same
 }
 
 void RunYchtReceiveLoop(ChatConnection& connection) { RunReceiveLoop(connection, YchtDispatchTable()); }

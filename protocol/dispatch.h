@@ -42,7 +42,8 @@ void HandlePacket(ChatConnection& connection, const DispatchTable& table, ChatPa
 // HandlePacket.
 void DispatchPacket(ChatConnection& connection, const DispatchTable& table, ChatPacket& packet);
 
-// Reads and dispatches packets until ReadPacket returns 0.
+// Reads and dispatches packets until ReadPacket returns 0, and the user's own
+// lines in turn with them (local_echo.h), the last ones after the end.
 void RunReceiveLoop(ChatConnection& connection, const DispatchTable& table);
 // The YCHT loop; the YMSG loop first marks the session as begun and clears the
 // session identifier.

@@ -8,6 +8,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/dispatch_tables.h"
 #include "protocol/packet_builder.h"
+#include "protocol/protocol_notices.h"
 #include "protocol/style_tag.h"
 
 namespace {
@@ -49,6 +50,18 @@ void InjectLocalPacket(ChatConnection& connection, std::string_view user, std::s
   packet.length = static_cast<uint32_t>(payload.Length());
   packet.payload[packet.length] = 0;
   packet.arrivalTicks = ReadTicks();
-  // The caller is the user interface: it never waits for a hold it may own.
-  HandlePacket(connection, YchtDispatchTable(), packet);
+  connection.session.ownLines.Queue(packet);
 }
+
+void RunOwnLines(ChatConnection& connection) {
+  OwnLineQueue::Waiting waiting = connection.session.ownLines.Take();
+  for (ChatPacket& packet : waiting.lines) DispatchPacket(connection, YchtDispatchTable(), packet);
+  if (waiting.notKept)
+    Notify(connection.window, {.kind = ProtocolNotice::Kind::OwnLinesNotShown, .count = waiting.notKept});
+}
+
+OwnLineWaking::OwnLineWaking(ChatConnection& connection) : queue_(connection.session.ownLines) {
+  queue_.SetWake(connection.transport.MakeWake());
+}
+
+OwnLineWaking::~OwnLineWaking() { queue_.SetWake(nullptr); }

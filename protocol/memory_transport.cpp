@@ -9,7 +9,7 @@ void MemoryTransport::SetIncoming(std::string incoming) {
   position_ = 0;
 }
 
-bool MemoryTransport::WaitForData(const std::function<void()>& whileIdle) {
+bool MemoryTransport::WaitForData(const std::function<void()>& whileIdle, SocketWake*) {
   if (whileIdle) whileIdle();
   return open_ && position_ < incoming_.size() && position_ < failAt_;
 }

@@ -42,8 +42,10 @@ class MemoryTransport : public ChatTransport {
   size_t Remaining() const { return incoming_.size() - position_; }
 
   bool HasSocket() override { return open_; }
-  // Runs `whileIdle` once, then answers at once.
-  bool WaitForData(const std::function<void()>& whileIdle = {}) override;
+  // Runs `whileIdle` once, then answers at once: it never blocks, so it
+  // needs no wake.
+  bool WaitForData(const std::function<void()>& whileIdle = {}, SocketWake* wake = nullptr) override;
+  std::shared_ptr<SocketWake> MakeWake() override { return nullptr; }
   int Receive(uint8_t* buffer, size_t length, const char* label) override;
   int SendAll(const uint8_t* data, size_t length, const char* label) override;
   bool DispatchHeld() override { return held_; }

@@ -1,12 +1,14 @@
 #include "protocol/packet_reader.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/app_record.h"
 #include "core/calibration.h"
 #include "protocol/handlers.h"
+#include "protocol/local_echo.h"
 #include "protocol/packet_log.h"
 #include "protocol/packet_header.h"
 #include "protocol/protocol_notices.h"
@@ -77,8 +79,14 @@ bool DrainHugePacket(ChatConnection& connection, uint32_t length) {
 }  // namespace
 
 int ReadPacket(ChatConnection& connection, ChatPacket& packet) {
+  const std::shared_ptr<SocketWake> wake = connection.session.ownLines.Wake();
   if (!connection.transport.HasSocket() ||
-      !connection.transport.WaitForData([&connection] { RunDueEntryRetry(connection); }))
+      !connection.transport.WaitForData(
+          [&connection] {
+            RunOwnLines(connection);
+            RunDueEntryRetry(connection);
+          },
+          wake.get()))
     return 0;
   const Protocol protocol = connection.protocol();
   const size_t size = HeaderSize(protocol);

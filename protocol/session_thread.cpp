@@ -63,15 +63,6 @@ bool UserDisconnected(platform::Window window) {
   return state && *state != kConnectionOpen;
 }
 
-void ResetReceiveState(ChatConnection& connection) {
-  ChatSession& session = connection.session;
-  session.counters.packetsReceived = 0;
-  session.counters.errorPackets = 0;
-  session.counters.messagesReceived = 0;
-  session.resetRoomState();
-  connection.events.SessionMoment(SessionEvent::ReceiveStarting);
-}
-
 struct ThreadStart {
   ChatSessionSetup setup;
 };
@@ -127,6 +118,21 @@ StartChatResult StartChat(const ChatSessionSetup& setup) {
   return StartChatResult::Started;
 }
 
+void ReceiveOnConnection(ChatConnection& connection) {
+  ChatSession& session = connection.session;
+  session.counters.packetsReceived = 0;
+  session.counters.errorPackets = 0;
+  session.counters.messagesReceived = 0;
+  session.resetRoomState();
+  connection.events.SessionMoment(SessionEvent::ReceiveStarting);
+  if (connection.ycht())
+    RunYchtReceiveLoop(connection);
+  else
+    RunYmsgReceiveLoop(connection);
+  session.roomAuthorised = false;
+  connection.events.SessionMoment(SessionEvent::ReceiveEnded);
+}
+
 void RunChatSession(const ChatSessionSetup& setup) {
   ChatSession& session = setup.session ? *setup.session : ProgramChatSession();
   ChatEvents& events = *setup.events;
@@ -167,13 +173,7 @@ void RunChatSession(const ChatSessionSetup& setup) {
     } else {
       if (firstAttempt) Tell(window, ProtocolNotice::Kind::ReceiveStarted);
       firstAttempt = false;
-      ResetReceiveState(connection);
-      if (connection.ycht())
-        RunYchtReceiveLoop(connection);
-      else
-        RunYmsgReceiveLoop(connection);
-      connection.session.roomAuthorised = false;
-      events.SessionMoment(SessionEvent::ReceiveEnded);
+      ReceiveOnConnection(connection);
     }
     reconnects = NextReconnectCount(reconnects, transport.TakeReconnectRequest());
     if (reconnects != 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/post.h"
+#include "protocol/chat_connection.h"
 #include "protocol/chat_events.h"
 #include "protocol/chat_session.h"
 
@@ -53,6 +54,12 @@ StartChatResult StartChat(const ChatSessionSetup& setup);
 // after the user's disconnect. The caller has armed the chat
 // connection (ArmChatConnect; StartChat does).
 void RunChatSession(const ChatSessionSetup& setup);
+
+// The session thread's receive on its connection once "start chatting" went
+// out: a fresh receive state (counters, room state; the events hear
+// ReceiveStarting), the receive loop of the connection's protocol until the
+// connection ends, then ReceiveEnded.
+void ReceiveOnConnection(ChatConnection& connection);
 
 // The named mutex of a Chat ID: "Corvelle:" and the Chat ID lower-cased, so
 // that one spelling holds it whatever case the user typed.

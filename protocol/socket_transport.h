@@ -8,10 +8,16 @@
 
 class SocketTransport : public ChatTransport {
  public:
-  explicit SocketTransport(platform::Window window) : window_(window) {}
+  // How often an idle wait runs the session's timed work.
+  static constexpr int kIdleStepMs = 250;
+  // `idleStepMs` is the program's kIdleStepMs; a test may make the steps so
+  // long that only a wake or data can end a wait in its time.
+  explicit SocketTransport(platform::Window window, int idleStepMs = kIdleStepMs)
+      : window_(window), idleStepMs_(idleStepMs) {}
 
   bool HasSocket() override;
-  bool WaitForData(const std::function<void()>& whileIdle = {}) override;
+  bool WaitForData(const std::function<void()>& whileIdle = {}, SocketWake* wake = nullptr) override;
+  std::shared_ptr<SocketWake> MakeWake() override;
   int Receive(uint8_t* buffer, size_t length, const char* label) override;
   int SendAll(const uint8_t* data, size_t length, const char* label) override;
   bool DispatchHeld() override;
@@ -20,4 +26,5 @@ class SocketTransport : public ChatTransport {
 
  private:
   platform::Window window_;
+  int idleStepMs_;
 };

@@ -108,6 +108,12 @@ NoticeEffect EffectOf(const ProtocolNotice& n) {
                                     n.count == 1 ? "was" : "were"));
     case K::ReadOnClosed:
       return ErrorLine("*** The connection is closed.");
+    case K::OwnLinesNotShown:
+      return ErrorLine(n.count == 1 ? std::string("*** One more of your lines was sent but is not shown here: too many "
+                                                  "were waiting to be shown.")
+                                    : FormatString("*** %s more of your lines were sent but are not shown here: too "
+                                                   "many were waiting to be shown.",
+                                                   C(N(n.count))));
 
     case K::MissingField: {
       NoticeEffect effect = ErrorLine(FormatString("*** Error in '%s'(0x%02X) packet", C(subject), Type(n.number)));

@@ -222,18 +222,25 @@ int SocketBytesWaiting(Socket socket) {
   return count;
 }
 
-int WaitSocketReadable(Socket socket, int timeoutMs) {
-  pollfd entry{socket, POLLIN, 0};
+int WaitSocketReadable(Socket socket, int timeoutMs) { return WaitSocketsReadable(socket, kNoSocket, timeoutMs); }
+
+int WaitSocketsReadable(Socket first, Socket second, int timeoutMs) {
+  pollfd entries[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+  const nfds_t count = second == kNoSocket ? 1 : 2;
   for (;;) {
-    int r = poll(&entry, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    int r = poll(entries, count, timeoutMs < 0 ? -1 : timeoutMs);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return Fail();
     if (r == 0) return 0;
-    if (entry.revents & POLLNVAL) {
-      t_lastError = kSockNotSocket;
-      return -1;
+    int ready = 0;
+    for (nfds_t i = 0; i < count; ++i) {
+      if (entries[i].revents & POLLNVAL) {
+        t_lastError = kSockNotSocket;
+        return -1;
+      }
+      if (entries[i].revents) ready |= i == 0 ? kFirstReadable : kSecondReadable;
     }
-    return 1;
+    return ready;
   }
 }
 

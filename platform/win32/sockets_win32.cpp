@@ -130,14 +130,21 @@ int SocketBytesWaiting(Socket socket) {
 
 // Only the read set: the exception set also reports urgent data, which no
 // receive of ours takes, so a wait on it would end with nothing to read.
-int WaitSocketReadable(Socket socket, int timeoutMs) {
+int WaitSocketReadable(Socket socket, int timeoutMs) { return WaitSocketsReadable(socket, kNoSocket, timeoutMs); }
+
+int WaitSocketsReadable(Socket first, Socket second, int timeoutMs) {
   fd_set readable;
   FD_ZERO(&readable);
-  FD_SET(Handle(socket), &readable);
+  FD_SET(Handle(first), &readable);
+  if (second != kNoSocket) FD_SET(Handle(second), &readable);
   timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
   int r = select(0, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &limit);
   if (r == SOCKET_ERROR) return Fail();
-  return r > 0 ? 1 : 0;
+  if (r == 0) return 0;
+  int ready = 0;
+  if (FD_ISSET(Handle(first), &readable)) ready |= kFirstReadable;
+  if (second != kNoSocket && FD_ISSET(Handle(second), &readable)) ready |= kSecondReadable;
+  return ready;
 }
 
 // A non-blocking connect ends in the write set (connected) or in the

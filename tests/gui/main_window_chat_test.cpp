@@ -9,7 +9,11 @@
 #include "core/shared_settings.h"
 #include "net/connect.h"
 #include "net/connection_slots.h"
+#include "net/workers.h"
 #include "protocol/chat_session.h"
+#include "protocol/session_thread.h"
+#include "protocol/socket_transport.h"
+#include "protocol/window_events.h"
 #include "session/win32/buddy_window.h"
 #include "session/win32/user_list_control.h"
 #include "tests/gui/main_window_fixture.h"
@@ -52,14 +56,24 @@ class ChatWindowTest : public MainWindowTest {
   }
 
   // Connects the window to `server` as the session thread would, with the
-  // login completed (the window joins its room).
+  // login completed (the window joins its room), and runs the session
+  // thread's receive on the connection, as a worker that the window's close
+  // waits for.
   void Connect(TestTcpServer& server, Protocol protocol) {
     platform::Socket socket = PlainConnect(window_, "127.0.0.1", server.Port(), "Chat", true);
     ASSERT_NE(socket, platform::kNoSocket);
     ASSERT_EQ(SetWindowSocket(window_, socket), 1);
     ProgramChatSession().FixProtocol(protocol, false);
+    ASSERT_NE(WindowChatEvents(window_), nullptr);
+    ASSERT_TRUE(StartWorker(Receive, window_));
     PostMessageA(window_, AppMessageNumber(kAppLoginSucceeded), 0, 0);
     Pump(20);
+  }
+  static void Receive(void* window) {
+    const HWND chat = static_cast<HWND>(window);
+    SocketTransport transport(chat);
+    ChatConnection connection{chat, transport, ProgramChatSession(), *WindowChatEvents(chat)};
+    ReceiveOnConnection(connection);
   }
 
   void TypeStyledLines(Protocol protocol, const char* port);

@@ -16,7 +16,13 @@ std::vector<std::string> RecordingEvents::Events() const {
 
 std::vector<std::string> RecordingEvents::Take() {
   std::lock_guard<std::mutex> lock(lock_);
+  threads_.clear();
   return std::exchange(events_, {});
+}
+
+std::vector<std::thread::id> RecordingEvents::Threads() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return threads_;
 }
 
 std::vector<SessionEvent> RecordingEvents::Moments() const {
@@ -38,6 +44,7 @@ void RecordingEvents::Record(const char* name, const EventOrigin& origin, std::i
   }
   std::lock_guard<std::mutex> lock(lock_);
   events_.push_back(std::move(line));
+  threads_.push_back(std::this_thread::get_id());
 }
 
 bool RecordingEvents::CategoryShown(const PacketCategory&) { return categoriesShown.load(); }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "protocol/chat_events.h"
@@ -20,6 +21,8 @@ class RecordingEvents : public ChatEvents {
   // Every event so far, in order; Take() also forgets them.
   std::vector<std::string> Events() const;
   std::vector<std::string> Take();
+  // The thread each event of Events() came on.
+  std::vector<std::thread::id> Threads() const;
   std::vector<SessionEvent> Moments() const;
   int MessagesSent() const { return messagesSent_.load(); }
   // The Chat IDs UploaderRunning was asked about.
@@ -54,6 +57,7 @@ class RecordingEvents : public ChatEvents {
 
   mutable std::mutex lock_;
   std::vector<std::string> events_;
+  std::vector<std::thread::id> threads_;
   std::vector<SessionEvent> moments_;
   std::vector<std::string> uploaderQuestions_;
   std::atomic<int> messagesSent_{0};

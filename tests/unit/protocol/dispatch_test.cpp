@@ -2,6 +2,7 @@
 // guard around handlers.
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_record.h"
@@ -117,6 +118,7 @@ TEST_F(Dispatch, LocalEchoKeepsItsMarkAndGoesThroughTheYchtTable) {
   InjectLocalPacket(connection_, "Tester", "hmm", LineKind::Think, false);
   SetCurrentRoom("");
   InjectLocalPacket(connection_, "Tester", "waves", LineKind::Emote, false);
+  RunYmsgReceiveLoop(connection_);
   EXPECT_EQ(events_.Events(), (std::vector<std::string>{
                                   "RoomText(yahootext) Linux:1|Tester|my words<font CRVL ~>||own",
                                   "RoomText(yahoothought) Linux:1|Tester|. o O ( \x1B[*mhmm\x1B[%m )<font CRVL ~>||",
@@ -137,20 +139,36 @@ TEST_F(Dispatch, LocalEchoKeepsItsPayloadWithin2023Bytes) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.textLength);
     InjectLocalPacket(connection_, "Tester", std::string(row.textLength, 'z'), LineKind::Speak, false);
+    RunYchtReceiveLoop(connection_);
     EXPECT_EQ(events_.Take(), std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|" + row.shown + "||"});
   }
 }
 
-TEST_F(Dispatch, LocalEchoNeverWaitsForTheHold) {
-  // The user interface holds incoming handling and echoes its own line: the
-  // echo is handled at once (waiting would never end on that thread).
+// The own line is made on the sending thread and handed to the session
+// thread, which runs every handler: the events' one thread. The sender never
+// waits, also not while the user interface holds incoming handling; the
+// session thread shows the line in turn with the incoming packets.
+TEST_F(Dispatch, LocalEchoIsHandledOnTheSessionThread) {
+  RecordingEvents events;
+  ChatConnection connection{display_.Window(), transport_, session_, events};
+  transport_.SetDispatchHeld(true);
   recorder_.OnSleep([this](unsigned) {
     if (recorder_.Sleeps().size() >= 3) transport_.SetDispatchHeld(false);
   });
-  transport_.SetDispatchHeld(true);
-  InjectLocalPacket(connection_, "Tester", "mine", LineKind::Speak, true);
-  EXPECT_TRUE(recorder_.Sleeps().empty());
-  EXPECT_EQ(events_.Events().size(), 1u);
+  InjectLocalPacket(connection, "Tester", "mine", LineKind::Speak, true);
+  EXPECT_TRUE(events.Events().empty()) << "the sending thread ran the handler";
+  EXPECT_TRUE(recorder_.Sleeps().empty()) << "the sending thread waited for the hold";
+  transport_.SetIncoming(ServerYcht(0x41, 0, "Linux:1\xC0\x80sunny\xC0\x80hi"));
+  std::thread::id sessionThread;
+  std::thread session([&] {
+    sessionThread = std::this_thread::get_id();
+    RunYchtReceiveLoop(connection);
+  });
+  session.join();
+  EXPECT_EQ(events.Events(), (std::vector<std::string>{"RoomText(yahootext) Linux:1|Tester|mine<font CRVL ~>||own",
+                                                        "RoomText(yahootext) Linux:1|sunny|hi||"}));
+  EXPECT_EQ(events.Threads(), (std::vector<std::thread::id>{sessionThread, sessionThread}));
+  EXPECT_EQ(recorder_.Sleeps().size(), 3u) << "the own line waited for the hold, as incoming packets do";
 }
 
 TEST_F(Dispatch, WaitsWhileHeldAndStopsWaitingWhenClosing) {

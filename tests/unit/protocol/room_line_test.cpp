@@ -39,6 +39,7 @@ TEST_F(RoomLine, YmsgEchoesTheSentLineAsTheUsersOwnAndYchtLeavesItToTheServer) {
     transport_.FailSends(row.sendFails);
     const int sent = SendRoomLine(connection_, row.kind, "Linux:1", "Tester", "hi");
     EXPECT_EQ(sent > 0, !row.sendFails);
+    RunOwnLines(connection_);  // the session thread's turn: the echo is shown there
     EXPECT_EQ(transport_.SentPackets().size(), row.sendFails ? 0u : 1u);
     if (row.textMode && !row.sendFails) {
       EXPECT_NE(transport_.Sent().find(std::string("124\xC0\x80") + row.textMode), std::string::npos);

@@ -110,6 +110,10 @@ TEST(NoticeEffects, EveryProtocolNotice) {
       {{.kind = K::ShortRead, .subject = "Read packet header", .number = 16, .count = 9},
        {{E("*** Read packet header expected 16 bytes of data, but only 9 were received.")}}},
       {{.kind = K::ReadOnClosed}, {{E("*** The connection is closed.")}}},
+      {{.kind = K::OwnLinesNotShown, .count = 1},
+       {{E("*** One more of your lines was sent but is not shown here: too many were waiting to be shown.")}}},
+      {{.kind = K::OwnLinesNotShown, .count = 3},
+       {{E("*** 3 more of your lines were sent but are not shown here: too many were waiting to be shown.")}}},
       {{.kind = K::MissingField, .subject = "yahootext", .detail = "user", .bytes = "a\xC0\x80" "b", .number = 0x41},
        {{E("*** Error in 'yahootext'(0x41) packet"), E("*** expected field 'user' was not found."),
          E("a\xAB\xBB" "b")}}},  // the printable form (the bracket form without a settings record)
