@@ -1,8 +1,7 @@
 #pragma once
-// The display categories of incoming events: whether an event is shown, in
-// which style, with which separator after the user name and which prefix tag
-// before the text.
-#include "core/display.h"
+// The categories of incoming packets: each dispatch entry names the category
+// of the events it raises. How a category is shown (style, separator, prefix
+// tag, whether at all) is the chat session's decision (session/display_categories.h).
 
 enum CategoryIndex : int {
   kCategoryText,      // "yahootext"
@@ -31,12 +30,7 @@ enum CategoryIndex : int {
 
 struct PacketCategory {
   CategoryIndex index;
-  bool alwaysShown;      // shown whatever the style's show value
-  LineStyle showFlag;    // the style whose show value decides otherwise
-  LineStyle style;       // the style of the prefix tag and the text
   const char* name;
-  const char* separator;  // written between the user name and the text
-  const char* prefix;     // written before the text ("" for none)
 };
 
 // The row of a category; an index out of range gives the unknown category.

@@ -77,12 +77,13 @@ void ChatClient::SessionMoment(SessionEvent moment) {
 }
 
 bool ChatClient::CategoryShown(const PacketCategory& category) {
-  return modes_.raw.load() || category.alwaysShown || StyleShown(category.showFlag);
+  const CategoryDisplay& display = DisplayOf(category);
+  return modes_.raw.load() || display.alwaysShown || StyleShown(display.showFlag);
 }
 
 bool ChatClient::Gate(const PacketCategory& category, std::string_view user, size_t payloadLength) {
   if (modes_.raw.load()) return true;
-  if (!category.alwaysShown && !StyleShown(category.showFlag)) return false;
+  if (!CategoryShown(category)) return false;
   if (user.empty()) return true;
   if (filters_.HidesUser(user)) {
     filteredBytes_ += payloadLength;
@@ -106,12 +107,13 @@ NameLook ChatClient::LookOf(std::string_view user) const {
 
 void ChatClient::WriteUserLine(const PacketCategory& category, std::string_view user, std::string_view text,
                                std::optional<LineStyle> textStyle) {
+  const CategoryDisplay& display = DisplayOf(category);
   ChatLine line;
-  line.Name(user, category.separator, LookOf(user));
-  if (*category.prefix) line.Add(category.style, category.prefix);
-  line.Add(textStyle.value_or(category.style), text).End();
+  line.Name(user, display.separator, LookOf(user));
+  if (*display.prefix) line.Add(display.style, display.prefix);
+  line.Add(textStyle.value_or(display.style), text).End();
   ChatPrintLine(window_, line);
-  shownLines_.Publish(ShownLine{user, category.prefix, text});
+  shownLines_.Publish(ShownLine{user, display.prefix, text});
 }
 
 bool ChatClient::ShowUserLine(const EventOrigin& origin, std::string_view user, std::string_view text) {
@@ -186,10 +188,10 @@ void ChatClient::ServiceNotice(const EventOrigin& origin, const ServiceNoticeEve
   using Kind = ServiceNoticeEvent::Kind;
   switch (event.kind) {
     case Kind::GamesLeft:
-      if (Gate(origin.category, event.user, origin.payloadLength)) WriteLine(origin.category.style, event.text);
+      if (Gate(origin.category, event.user, origin.payloadLength)) WriteLine(DisplayOf(origin.category).style, event.text);
       break;
     case Kind::BuddyList:
-      WriteLine(origin.category.style, event.text);
+      WriteLine(DisplayOf(origin.category).style, event.text);
       break;
     case Kind::RoomRefresh:
       WriteLine(LineStyle::Unknown, event.text);
@@ -202,37 +204,38 @@ void ChatClient::ServiceNotice(const EventOrigin& origin, const ServiceNoticeEve
 void ChatClient::ServerText(const EventOrigin& origin, const ServerTextEvent& event) {
   using Kind = ServerTextEvent::Kind;
   const PacketCategory& category = origin.category;
+  const CategoryDisplay& display = DisplayOf(category);
   const std::string payload(event.payload);
   switch (event.kind) {
     case Kind::Advert:
       if (!CategoryShown(category)) return;
       sounds_.Play(kSoundAdvert);
-      WriteLine(category.style, category.prefix + payload);
+      WriteLine(display.style, display.prefix + payload);
       return;
     case Kind::BuddyMessage:
-      if (CategoryShown(category)) WriteLine(category.style, payload);
+      if (CategoryShown(category)) WriteLine(display.style, payload);
       return;
     case Kind::Announcement:
       if (!CategoryShown(category)) return;
       WriteLine(LineStyle::Text, "!!!got a do_ychtyahoo event");
-      WriteLine(category.style, FormatString("%s(%d bytes) 0x%02x ", category.prefix, static_cast<int>(payload.size()),
+      WriteLine(display.style, FormatString("%s(%d bytes) 0x%02x ", display.prefix, static_cast<int>(payload.size()),
                                              event.type) +
                                     RenderBytes(payload));
       return;
     case Kind::Error:
       sounds_.Play(kSoundError);
-      WriteLine(category.style, payload + "(line too long?)");
+      WriteLine(display.style, payload + "(line too long?)");
       return;
     case Kind::Help:
       sounds_.Play(kSoundUnknownPacket);
-      WriteLine(category.style, payload);
+      WriteLine(display.style, payload);
       return;
     case Kind::NotUser:
-      WriteLine(category.style, payload);
+      WriteLine(display.style, payload);
       return;
     case Kind::Logout:
       sounds_.Play(kSoundLogout);
-      WriteLine(category.style, RenderBytes(payload));
+      WriteLine(display.style, RenderBytes(payload));
       return;
   }
 }
@@ -252,7 +255,7 @@ void ChatClient::SideText(const EventOrigin& origin, const SideTextEvent& event)
   // The back channel never shows its sender.
   if (!modes_.rumor.load() || !Gate(origin.category, event.user, origin.payloadLength)) return;
   ChatLine line;
-  line.Name("???", origin.category.separator).Add(LineStyle::Gossip, event.text).End();
+  line.Name("???", DisplayOf(origin.category).separator).Add(LineStyle::Gossip, event.text).End();
   ChatPrintLine(window_, line);
 }
 
@@ -268,16 +271,17 @@ void ChatClient::MailNotice(const EventOrigin& origin, int count) {
   sounds_.Play(kSoundMail);
   const std::string line = FormatString("You have \x1B[1m%d\x1B[x1m new item%s in your %s e-mailbox at %s", count,
                                         count > 1 ? "s" : "", service::kMailServiceName, service::kMailAddress);
-  WriteLine(origin.category.style, line);
+  WriteLine(DisplayOf(origin.category).style, line);
   shownLines_.Publish(ShownLine{{}, {}, line});
 }
 
 void ChatClient::UnhandledPacket(const EventOrigin& origin, const UnhandledPacketEvent& event) {
   const PacketCategory& category = origin.category;
   if (!CategoryShown(category)) return;
+  const CategoryDisplay& display = DisplayOf(category);
   sounds_.Play(kSoundUnknownPacket);
-  std::string line = FormatString("%s(type=%x)(%u bytes) ", category.prefix, event.type,
+  std::string line = FormatString("%s(type=%x)(%u bytes) ", display.prefix, event.type,
                                   static_cast<unsigned>(origin.payloadLength));
   line.append(event.payload);
-  WriteLine(category.style, line);
+  WriteLine(display.style, line);
 }

@@ -33,6 +33,7 @@
 #include "platform/post.h"
 #include "platform/publisher.h"
 #include "protocol/category_table.h"
+#include "session/display_categories.h"
 #include "protocol/chat_events.h"
 #include "session/chat_filters.h"
 #include "session/chat_room_model.h"

@@ -69,7 +69,7 @@ RoomTextSettings ChatClient::TextSettings() const {
 void ChatClient::RoomText(const EventOrigin& origin, const RoomTextEvent& event) {
   const bool raw = modes_.raw.load();
   const PacketCategory& category = origin.category;
-  if (!raw && !category.alwaysShown && !StyleShown(category.showFlag)) return;
+  if (!CategoryShown(category)) return;
   if (!event.user.empty() && !IsListableName(event.user) && event.user.size() <= kMaxSenderName) {
     filteredBytes_ += origin.payloadLength;  // a name no list or line can carry
     return;

@@ -6,10 +6,10 @@
 #include "core/display.h"
 #include "core/shared_settings.h"
 #include "net/connection_slots.h"
-#include "protocol/category_table.h"
 #include "protocol/requests.h"
 #include "protocol/room_line.h"
 #include "protocol/window_events.h"
+#include "session/display_categories.h"
 #include "ui/chat_control.h"
 
 WindowLineSender::WindowLineSender(platform::Window window, std::function<void()> startCloseTimer)
@@ -37,7 +37,7 @@ void WindowLineSender::SendFailed() {
 }
 
 void WindowLineSender::ShowUnsent(LineKind kind, std::string_view text) {
-  const PacketCategory& category = Category(CategoryOf(kind));
+  const CategoryDisplay& category = DisplayOf(CategoryOf(kind));
   ChatLine line;
   line.Name(kNotConnectedName, category.separator);
   if (*category.prefix) line.Add(category.style, category.prefix);
