@@ -75,6 +75,14 @@ std::string CompanionIniPath(std::string_view suffix) {
   return path + "_" + std::string(suffix);
 }
 
+std::string BesideSettings(std::string_view name) {
+  const bool absolute = (!name.empty() && (name[0] == '\\' || name[0] == '/')) || (name.size() > 1 && name[1] == ':');
+  if (absolute) return std::string(name);
+  const std::string ini = IniPath();
+  const size_t slash = ini.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(name) : ini.substr(0, slash + 1) + std::string(name);
+}
+
 IniFile MainIni() { return IniFile(IniPath()); }
 
 std::string IniFile::ReadString(const char* section, const char* key, std::string_view def, size_t capacity) const {

@@ -27,6 +27,10 @@ std::string IniPath();
 // ".INI": C:\x\My.Ini + "buddy" = C:\x\My_buddy.INI. Without such an ending,
 // "_" and the suffix are appended and nothing else.
 std::string CompanionIniPath(std::string_view suffix);
+// A file the user names: a relative name lies in the settings file's folder
+// (where the user's own files are), an absolute one ("C:\x", "\x", "/x")
+// stays as it is.
+std::string BesideSettings(std::string_view name);
 
 // ---- One settings file -----------------------------------------------------
 

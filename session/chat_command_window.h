@@ -3,6 +3,7 @@
 // its panes and its timers. The main window answers every member; a missing
 // one is a wiring mistake that fails at registration.
 #include <functional>
+#include <string>
 #include <string_view>
 
 struct ChatCommandWindow {
@@ -15,6 +16,11 @@ struct ChatCommandWindow {
   std::function<void()> startChat;                        // connects; the wanted room is joined after the login
   std::function<void(unsigned)> setPingTimer;             // restarts the ping timer with a period in ms; 0 stops it
   std::function<void(unsigned)> setKnockTimer;            // the same for the knock timer (ProgramGraph::KnockTick)
+  // Saves the main display as a transcript file ("": asks with the Save
+  // dialog); false when the file could not be written (the display says so).
+  std::function<bool(const std::string&)> saveTranscript;
+  std::function<void(const std::string&)> viewTranscript;  // the viewer on a file ("": the Open dialog)
+  std::function<bool()> closeTranscriptViewer;             // false when no viewer is open
 };
 
 // Throws std::logic_error when a member of `window` is missing.

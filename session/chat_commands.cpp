@@ -4,6 +4,7 @@
 #include "session/codepage_command.h"
 #include "session/list_commands.h"
 #include "session/room_commands.h"
+#include "session/transcript_commands.h"
 #include "session/wire_commands.h"
 
 void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCommandWindow& window) {
@@ -14,4 +15,5 @@ void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCo
   RegisterClientCommands(table, graph.window, graph.model);
   RegisterCodePageCommand(table, graph.window, graph.blend);
   RegisterAddressCommands(table, graph.window);
+  RegisterTranscriptCommands(table, graph.window, window);
 }

@@ -7,6 +7,7 @@
 #include "session/win32/replacement_dialog.h"
 #include "ui/commands.h"
 #include "ui/main_timers.h"
+#include "ui/win32/transcript_viewer.h"
 
 namespace {
 
@@ -37,6 +38,18 @@ ChatCommandWindow CommandWindowOf(MainWindowState& s) {
   };
   w.setPingTimer = timer(kTimerPing);
   w.setKnockTimer = timer(kTimerKnock);
+  w.saveTranscript = [window](const std::string& file) {
+    if (!file.empty()) return SaveMainTranscript(window, file);
+    PostMessageA(window, WM_COMMAND, kCmdTranscriptSave, 0);
+    return true;
+  };
+  w.viewTranscript = [window](const std::string& file) {
+    if (file.empty())
+      PostMessageA(window, WM_COMMAND, kCmdTranscriptOpen, 0);
+    else
+      OpenTranscriptViewer(0, file);
+  };
+  w.closeTranscriptViewer = [] { return CloseTranscriptViewer(); };
   return w;
 }
 

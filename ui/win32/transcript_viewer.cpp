@@ -214,9 +214,20 @@ void SaveTranscriptDialog(HWND owner) {
   std::string name = AskFileName(owner, true, &type);
   if (name.empty()) return;
   name = WithTranscriptExtension(name, type);
-  HWND main = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : owner;
-  if (SaveTranscript(main, name))
-    WriteIniString("Options", "Transcript", name.c_str());
-  else
+  if (!SaveMainTranscript(owner, name))
     platform::Ask("File open failed\n" + name, "Error", platform::kAskOk | platform::kAskIconError);
+}
+
+bool SaveMainTranscript(HWND owner, const std::string& file) {
+  HWND main = AppRecordExists() ? static_cast<HWND>(App().mainWindow.load()) : owner;
+  if (!SaveTranscript(main, file)) return false;
+  WriteIniString("Options", "Transcript", file.c_str());
+  return true;
+}
+
+bool CloseTranscriptViewer() {
+  HWND viewer = TranscriptViewerWindow();
+  if (!viewer) return false;
+  PostMessageA(viewer, WM_CLOSE, 0, 0);
+  return true;
 }

@@ -18,6 +18,13 @@ HWND TranscriptViewerWindow();
 // True while a transcript is loading into the viewer.
 bool TranscriptViewerLoading();
 
+// Saves the main display (or `owner`'s when there is no main window) to
+// `file`, remembered as [Options] Transcript; false (and said in the
+// display) when it could not be written.
+bool SaveMainTranscript(HWND owner, const std::string& file);
+// Closes the viewer; false when none is open.
+bool CloseTranscriptViewer();
+
 // "&Save..." of the Transcript menu: asks for a file name and type and saves
 // the main display there.
 void SaveTranscriptDialog(HWND owner);

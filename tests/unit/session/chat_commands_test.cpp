@@ -22,6 +22,7 @@
 #include "net/local_address.h"
 #include "net/workers.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "tests/support/chat_wire.h"
 #include "tests/unit/session/connected_server.h"
 #include "tests/unit/session/session_fixture.h"
@@ -51,6 +52,15 @@ class ChatCommandsTest : public SessionTest {
     window.startChat = [this] { opened_.push_back("chat started"); };
     window.setPingTimer = [this](unsigned ms) { opened_.push_back("ping timer " + std::to_string(ms)); };
     window.setKnockTimer = [this](unsigned ms) { opened_.push_back("knock timer " + std::to_string(ms)); };
+    window.saveTranscript = [this](const std::string& file) {
+      opened_.push_back("save " + file);
+      return file.find("unwritable") == std::string::npos;
+    };
+    window.viewTranscript = [this](const std::string& file) { opened_.push_back("view " + file); };
+    window.closeTranscriptViewer = [this] {
+      opened_.push_back("viewer closed");
+      return viewerOpen_;
+    };
     RegisterChatCommands(table_, graph(), window);
   }
   void TearDown() override {
@@ -79,12 +89,13 @@ class ChatCommandsTest : public SessionTest {
 
   CommandTable table_;
   std::vector<std::string> opened_;
+  bool viewerOpen_ = true;
 };
 
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
                            "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
-                           "codepage", "host", "ipaddr", "knock", "unbud", "blend"})
+                           "codepage", "host", "ipaddr", "knock", "unbud", "blend", "save", "view"})
     EXPECT_TRUE(table_.Registered(name)) << name;
   for (const char* name : {"follow", "who", "fasthost", "resolve", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
@@ -404,6 +415,32 @@ TEST_F(ChatCommandsTest, BuddyAndUserListCommands) {
             std::string::npos)
       << requests[1];
   EXPECT_EQ(opened_, (std::vector<std::string>{"buddy window", "user list shown", "user list hidden", "blender"}));
+}
+
+// /save and /view name files beside the settings file (absolute names stay),
+// /save adds ".cvt" to a name without a type, a missing transcript is not
+// opened and a save that failed keeps the line.
+TEST_F(ChatCommandsTest, TranscriptCommandsNameTheirFilesBesideTheSettings) {
+  const std::string folder = IniPath().substr(0, IniPath().find_last_of("\\/") + 1);
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(platform::WriteFileAtomic(folder + "old chat.txt", "text"));
+  const Case cases[] = {
+      {"/save", true, ""},
+      {"/save evening", true, ""},
+      {"/save notes.txt  ", true, ""},
+      {"/save /elsewhere/x.rtf", true, ""},
+      {"/save unwritable", false, ""},
+      {"/view", true, ""},
+      {"/view old chat.txt", true, ""},
+      {"/view missing.cvt", false, "*** No transcript '" + folder + "missing.cvt'"},
+      {"/noview", true, ""},
+  };
+  for (const Case& c : cases) Run(c);
+  viewerOpen_ = false;
+  Run({"/noview", true, "*** The transcript viewer is not open."});
+  EXPECT_EQ(opened_, (std::vector<std::string>{"save ", "save " + folder + "evening.cvt", "save " + folder + "notes.txt",
+                                               "save /elsewhere/x.rtf", "save " + folder + "unwritable.cvt", "view ",
+                                               "view " + folder + "old chat.txt", "viewer closed", "viewer closed"}));
 }
 
 // /unbud asks the service only: the user's own buddy list stays.
