@@ -16,6 +16,7 @@ struct ChatCommandWindow {
   std::function<void()> startChat;                        // connects; the wanted room is joined after the login
   std::function<void(unsigned)> setPingTimer;             // restarts the ping timer with a period in ms; 0 stops it
   std::function<void(unsigned)> setKnockTimer;            // the same for the knock timer (ProgramGraph::KnockTick)
+  std::function<void(unsigned)> setPasteTimer;            // the same for the paste timer (ProgramGraph::PasteTick)
   // Saves the main display as a transcript file ("": asks with the Save
   // dialog); false when the file could not be written (the display says so).
   std::function<bool(const std::string&)> saveTranscript;

@@ -4,6 +4,7 @@
 #include "session/codepage_command.h"
 #include "session/list_commands.h"
 #include "session/room_commands.h"
+#include "session/textfile_command.h"
 #include "session/transcript_commands.h"
 #include "session/wire_commands.h"
 
@@ -16,4 +17,5 @@ void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCo
   RegisterCodePageCommand(table, graph.window, graph.blend);
   RegisterAddressCommands(table, graph.window);
   RegisterTranscriptCommands(table, graph.window, window);
+  RegisterTextFileCommand(table, graph.window, graph.paste, window);
 }

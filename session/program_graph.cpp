@@ -175,6 +175,18 @@ bool ProgramGraph::KnockTick() {
   return false;
 }
 
+bool ProgramGraph::PasteTick() {
+  const std::optional<std::string> piece = paste.Next();
+  if (!piece) return false;
+  const RoutedLine line{*piece, LineSource::Paste, paste.Buttons(), ""};
+  if (!lineRoute_ || lineRoute_->SendChatText(*piece, KindOf(paste.Buttons()), line, false) != LineOutcome::Taken) {
+    paste.Stop();
+    ChatPrint(window, LineStyle::Error, "*** The text file is stopped: a piece could not be sent.\r\n");
+    return false;
+  }
+  return paste.Running();
+}
+
 void ProgramGraph::ChatNameChanged() {
   const std::string name = ChatName();
   UserListOptions options = model.users.Options();

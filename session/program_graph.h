@@ -55,6 +55,7 @@
 #include "session/room_joins.h"
 #include "session/room_knock.h"
 #include "session/room_macro_sources.h"
+#include "session/timed_paste.h"
 #include "session/service_buddies.h"
 #include "session/session_modes.h"
 #include "session/window_notices.h"
@@ -110,6 +111,12 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   // user is not in it and is connected. False when the knock has ended (the
   // room was entered, or no knock runs): the timer stops then.
   bool KnockTick();
+  // A tick of the paste timer: the timed paste's next piece sent through the
+  // typed line's route, in the mode and styles of the tool bar the paste was
+  // started with, without macros. False when the paste has ended (its last
+  // piece went, a piece could not be sent, or there is no route): the timer
+  // stops then.
+  bool PasteTick();
   // The user's chat name changed (a login): the lists and the filters follow.
   void ChatNameChanged();
   // The expander of typed lines: the replacements and the macro variables.
@@ -153,6 +160,7 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   ServiceBuddies buddyService;
   RoomJoins joins;
   RoomKnock knock;
+  TimedPaste paste;
   RoomDisplayOptions roomOptions;
   ChatClient client;
   ReplacementList replacements;

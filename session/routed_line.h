@@ -13,6 +13,7 @@ enum class LineSource {
   PlayFile,   // the next line of a play file
   Extension,  // the extension window's text with its send mark
   EventMacro, // a command line of an event macro (on the window's thread)
+  Paste,      // a piece of a timed paste: sent as it stands, never a command
 };
 
 // True for the lines whose macros were expanded before they came (an event

@@ -17,6 +17,7 @@ enum MainTimer : unsigned {
   kTimerToys = 14,          // 60000 ms
   kTimerClock = 15,         // 1000 ms: the clock field
   kTimerKnock = 16,         // kKnockPeriodMs while knocking on a full room's door
+  kTimerPaste = 17,         // the multi-line delay while a text file is sent in pieces
   kTimerDisplayPause = 20,  // 15000 ms: the display paused for editing
   kTimerDisplayResume = 21, // 100 ms
   kTimerIntro = 777,        // 60 ms: the intro animation
@@ -27,9 +28,9 @@ inline constexpr unsigned kSocketClosePeriodMs = 1000;
 inline constexpr unsigned kSocketCloseSettleMs = 50;
 
 // The timers the first pass of the close stops.
-inline constexpr std::array<unsigned, 9> kTimersStoppedAtClose = {
+inline constexpr std::array<unsigned, 10> kTimersStoppedAtClose = {
     kTimerPing, kTimerDeferred, kTimerAutoAway, kTimerResendAway, kTimerClose, kTimerPmFlash,
-    kTimerDisplayPause, kTimerDisplayResume, kTimerKnock};
+    kTimerDisplayPause, kTimerDisplayResume, kTimerKnock, kTimerPaste};
 
 // The ping timer's period for [Options] PingMinutes; 0 when it does not run.
 unsigned PingPeriodMs(int pingMinutes);

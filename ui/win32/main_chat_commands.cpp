@@ -38,6 +38,7 @@ ChatCommandWindow CommandWindowOf(MainWindowState& s) {
   };
   w.setPingTimer = timer(kTimerPing);
   w.setKnockTimer = timer(kTimerKnock);
+  w.setPasteTimer = timer(kTimerPaste);
   w.saveTranscript = [window](const std::string& file) {
     if (!file.empty()) return SaveMainTranscript(window, file);
     PostMessageA(window, WM_COMMAND, kCmdTranscriptSave, 0);

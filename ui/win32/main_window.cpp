@@ -51,6 +51,7 @@
 #include "ui/win32/resource.h"
 #include "ui/win32/splash.h"
 #include "session/event_macros.h"
+#include "session/textfile_command.h"
 #include "services/win32/http_service.h"
 #include "session/win32/buddy_window.h"
 #include "session/win32/user_list_control.h"
@@ -448,6 +449,12 @@ void OnTimer(MainWindowState& s, UINT_PTR id) {
       break;
     case kTimerKnock:
       if (!s.graph->KnockTick()) KillTimer(s.window, kTimerKnock);
+      break;
+    case kTimerPaste:
+      if (s.graph->PasteTick())
+        SetTimer(s.window, kTimerPaste, PastePeriodMs(App().options.Delay.load()), nullptr);
+      else
+        KillTimer(s.window, kTimerPaste);
       break;
     case kTimerClock:
       if (!IsClockMode(App().options.Meter)) {

@@ -52,6 +52,7 @@ class ChatCommandsTest : public SessionTest {
     window.startChat = [this] { opened_.push_back("chat started"); };
     window.setPingTimer = [this](unsigned ms) { opened_.push_back("ping timer " + std::to_string(ms)); };
     window.setKnockTimer = [this](unsigned ms) { opened_.push_back("knock timer " + std::to_string(ms)); };
+    window.setPasteTimer = [this](unsigned ms) { opened_.push_back("paste timer " + std::to_string(ms)); };
     window.saveTranscript = [this](const std::string& file) {
       opened_.push_back("save " + file);
       return file.find("unwritable") == std::string::npos;

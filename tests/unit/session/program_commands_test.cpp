@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,9 +14,12 @@
 #include "core/app_record.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
+#include "platform/files.h"
+#include "session/chat_commands.h"
 #include "session/command_replies.h"
 #include "session/program_line_route.h"
 #include "session/program_start_commands.h"
+#include "session/textfile_command.h"
 #include "tests/unit/session/session_fixture.h"
 
 namespace {
@@ -31,7 +35,12 @@ class ProgramCommandsTest : public SessionTest,
   void SetUp() override {
     SessionTest::SetUp();
     SetChatName("Tester");
-    graph().AttachLineRoute({*this, *this, *this, *this, *this, *this, [](CommandTable&) {}});
+    Attach([](CommandTable&) {});
+  }
+  // The route with the window's side recorded and `registerMore` for the
+  // window's own commands.
+  void Attach(std::function<void(CommandTable&)> registerMore) {
+    graph().AttachLineRoute({*this, *this, *this, *this, *this, *this, std::move(registerMore)});
   }
 
   LineOutcome Route(std::string_view text) {
@@ -259,6 +268,60 @@ TEST_F(ProgramCommandsTest, CompletionOffersCommandsAndTheirNoForms) {
   for (const char* name : {"ping", "noping", "history", "nohistory", "echo", "ver", "version", "zoom"})
     EXPECT_TRUE(offered(name)) << name;
   for (const char* name : {"", "no", "noecho", "noanon", "nover"}) EXPECT_FALSE(offered(name)) << name;
+}
+
+// /textfile as the program registers it: the first piece at once on the
+// paste timer, the next on each tick through the route as the tool bar's
+// mode, a file's "/" line sent as text, and /notextfile stopping it.
+TEST_F(ProgramCommandsTest, TextFileSendsItsPiecesOnThePasteTimer) {
+  ChatCommandWindow window;
+  auto record = [this](const char* what) { return [this, what] { log_.push_back(what); }; };
+  window.openIgnoreDialog = record("ignore dialog");
+  window.openReplaceDialog = [this](std::string_view) { log_.push_back("replace dialog"); };
+  window.openBuddyWindow = record("buddy window");
+  window.openBlender = record("blender");
+  window.showUserList = [this](bool) { log_.push_back("user list"); };
+  window.askForRoom = record("room question");
+  window.startChat = record("chat started");
+  window.setPingTimer = [this](unsigned) { log_.push_back("ping timer"); };
+  window.setKnockTimer = [this](unsigned) { log_.push_back("knock timer"); };
+  window.setPasteTimer = [this](unsigned ms) { log_.push_back("paste timer " + std::to_string(ms)); };
+  window.saveTranscript = [](const std::string&) { return true; };
+  window.viewTranscript = [](const std::string&) {};
+  window.closeTranscriptViewer = [] { return false; };
+  Attach([&](CommandTable& table) { RegisterChatCommands(table, graph(), window); });
+  ASSERT_TRUE(platform::WriteFileAtomic(BesideSettings("poem.txt"), "roses\r\n/quit hard\r\n"));
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "a line of the long poem that needs two pieces\n";
+  ASSERT_TRUE(platform::WriteFileAtomic(BesideSettings("long.txt"), longText));
+
+  EXPECT_EQ(Route("/textfile"), LineOutcome::Kept);
+  EXPECT_TRUE(Shows("usage: /textfile filename"));
+  EXPECT_EQ(Route("/textfile missing.txt"), LineOutcome::Kept);
+  EXPECT_TRUE(Shows("*** Cannot read '" + BesideSettings("missing.txt") + "'"));
+  EXPECT_EQ(Route("/notextfile poem.txt"), LineOutcome::Kept);
+  EXPECT_TRUE(Shows("*** The '/notextfile' cmd does not accept 'poem.txt' as an argument."));
+
+  log_.clear();
+  EXPECT_EQ(Route("/textfile poem.txt"), LineOutcome::Taken);
+  EXPECT_TRUE(Shows("*** Sending '" + BesideSettings("poem.txt") + "' in 1 pieces"));
+  EXPECT_FALSE(graph().PasteTick()) << "the only piece ends the paste";
+  EXPECT_EQ(log_, (std::vector<std::string>{"paste timer 1", "speak poem.txt (lines 1 to 2)\n\nroses\n/quit hard"}));
+
+  log_.clear();
+  EXPECT_EQ(Route("/textfile long.txt"), LineOutcome::Taken);
+  EXPECT_EQ(Route("/textfile poem.txt"), LineOutcome::Kept);
+  EXPECT_TRUE(Shows("*** A text is being sent already (use /notextfile to stop it)"));
+  EXPECT_TRUE(graph().PasteTick()) << "more pieces wait";
+  EXPECT_EQ(Route("/notextfile"), LineOutcome::Taken);
+  EXPECT_TRUE(Shows("*** The text file is stopped."));
+  EXPECT_FALSE(graph().PasteTick());
+  ASSERT_EQ(log_.size(), 3u);
+  EXPECT_EQ(log_[0], "paste timer 1");
+  EXPECT_EQ(log_[1].rfind("speak long.txt (lines 1 to ", 0), 0u) << log_[1];
+  EXPECT_EQ(log_[2], "paste timer 0");
+  EXPECT_EQ(PastePeriodMs(0), kPasteMinimumPeriodMs);
+  EXPECT_EQ(PastePeriodMs(10000), 10000u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-"""The transcript commands typed into Corvelle.exe's input line in a room of
-the local chat service: /save writes the main display beside the settings
+"""The file commands typed into Corvelle.exe's input line in a room of the
+local chat service. /textfile sends a file beside the settings in timed
+pieces headed with their lines, a "/" line of the file going out as text, and
+/notextfile stops a long one. /save writes the main display beside the settings
 file (".cvt" added to a name without a type), /view opens the transcript
 viewer on a saved file, /noview closes it, and a transcript that does not
 exist is refused with the line kept for correction."""
@@ -13,7 +15,7 @@ VIEWER = "CorvelleTranscript:class"
 VIEWER_DISPLAY = 1023  # ui/win32/display_ids.h
 
 
-class TranscriptCommandsTest(ChatRoomTest):
+class FileCommandsTest(ChatRoomTest):
     def shown(self, window, control, text, timeout=15):
         deadline = time.time() + timeout
         while time.time() < deadline:
@@ -48,4 +50,33 @@ class TranscriptCommandsTest(ChatRoomTest):
         code, _ = wintool("gone", VIEWER, 10000)
         self.assertEqual(code, 0, "/noview closes the viewer")
         self.assertTrue(os.path.exists(saved), "closing the viewer keeps the file")
+        corvelle.close(MAIN)
+
+    def test_textfile_sends_its_pieces_and_notextfile_stops(self):
+        corvelle, proto = self.join_room("YCHT")
+        self.write("poem.txt", "roses are red\r\n/quit hard\r\n")
+        self.write("long.txt", "".join("line %d of a long poem that fills many pieces\n" % i for i in range(400)))
+        self.tool("enter", MAIN, INPUT_LINE, "/delay 1000")
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, "/textfile poem.txt")
+        sent = self.ctl.wait(15000, since=mark, dir="in", proto=proto, service=0x41, has="poem.txt (lines 1 to 2)")
+        text = bytes.fromhex(sent["hex"]).decode("latin-1")
+        self.assertIn("roses are red", text)
+        self.assertIn("/quit hard", text, "a file's command line goes out as text")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** Sending '"), "the paste is announced")
+
+        mark = self.ctl.mark()
+        self.tool("enter", MAIN, INPUT_LINE, "/textfile long.txt")
+        pieces = dict(since=mark, dir="in", proto=proto, service=0x41, has="long.txt (lines ")
+        self.ctl.wait(15000, **pieces)
+        deadline = time.time() + 15
+        while self.ctl.count(**pieces) < 2 and time.time() < deadline:
+            time.sleep(0.2)
+        self.assertGreaterEqual(self.ctl.count(**pieces), 2, "the next piece follows on the timer")
+        self.tool("enter", MAIN, INPUT_LINE, "/notextfile")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** The text file is stopped."))
+        sent = self.ctl.count(**pieces)
+        time.sleep(2.5)
+        self.assertEqual(self.ctl.count(**pieces), sent, "no piece goes out after /notextfile")
+        self.assertLess(sent, 20, "the long file was stopped before its end")
         corvelle.close(MAIN)
