@@ -1,6 +1,7 @@
 #include "session/program_commands.h"
 
 #include "session/filter_commands.h"
+#include "session/motd_command.h"
 #include "session/program_graph.h"
 #include "session/program_start_commands.h"
 #include "session/setting_commands.h"
@@ -11,4 +12,5 @@ void RegisterProgramCommands(CommandTable& table, const CommandContext& context)
   RegisterSettingCommands(table, context);
   RegisterTextCommands(table, context);
   RegisterProgramStartCommands(table, context);
+  RegisterMotdCommand(table, context);
 }

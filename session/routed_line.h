@@ -13,6 +13,7 @@ enum class LineSource {
   PlayFile,   // the next line of a play file
   Extension,  // the extension window's text with its send mark
   EventMacro, // a command line of an event macro (on the window's thread)
+  Automatic,  // a line the program sends by itself (the message of the day's trigger)
 };
 
 // True for the lines whose macros were expanded before they came (an event
