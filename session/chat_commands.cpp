@@ -2,6 +2,7 @@
 
 #include "session/address_commands.h"
 #include "session/codepage_command.h"
+#include "session/fasthost_command.h"
 #include "session/list_commands.h"
 #include "session/room_commands.h"
 #include "session/wire_commands.h"
@@ -14,4 +15,5 @@ void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCo
   RegisterClientCommands(table, graph.window, graph.model);
   RegisterCodePageCommand(table, graph.window, graph.blend);
   RegisterAddressCommands(table, graph.window);
+  RegisterFastHostCommand(table, graph.window);
 }

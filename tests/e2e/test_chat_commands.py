@@ -5,8 +5,10 @@ the wire, /ignore hides a user's lines and is saved, /leave empties the room,
 /nolist and /list hide and show the user list (saved), and /roll reaches the
 wire (YMSG refuses it in its own words, and the input line keeps it), /knock
 asks for a full room until it is entered, /pkt puts a packet of its own on
-the wire, /codepage is saved and in force for the next line, and /motd and
-the /automotd word send the lines of motd.txt beside the program."""
+the wire, /codepage is saved and in force for the next line, /motd and the
+/automotd word send the lines of motd.txt beside the program, /resolve
+reports a name's address and /fasthost measures the chat servers and keeps
+the local service."""
 import os
 import time
 import unittest
@@ -227,6 +229,22 @@ class ChatCommandsTest(ChatRoomTest):
         time.sleep(2)
         self.assertEqual(self.ctl.count(since=mark, dir="in", has="Second tip of the day"), 1, "sent once")
         self.assertEqual(self.ctl.count(since=mark, dir="in", has="Penguins welcome"), 0, "one a minute")
+        corvelle.close(MAIN)
+
+    # ---- /resolve, /fasthost
+    def test_resolve_and_fasthost_keep_the_local_service_in_ycht(self):
+        corvelle, proto, ini = self.enter_room("YCHT")
+        self.type_line("/resolve localhost")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** Resolve 'localhost' -> 127.0.0.1"))
+        port = self.service.ports["ycht"]
+        self.type_line("/fasthost")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** 127.0.0.1:%d answered in " % port))
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** Fastest host: 127.0.0.1:%d (" % port, timeout=120),
+                        "the local service is the fastest")
+        display = self.display()
+        self.assertIn("*** cs.chat.yahoo.com:%d did not answer" % port, display)
+        self.assertIn("ms), used from the next connection", display)
+        self.assertTrue(self.wait_saved(ini, "Options", "Serv", "127.0.0.1"))
         corvelle.close(MAIN)
 
 

@@ -4,6 +4,7 @@
 // lines the input line keeps.
 #include "session/chat_commands.h"
 #include "session/command_replies.h"
+#include "session/fasthost_command.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "net/workers.h"
 #include "platform/codepage.h"
 #include "tests/support/chat_wire.h"
+#include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/connected_server.h"
 #include "tests/unit/session/session_fixture.h"
 
@@ -97,9 +99,9 @@ class ChatCommandsTest : public SessionTest {
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
                            "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
-                           "codepage", "host", "ipaddr", "knock", "unbud", "blend", "resolve"})
+                           "codepage", "host", "ipaddr", "knock", "unbud", "blend", "resolve", "fasthost"})
     EXPECT_TRUE(table_.Registered(name)) << name;
-  for (const char* name : {"follow", "who", "fasthost", "scan"}) {
+  for (const char* name : {"follow", "who", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
     const std::string line = std::string("/") + name;
     const CommandVerdict verdict = table_.Interpret(RoutedLine{line, LineSource::Typed, {}, ""});
@@ -287,6 +289,50 @@ TEST_F(ChatCommandsTest, ResolveReportsTheAddressesOfANameOrOfTheHostPatterns) {
 
   App().resolveIP = "";
   RunAndWait("/resolve", true, "*** No host patterns in ResolveIP; use /resolve name");
+}
+
+// The chat servers are measured one after the other on a worker: the
+// configured one (a loopback server that answers the probe once the test
+// lets it) and the service's own, which cannot be reached here. The fastest
+// is saved at once; a proxy or a run still going refuses the command.
+TEST_F(ChatCommandsTest, FastHostMeasuresTheServersAndSavesTheFastest) {
+  SocketLibraryForTest sockets;
+  std::atomic<bool> answer{false};
+  TestTcpServer server([&answer](TestTcpServer::Peer& peer) {
+    peer.Read(20);
+    WaitUntil([&answer] { return answer.load(); });
+    peer.Send("ok");
+    peer.WaitForClose();
+  });
+  ASSERT_TRUE(server.Listening());
+  const std::string port = std::to_string(server.Port());
+  App().chatServer = "127.0.0.1";
+  App().options.Port = server.Port();  // above 8000: the YCHT servers
+  App().proxy.sockEnab = 4;
+  Run({"/fasthost", false, kFastHostProxyRefusal});
+  App().proxy.sockEnab = 0;
+  App().proxy.httpEnab = 1;
+  Run({"/fasthost", false, kFastHostProxyRefusal});
+  App().proxy.httpEnab = 0;
+
+  display_.Clear();
+  EXPECT_TRUE(Done("/fasthost"));
+  EXPECT_FALSE(Done("/fasthost"));
+  answer = true;
+  WaitShown("*** Fastest host: 127.0.0.1:" + port + " (");
+  const std::string shown = display_.Text();
+  EXPECT_NE(shown.find(kFastHostBusy), std::string::npos) << shown;
+  EXPECT_NE(shown.find("*** 127.0.0.1:" + port + " answered in "), std::string::npos) << shown;
+  for (const char* host : service::kYchtChatHosts)
+    EXPECT_NE(shown.find("*** " + std::string(host) + ":" + port + " did not answer"), std::string::npos) << host;
+  EXPECT_LT(shown.find("answered in"), shown.find("did not answer")) << "the configured server first";
+  EXPECT_NE(shown.find(" ms), used from the next connection"), std::string::npos) << shown;
+  EXPECT_EQ(ReadIniString("Options", "Serv", ""), "127.0.0.1");
+  EXPECT_EQ(ReadIniInt("Options", "Port", 0), server.Port());
+
+  App().chatServer = "localhost";  // a run that has ended leaves the command free
+  RunAndWait("/fasthost", true, "*** Fastest host: localhost:" + port + " (");
+  EXPECT_EQ(ReadIniString("Options", "Serv", ""), "localhost");
 }
 
 // A raw packet: the code in hexadecimal, the payload with its escapes decoded.
