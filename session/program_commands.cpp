@@ -6,6 +6,7 @@
 #include "session/program_start_commands.h"
 #include "session/setting_commands.h"
 #include "session/text_commands.h"
+#include "session/window_commands.h"
 
 void RegisterProgramCommands(CommandTable& table, const CommandContext& context) {
   RegisterFilterCommands(table, context.graph.filters, [&window = context.window] { window.ShowWhy(); });
@@ -13,4 +14,5 @@ void RegisterProgramCommands(CommandTable& table, const CommandContext& context)
   RegisterTextCommands(table, context);
   RegisterProgramStartCommands(table, context);
   RegisterMotdCommand(table, context);
+  RegisterWindowCommands(table, context);
 }

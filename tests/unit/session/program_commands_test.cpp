@@ -110,6 +110,13 @@ TEST_F(ProgramCommandsTest, SettingCommandsSaveAtOnceAndSayWhatTheyDid) {
        LineOutcome::Taken},
       {"/delay", "Delay", kMax, "usage: /delay milliseconds", nullptr, LineOutcome::Kept},
       {"/linespace 40", "LineSpace", 16, "*** LineSpace is: 16", "apply 4", LineOutcome::Taken},
+      {"/zoom 128", "Zoom", 128, "*** Zoom is: 128/64", "apply 8", LineOutcome::Taken},
+      {"/zoom 99999", "Zoom", 4096, "*** Zoom is: 4096/64", "apply 8", LineOutcome::Taken},
+      {"/zoom 1", "Zoom", 2, "*** Zoom is: 2/64", "apply 8", LineOutcome::Taken},
+      {"/zoom", "Zoom", 64, "*** Zoom is: 64/64", "apply 8", LineOutcome::Taken},
+      {"/zoom 80", "Zoom", 80, "*** Zoom is: 80/64", "apply 8", LineOutcome::Taken},
+      {"/nozoom 90", "Zoom", 64, "*** Zoom is: 64/64", "apply 8", LineOutcome::Taken},
+      {"/zoom big", "Zoom", 64, "usage: /zoom [2..4096]", nullptr, LineOutcome::Kept},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -123,6 +130,25 @@ TEST_F(ProgramCommandsTest, SettingCommandsSaveAtOnceAndSayWhatTheyDid) {
     EXPECT_EQ(log_, row.logged ? std::vector<std::string>{row.logged} : std::vector<std::string>{});
   }
   EXPECT_EQ(App().options.Depth.load(), 3);
+}
+
+// /wrap switches the scheme's TextWrap, in force for the display and saved
+// in the scheme's own section at once.
+TEST_F(ProgramCommandsTest, WrapSwitchesTheSchemesTextWrap) {
+  const struct {
+    const char* line;
+    int wrap;
+  } rows[] = {{"/wrap", 0}, {"/wrap", 1}, {"/nowrap", 0}, {"/wrap 7", 1}, {"/wrap 0", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    log_.clear();
+    display_.Clear();
+    EXPECT_EQ(Route(row.line), LineOutcome::Taken);
+    EXPECT_EQ(CurrentStyles()->textWrap, row.wrap);
+    EXPECT_EQ(ReadIniInt("Font0", "TextWrap", -1), row.wrap);
+    EXPECT_EQ(log_, std::vector<std::string>{Applied(WindowSetting::TextWrap)});
+    EXPECT_TRUE(Shows(row.wrap ? "*** wrap: ON" : "*** wrap: OFF")) << display_.Text();
+  }
 }
 
 TEST_F(ProgramCommandsTest, TextSettingsKeepTheirLimitsAndRefuseWhatTheyDoNotTake) {
