@@ -30,8 +30,7 @@ void Tell(platform::Window window, ProtocolNotice::Kind kind) { Notify(window, {
 
 std::vector<std::string> FallbackHosts(const ChatSessionSetup& setup) {
   if (!setup.fallbackHosts.empty()) return setup.fallbackHosts;
-  if (ProtocolOfPort() == Protocol::Ycht) return {std::begin(service::kYchtChatHosts), std::end(service::kYchtChatHosts)};
-  return {std::begin(service::kYmsgChatHosts), std::end(service::kYmsgChatHosts)};
+  return BuiltInChatHosts();
 }
 
 // True when the user or the program has called the connection off.

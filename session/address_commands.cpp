@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app_record.h"
 #include "core/settings.h"
@@ -13,11 +14,15 @@
 #include "net/workers.h"
 #include "platform/sockets.h"
 #include "session/command_replies.h"
+#include "session/host_patterns.h"
 
 namespace {
 
 constexpr int kKeepHostNum = -2;
 constexpr size_t kMaxHostName = 255;  // the longest name the name service takes
+
+// A name the name service may be asked for: not too long, one word.
+bool LookableName(std::string_view name) { return name.size() <= kMaxHostName && name.find(' ') == std::string::npos; }
 
 std::string ForcedAddressLine() {
   const uint32_t forced = static_cast<uint32_t>(App().options.IpAddr.load());
@@ -93,9 +98,55 @@ bool IpAddr(const CommandCall& call, platform::Window window) {
     ForceAddress(*dotted);
     return OnWorker(window, "", ForcedAddressLine);
   }
-  if (name.size() > kMaxHostName || name.find(' ') != std::string::npos)
-    return CommandUsage(window, call.word, "address");
+  if (!LookableName(name)) return CommandUsage(window, call.word, "address");
   return OnWorker(window, name, ForcedAddressLine);
+}
+
+// "*** Resolve '<shown>' -> " and the dotted addresses of `host`, or
+// "(hostnotfound)". Looks the name up: a worker's call.
+std::string ResolveLine(const std::string& shown, const std::string& host) {
+  std::string addresses;
+  if (const std::optional<uint32_t> dotted = ParseDottedAddress(host)) {
+    addresses = DottedAddress(*dotted);
+  } else if (platform::HostAddresses found;
+             platform::LookupHost(host.c_str(), found) && found.family == platform::kFamilyIPv4) {
+    for (uint32_t address : found.addresses) addresses += (addresses.empty() ? "" : ", ") + DottedAddress(address);
+  }
+  if (addresses.empty()) addresses = kHostNotFound;
+  return "*** Resolve '" + shown + "' -> " + addresses;
+}
+
+struct ResolveJob {
+  platform::Window window;
+  std::vector<PatternHost> hosts;
+};
+
+void RunResolveJob(void* argument) {
+  std::unique_ptr<ResolveJob> job(static_cast<ResolveJob*>(argument));
+  for (const PatternHost& host : job->hosts) {
+    if (App().closing.load()) return;
+    CommandReply(job->window, ResolveLine(host.item, host.host));
+  }
+}
+
+bool Resolve(const CommandCall& call, platform::Window window) {
+  std::vector<PatternHost> hosts;
+  if (call.argument) {
+    const std::string name(*call.argument);
+    if (!LookableName(name)) return CommandUsage(window, call.word, "name");
+    hosts.push_back({name, name});
+  } else {
+    hosts = PatternHosts(App().resolveIP.str());
+    if (hosts.empty()) {
+      CommandReply(window, "*** No host patterns in ResolveIP; use /resolve name");
+      return true;
+    }
+  }
+  auto* job = new ResolveJob{window, std::move(hosts)};
+  if (StartWorker(RunResolveJob, job)) return true;
+  delete job;
+  CommandReply(window, "*** The names could not be looked up: no worker could start.");
+  return false;
 }
 
 }  // namespace
@@ -103,4 +154,5 @@ bool IpAddr(const CommandCall& call, platform::Window window) {
 void RegisterAddressCommands(CommandTable& table, platform::Window window) {
   table.Register("host", [window](const CommandCall& call) { return Host(call, window); });
   table.Register("ipaddr", [window](const CommandCall& call) { return IpAddr(call, window); });
+  table.Register("resolve", [window](const CommandCall& call) { return Resolve(call, window); });
 }

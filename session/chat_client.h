@@ -116,6 +116,9 @@ class ChatClient : public ChatEvents, private ListNotices {
   Publisher<const BuddyStatusEvent&>& buddyPresence() { return buddyPresence_; }
   // Every user line and service line shown, after it was written.
   Publisher<const ShownLine&>& shownLines() { return shownLines_; }
+  // Every room text, thought and emote shown, with its origin, after its
+  // alerts (the message of the day's trigger follows them).
+  Publisher<const ShownRoomLine&>& roomLinesShown() { return roomLinesShown_; }
 
   // ChatEvents
   bool CategoryShown(const PacketCategory& category) override;
@@ -208,4 +211,5 @@ class ChatClient : public ChatEvents, private ListNotices {
   Publisher<const std::string&> joinsCompleted_;
   Publisher<const BuddyStatusEvent&> buddyPresence_;
   Publisher<const ShownLine&> shownLines_;
+  Publisher<const ShownRoomLine&> roomLinesShown_;
 };

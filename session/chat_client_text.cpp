@@ -46,7 +46,10 @@ class RoomTextRelay : public RoomTextPorts {
     client_.WriteUserLine(origin_.category, line.sender, line.text, line.textStyle);
     client_.model_.recent.Add(line.sender);
   }
-  void Alert(const ShownRoomLine& line) override { client_.sounds_.Play(line.soundEvent); }
+  void Alert(const ShownRoomLine& line) override {
+    client_.sounds_.Play(line.soundEvent);
+    client_.roomLinesShown_.Publish(line);
+  }
 
  private:
   ChatClient& client_;

@@ -2,6 +2,7 @@
 
 #include "session/address_commands.h"
 #include "session/codepage_command.h"
+#include "session/fasthost_command.h"
 #include "session/list_commands.h"
 #include "session/room_commands.h"
 #include "session/textfile_command.h"
@@ -18,4 +19,5 @@ void RegisterChatCommands(CommandTable& table, ProgramGraph& graph, const ChatCo
   RegisterAddressCommands(table, graph.window);
   RegisterTranscriptCommands(table, graph.window, window);
   RegisterTextFileCommand(table, graph.window, graph.paste, window);
+  RegisterFastHostCommand(table, graph.window);
 }

@@ -14,6 +14,8 @@ enum class WindowSetting {
   Scroll,      // [Options] Scroll: the "Scroll" button follows
   RawMode,     // raw display: the Min, Med and Max buttons are disabled while it is on
   PingTimer,   // [Options] PingMinutes: the ping timer restarts with its period, or stops at 0
+  Zoom,        // [Options] Zoom: the chat display's zoom over 64
+  TextWrap,    // the scheme's TextWrap: the chat display wraps its lines or not
 };
 
 class CommandWindow {

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::string_view kHostNotFound = "(hostnotfound)";
-
 struct HostPattern {
   std::string_view prefix, head, tail, suffix;  // the host is head "*" tail, or head alone
   bool wild = false;
@@ -63,15 +61,36 @@ std::optional<HostMatch> FindHost(std::string_view text, size_t from, const Host
   return std::nullopt;
 }
 
-}  // namespace
-
-bool ApplyHostPatterns(std::string& text, std::string_view patterns, const HostResolver& resolve, size_t limit) {
+// Each comma-separated item of `patterns` (empty ones too), in order.
+std::vector<std::string_view> PatternItems(std::string_view patterns) {
+  std::vector<std::string_view> items;
   size_t itemStart = 0;
   while (itemStart <= patterns.size()) {
     size_t comma = patterns.find(',', itemStart);
-    std::string_view item =
-        patterns.substr(itemStart, comma == std::string_view::npos ? std::string_view::npos : comma - itemStart);
+    items.push_back(
+        patterns.substr(itemStart, comma == std::string_view::npos ? std::string_view::npos : comma - itemStart));
     itemStart = comma == std::string_view::npos ? patterns.size() + 1 : comma + 1;
+  }
+  return items;
+}
+
+}  // namespace
+
+std::vector<PatternHost> PatternHosts(std::string_view patterns) {
+  std::vector<PatternHost> hosts;
+  for (std::string_view item : PatternItems(patterns)) {
+    auto pattern = ParseItem(item);
+    if (!pattern) continue;
+    std::string_view tail = pattern->tail;
+    if (pattern->wild && pattern->head.empty() && !tail.empty() && tail.front() == '.') tail.remove_prefix(1);
+    std::string host = std::string(pattern->head) + std::string(tail);
+    if (!host.empty()) hosts.push_back({std::string(item), std::move(host)});
+  }
+  return hosts;
+}
+
+bool ApplyHostPatterns(std::string& text, std::string_view patterns, const HostResolver& resolve, size_t limit) {
+  for (std::string_view item : PatternItems(patterns)) {
     auto pattern = ParseItem(item);
     if (!pattern) continue;
     for (size_t from = 0; auto match = FindHost(text, from, *pattern);) {

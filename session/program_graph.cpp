@@ -23,7 +23,8 @@ namespace {
 std::mutex g_soundLock;
 const ProgramGraph* g_soundOwner = nullptr;
 
-// The folder of the program's file: "emotions.dat" lies beside the program.
+// The folder of the program's file: "emotions.dat" and "motd.txt" lie beside
+// the program.
 std::string ProgramFolder() {
   const std::string path = platform::ProgramFilePath();
   const size_t slash = path.find_last_of("\\/");
@@ -85,6 +86,7 @@ ProgramGraph::ProgramGraph(Passkey, const ProgramSurface& surface)
       macroSources(window, model, filters, filterNotices, questions),
       emoteHost(modes, sounds),
       emotes(ProgramFolder(), emoteHost, MacrosForComposer(replacements, macroSources)),
+      motd(ProgramFolder()),
       accountLists_(std::make_unique<AccountLists>(*this)) {}
 
 std::shared_ptr<ProgramGraph> ProgramGraph::Build(const ProgramSurface& surface) {
@@ -125,6 +127,10 @@ void ProgramGraph::Connect() {
   moments_ = client.moments().Subscribe([this](SessionEvent moment) {
     if (moment == SessionEvent::LoggedIn) ChatNameChanged();
   });
+  roomLines_ = client.roomLinesShown().Subscribe([this](const ShownRoomLine& line) {
+    if (motdTrigger.Fires(line, App().motdKey.str(), modes.quiet.load(), clock.TickMs()))
+      platform::PostToWindow(window, kMotdMessage, 0, 0);
+  });
   {
     std::lock_guard<std::mutex> lock(g_soundLock);
     g_soundOwner = this;
@@ -145,6 +151,7 @@ ProgramGraph::~ProgramGraph() {
       SetSoundEventSink({});
     }
   }
+  roomLines_ = {};
   moments_ = {};
   roomEntries_ = {};
   model.buddies.SetService(nullptr);
@@ -178,7 +185,7 @@ bool ProgramGraph::KnockTick() {
 bool ProgramGraph::PasteTick() {
   const std::optional<std::string> piece = paste.Next();
   if (!piece) return false;
-  const RoutedLine line{*piece, LineSource::Paste, paste.Buttons(), ""};
+  const RoutedLine line{*piece, LineSource::Automatic, paste.Buttons(), ""};
   if (!lineRoute_ || lineRoute_->SendChatText(*piece, KindOf(paste.Buttons()), line, false) != LineOutcome::Taken) {
     paste.Stop();
     ChatPrint(window, LineStyle::Error, "*** The text file is stopped: a piece could not be sent.\r\n");

@@ -29,6 +29,10 @@
 //  - the typed line's route (ProgramLineRoute: the command table with every
 //    command the program registers, the emotes, the router) is made when the
 //    window attaches its side of it;
+//  - a room line of another user that holds the message-of-the-day word
+//    ([Options] MotdKey) posts kMotdMessage (MotdTrigger decides); the
+//    window then sends the next line of "motd.txt" (MessagesOfTheDay)
+//    through the typed line's route;
 //  - sounds raised by the protocol and the network (RaiseSoundEvent) reach
 //    the surface's SoundReceiver while the graph lives.
 //
@@ -47,6 +51,7 @@
 #include "session/chat_filters.h"
 #include "session/chat_room_model.h"
 #include "session/filter_notice_queue.h"
+#include "session/message_of_the_day.h"
 #include "session/ignore_store.h"
 #include "session/outgoing_line.h"
 #include "session/program_line_route.h"
@@ -66,6 +71,9 @@ inline constexpr unsigned kFilterNoticesMessage = 0x0400 + 101;
 // Posted to the window when the network or protocol layer has a question or a
 // box waiting for the window's thread (WindowNotices::AskPending): WM_USER + 103.
 inline constexpr unsigned kNoticeQuestionsMessage = 0x0400 + 103;
+// Posted to the window when a room line triggered the message of the day;
+// the window sends it (ProgramLineRoute::SendMessageOfTheDay): WM_USER + 104.
+inline constexpr unsigned kMotdMessage = 0x0400 + 104;
 
 // What the filters tell the user: notices into the window's display, flashes
 // on the status ticker, beeps and sounds. What the window must change waits
@@ -168,6 +176,8 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   RoomMacroSources macroSources;
   ProgramEmoteHost emoteHost;
   Emotes emotes;
+  MessagesOfTheDay motd;  // the window's thread
+  MotdTrigger motdTrigger;
 
  private:
   class AccountLists;
@@ -179,4 +189,5 @@ class ProgramGraph : public std::enable_shared_from_this<ProgramGraph> {
   std::unique_ptr<ProgramLineRoute> lineRoute_;
   Publisher<const RoomEntryEvent&>::Subscription roomEntries_;
   Publisher<SessionEvent>::Subscription moments_;
+  Publisher<const ShownRoomLine&>::Subscription roomLines_;
 };

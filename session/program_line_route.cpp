@@ -1,5 +1,6 @@
 #include "session/program_line_route.h"
 
+#include "session/motd_command.h"
 #include "session/program_commands.h"
 #include "session/program_graph.h"
 
@@ -16,4 +17,8 @@ ProgramLineRoute::ProgramLineRoute(ProgramGraph& graph, const LineRouteWindowSid
                }} {
   RegisterProgramCommands(commands_, context_);
   side.registerWindowCommands(commands_);
+}
+
+LineOutcome ProgramLineRoute::SendMessageOfTheDay(const RoutedLine& line) {
+  return ::SendMessageOfTheDay(context_, line) ? LineOutcome::Taken : LineOutcome::Kept;
 }

@@ -40,6 +40,9 @@ class ProgramLineRoute {
   LineOutcome SendChatText(std::string_view text, LineKind kind, const RoutedLine& line, bool expandMacros) {
     return router_.SendChatText(text, kind, line, expandMacros);
   }
+  // Sends the next message of the day (the trigger's kMotdMessage), composed
+  // with `line`'s tool bar; `line.text` is not used.
+  LineOutcome SendMessageOfTheDay(const RoutedLine& line);
   const CommandTable& Commands() const { return commands_; }
 
  private:

@@ -13,7 +13,8 @@ enum class LineSource {
   PlayFile,   // the next line of a play file
   Extension,  // the extension window's text with its send mark
   EventMacro, // a command line of an event macro (on the window's thread)
-  Paste,      // a piece of a timed paste: sent as it stands, never a command
+  Automatic,  // a line the program sends by itself (a timed paste's piece, a message of the
+              // day): never a command, never kept in the history
 };
 
 // True for the lines whose macros were expanded before they came (an event

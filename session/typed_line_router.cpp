@@ -15,7 +15,7 @@ constexpr SourceRule kSourceRules[] = {
     {LineSource::Typed, false, true, true},      {LineSource::CopyData, true, true, true},
     {LineSource::Button, false, true, true},     {LineSource::PlayFile, false, false, false},
     {LineSource::Extension, false, true, true},  {LineSource::EventMacro, false, true, false},
-    {LineSource::Paste, false, false, false},
+    {LineSource::Automatic, false, false, false},
 };
 
 const SourceRule& RuleOf(LineSource source) {

@@ -5,12 +5,16 @@ the wire, /ignore hides a user's lines and is saved, /leave empties the room,
 /nolist and /list hide and show the user list (saved), and /roll reaches the
 wire (YMSG refuses it in its own words, and the input line keeps it), /knock
 asks for a full room until it is entered, /pkt puts a packet of its own on
-the wire and /codepage is saved and in force for the next line."""
+the wire, /codepage is saved and in force for the next line, /motd and the
+/automotd word send the lines of motd.txt beside the program, /resolve
+reports a name's address and /fasthost measures the chat servers and keeps
+the local service."""
+import os
 import time
 import unittest
 
 from chat_room import DISPLAY, INPUT_LINE, MAIN, USER_LIST, ChatRoomTest
-from harness import read_ini
+from harness import BUILD, read_ini
 
 # Requests as the service records them: (YCHT type, YMSG service).
 PING = (0x62, 161)
@@ -194,6 +198,53 @@ class ChatCommandsTest(ChatRoomTest):
                       has="\u00d0\u00b0\u00d0\u00b1\u00d0\u00b2")  # sent as UTF-8 from 1251
         self.type_line("/codepage 4242")
         self.assertTrue(self.shows("itemtext", DISPLAY, "*** codepage: 4242 is not one of the INSTALLED codepages: ["))
+        corvelle.close(MAIN)
+
+    # ---- /motd, /automotd
+    def test_motd_by_command_and_by_another_users_word_in_ycht(self):
+        path = os.path.join(BUILD, "motd.txt")
+        self.assertFalse(os.path.exists(path), "no motd.txt of another run beside the program")
+        corvelle, proto, ini = self.enter_room("YCHT")
+        self.type_line("/motd")
+        self.assertTrue(self.shows("itemtext", DISPLAY,
+                                   "*** No message of the day: write its lines in motd.txt beside the program."))
+        self.assertEqual(self.tool("itemtext", MAIN, INPUT_LINE), "/motd", "the line stays")
+        self.tool("settext", MAIN, INPUT_LINE, "")
+
+        with open(path, "w", newline="") as f:
+            f.write("Penguins welcome, says %NAME%\r\n\r\nSecond tip of the day\r\n")
+        self.addCleanup(os.remove, path)
+        mark = self.ctl.mark()
+        self.type_line("/motd")
+        self.ctl.wait(15000, since=mark, dir="in", proto=proto, service=0x41, has="Penguins welcome, says demo")
+
+        self.type_line("/automotd penguin")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** Message Of The Day triggers on word 'penguin'."))
+        self.assertTrue(self.wait_saved(ini, "Options", "MotdKey", "penguin"), "the word is saved at once")
+        mark = self.ctl.mark()
+        self.ctl.call("sim", "say", "captain_nemo2001", "who likes PENGUINS here?")
+        self.ctl.wait(15000, since=mark, dir="in", proto=proto, service=0x41, has="Second tip of the day")
+        self.ctl.call("sim", "say", "captain_nemo2001", "a penguin again, within the minute")
+        self.settle("the motd marker")
+        time.sleep(2)
+        self.assertEqual(self.ctl.count(since=mark, dir="in", has="Second tip of the day"), 1, "sent once")
+        self.assertEqual(self.ctl.count(since=mark, dir="in", has="Penguins welcome"), 0, "one a minute")
+        corvelle.close(MAIN)
+
+    # ---- /resolve, /fasthost
+    def test_resolve_and_fasthost_keep_the_local_service_in_ycht(self):
+        corvelle, proto, ini = self.enter_room("YCHT")
+        self.type_line("/resolve localhost")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** Resolve 'localhost' -> 127.0.0.1"))
+        port = self.service.ports["ycht"]
+        self.type_line("/fasthost")
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** 127.0.0.1:%d answered in " % port))
+        self.assertTrue(self.shows("itemtext", DISPLAY, "*** Fastest host: 127.0.0.1:%d (" % port, timeout=120),
+                        "the local service is the fastest")
+        display = self.display()
+        self.assertIn("*** cs.chat.yahoo.com:%d did not answer" % port, display)
+        self.assertIn("ms), used from the next connection", display)
+        self.assertTrue(self.wait_saved(ini, "Options", "Serv", "127.0.0.1"))
         corvelle.close(MAIN)
 
 

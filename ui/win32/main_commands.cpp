@@ -2,6 +2,7 @@
 // here. A command without a handler shows greyed, so entries whose features
 // come later never pretend to work.
 #include <windows.h>
+#include <richedit.h>
 
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "core/app_record.h"
 #include "core/clock_text.h"
 #include "core/display.h"
+#include "core/display_styles.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
 #include "net/connection_slots.h"
@@ -159,6 +161,12 @@ void ApplyWindowSetting(MainWindowState& s, WindowSetting setting) {
     case WindowSetting::PingTimer:
       if (unsigned period = PingPeriodMs(o.PingMinutes)) SetTimer(s.window, kTimerPing, period, nullptr);
       else KillTimer(s.window, kTimerPing);
+      break;
+    case WindowSetting::Zoom:
+      if (s.display) SendMessageA(s.display, EM_SETZOOM, static_cast<WPARAM>(o.Zoom.load()), 64);
+      break;
+    case WindowSetting::TextWrap:
+      if (s.display) SendMessageA(s.display, EM_SETTARGETDEVICE, 0, CurrentStyles()->textWrap != 0 ? 0 : 1);
       break;
   }
 }

@@ -161,6 +161,13 @@ LineOutcome RouteLine(MainWindowState& s, std::string_view text, LineSource sour
   return route->Route({text, source, ButtonsOf(s.window), selected});
 }
 
+void SendTriggeredMotd(MainWindowState& s) {
+  ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
+  if (!route) return;
+  const std::string selected = s.userList ? SelectedUserName(s.userList) : std::string();
+  route->SendMessageOfTheDay({"", LineSource::Automatic, ButtonsOf(s.window), selected});
+}
+
 bool SendEmoteLine(MainWindowState& s, std::string_view text) {
   ProgramLineRoute* route = s.graph ? s.graph->LineRoute() : nullptr;
   if (!route) return false;

@@ -668,6 +668,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case kMsgNoticeQuestions:
       if (s.graph) s.graph->notices.AskPending();
       return TRUE;
+    case kMsgMotd:
+      SendTriggeredMotd(s);
+      return TRUE;
   }
   return FALSE;
 }

@@ -79,6 +79,9 @@ static_assert(kMsgEventMacroCommand == WM_USER + 102);
 // window's thread (WindowNotices::AskPending).
 inline constexpr UINT kMsgNoticeQuestions = kNoticeQuestionsMessage;
 static_assert(kMsgNoticeQuestions == WM_USER + 103);
+// A room line triggered the message of the day (SendTriggeredMotd).
+inline constexpr UINT kMsgMotd = kMotdMessage;
+static_assert(kMsgMotd == WM_USER + 104);
 // The system-menu command that brings the hidden menu bar back.
 inline constexpr UINT kSysCmdShowMenu = 0x0110;
 
@@ -122,6 +125,8 @@ std::string InputLineText(MainWindowState& state);
 // Sends `text` as an emote the way the route sends an expanded emote (the
 // Emotes window); true when it was sent.
 bool SendEmoteLine(MainWindowState& state, std::string_view text);
+// The message of the day a room line triggered, composed with the tool bar.
+void SendTriggeredMotd(MainWindowState& state);
 // Enter in the input line: submits its text and empties it when taken.
 void OnInputLineEnter(MainWindowState& state);
 // Gives the input line name completion over the room's users and buddies.

@@ -4,6 +4,7 @@
 // lines the input line keeps.
 #include "session/chat_commands.h"
 #include "session/command_replies.h"
+#include "session/fasthost_command.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "tests/support/chat_wire.h"
+#include "tests/support/tcp_test_server.h"
 #include "tests/unit/session/connected_server.h"
 #include "tests/unit/session/session_fixture.h"
 
@@ -86,6 +88,19 @@ class ChatCommandsTest : public SessionTest {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   }
+  // Runs `line` and waits (30 s at most) until the display shows `shown`,
+  // which a worker may write.
+  void RunAndWait(const std::string& line, bool done, const std::string& shown) {
+    SCOPED_TRACE(line);
+    display_.Clear();
+    EXPECT_EQ(Done(line.c_str()), done) << display_.Text();
+    WaitShown(shown);
+  }
+  void WaitShown(const std::string& shown) {
+    for (int i = 0; i < 3000 && display_.Text().find(shown) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(display_.Text().find(shown), std::string::npos) << display_.Text();
+  }
   bool Saved(const std::string& keyAndValue) const { return ReadIniFile().find(keyAndValue) != std::string::npos; }
 
   CommandTable table_;
@@ -96,9 +111,10 @@ class ChatCommandsTest : public SessionTest {
 TEST_F(ChatCommandsTest, EachCommandIsRegisteredAndTheOthersWaitForTheirOwners) {
   for (const char* name : {"join", "room", "leave", "refresh", "goto", "invite", "ignore", "bud", "list", "replace",
                            "ping", "roll", "rumor", "rumour", "gossip", "login", "logout", "id", "useragent", "pkt",
-                           "codepage", "host", "ipaddr", "knock", "unbud", "blend", "save", "view"})
+                           "codepage", "host", "ipaddr", "knock", "unbud", "blend", "save", "view",
+                           "resolve", "fasthost"})
     EXPECT_TRUE(table_.Registered(name)) << name;
-  for (const char* name : {"follow", "who", "fasthost", "resolve", "scan"}) {
+  for (const char* name : {"follow", "who", "scan"}) {
     EXPECT_FALSE(table_.Registered(name)) << name;
     const std::string line = std::string("/") + name;
     const CommandVerdict verdict = table_.Interpret(RoutedLine{line, LineSource::Typed, {}, ""});
@@ -240,13 +256,8 @@ TEST_F(ChatCommandsTest, CodePageIsCheckedSavedAndInForce) {
 TEST_F(ChatCommandsTest, AddressCommandsForceAndChooseTheToldAddress) {
   SocketLibraryForTest sockets;
   const std::string port = std::to_string(HttpServerPort());
-  const auto runAndWait = [&](const std::string& line, bool done, const std::string& shown) {
-    SCOPED_TRACE(line);
-    display_.Clear();
-    EXPECT_EQ(Done(line.c_str()), done) << display_.Text();
-    for (int i = 0; i < 3000 && display_.Text().find(shown) == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_NE(display_.Text().find(shown), std::string::npos) << display_.Text();
+  const auto runAndWait = [this](const std::string& line, bool done, const std::string& shown) {
+    RunAndWait(line, done, shown);
   };
   runAndWait("/ipaddr", true, "*** Forced IpAddr is off");
   runAndWait("/ipaddr 10.20.30.42", true, "*** Forced IpAddr is 10.20.30.42:" + port);
@@ -266,6 +277,75 @@ TEST_F(ChatCommandsTest, AddressCommandsForceAndChooseTheToldAddress) {
   runAndWait("/host -2", true, "Host 1 is '" + LocalAddress().text + "' Http is '(server is off)'");
   runAndWait("/nohost", true, "Host 0 is '");
   EXPECT_EQ(ReadIniInt("Options", "HostNum", -1), 0);
+}
+
+// Names are looked up on a worker: a name given, or the host of each item
+// of ResolveIP in turn.
+TEST_F(ChatCommandsTest, ResolveReportsTheAddressesOfANameOrOfTheHostPatterns) {
+  SocketLibraryForTest sockets;
+  const Case cases[] = {
+      {"/resolve localhost", true, "*** Resolve 'localhost' -> 127.0.0.1"},
+      {"/resolve 10.1.2.3", true, "*** Resolve '10.1.2.3' -> 10.1.2.3\r\n"},
+      {"/resolve nohost.invalid", true, "*** Resolve 'nohost.invalid' -> (hostnotfound)"},
+      {"/resolve two words", false, "usage: /resolve name"},
+  };
+  for (const Case& c : cases) RunAndWait(c.line, c.done, c.shown);
+
+  App().resolveIP = "(localhost),http://(*.invalid)/x,no pattern,(10.0.0.9)";
+  RunAndWait("/resolve", true, "*** Resolve '(10.0.0.9)' -> 10.0.0.9");
+  const std::string shown = display_.Text();
+  const size_t first = shown.find("*** Resolve '(localhost)' -> 127.0.0.1");
+  const size_t second = shown.find("*** Resolve 'http://(*.invalid)/x' -> (hostnotfound)");
+  EXPECT_LT(first, second) << shown;
+  EXPECT_LT(second, shown.find("*** Resolve '(10.0.0.9)'")) << shown;
+  EXPECT_EQ(shown.find("no pattern"), std::string::npos) << shown;
+
+  App().resolveIP = "";
+  RunAndWait("/resolve", true, "*** No host patterns in ResolveIP; use /resolve name");
+}
+
+// The chat servers are measured one after the other on a worker: the
+// configured one (a loopback server that answers the probe once the test
+// lets it) and the service's own, which cannot be reached here. The fastest
+// is saved at once; a proxy or a run still going refuses the command.
+TEST_F(ChatCommandsTest, FastHostMeasuresTheServersAndSavesTheFastest) {
+  SocketLibraryForTest sockets;
+  std::atomic<bool> answer{false};
+  TestTcpServer server([&answer](TestTcpServer::Peer& peer) {
+    peer.Read(20);
+    WaitUntil([&answer] { return answer.load(); });
+    peer.Send("ok");
+    peer.WaitForClose();
+  });
+  ASSERT_TRUE(server.Listening());
+  const std::string port = std::to_string(server.Port());
+  App().chatServer = "127.0.0.1";
+  App().options.Port = server.Port();  // above 8000: the YCHT servers
+  App().proxy.sockEnab = 4;
+  Run({"/fasthost", false, kFastHostProxyRefusal});
+  App().proxy.sockEnab = 0;
+  App().proxy.httpEnab = 1;
+  Run({"/fasthost", false, kFastHostProxyRefusal});
+  App().proxy.httpEnab = 0;
+
+  display_.Clear();
+  EXPECT_TRUE(Done("/fasthost"));
+  EXPECT_FALSE(Done("/fasthost"));
+  answer = true;
+  WaitShown("*** Fastest host: 127.0.0.1:" + port + " (");
+  const std::string shown = display_.Text();
+  EXPECT_NE(shown.find(kFastHostBusy), std::string::npos) << shown;
+  EXPECT_NE(shown.find("*** 127.0.0.1:" + port + " answered in "), std::string::npos) << shown;
+  for (const char* host : service::kYchtChatHosts)
+    EXPECT_NE(shown.find("*** " + std::string(host) + ":" + port + " did not answer"), std::string::npos) << host;
+  EXPECT_LT(shown.find("answered in"), shown.find("did not answer")) << "the configured server first";
+  EXPECT_NE(shown.find(" ms), used from the next connection"), std::string::npos) << shown;
+  EXPECT_EQ(ReadIniString("Options", "Serv", ""), "127.0.0.1");
+  EXPECT_EQ(ReadIniInt("Options", "Port", 0), server.Port());
+
+  App().chatServer = "localhost";  // a run that has ended leaves the command free
+  RunAndWait("/fasthost", true, "*** Fastest host: localhost:" + port + " (");
+  EXPECT_EQ(ReadIniString("Options", "Serv", ""), "localhost");
 }
 
 // A raw packet: the code in hexadecimal, the payload with its escapes decoded.

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "session/event_macros.h"
+#include "session/host_patterns.h"
 #include "session/macro_pattern.h"
 #include "tests/support/scripted_answers.h"
 #include "tests/unit/session/markup_test_support.h"
@@ -247,6 +248,20 @@ TEST_F(MacroExpanderTest, HostPatterns) {
       {"nothing here", "nothing here"},
   };
   for (const auto& row : rows) EXPECT_EQ(Expand(row.text), row.expected) << row.text;
+}
+
+// The hosts the resolve report looks up: the items as written, with the
+// wildcard of a host taken out; items that name no host are left out.
+TEST(HostPatternHosts, EachItemsHostInOrder) {
+  const std::vector<PatternHost> expected = {
+      {"(*.yahoo.com)", "yahoo.com"},
+      {"http://(www.example.net)/x", "www.example.net"},
+      {"(1.2.3.4)", "1.2.3.4"},
+      {"(abc*def)", "abcdef"},
+  };
+  EXPECT_EQ(PatternHosts("(*.yahoo.com),,no host,http://(www.example.net)/x,(*),(1.2.3.4),(abc*def),(unclosed"),
+            expected);
+  EXPECT_TRUE(PatternHosts("").empty());
 }
 
 TEST(MacroPattern, WordBoundariesAndEscapes) {

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "session/chat_commands.h"
 #include "session/command_replies.h"
+#include "session/message_of_the_day.h"
 #include "session/program_line_route.h"
 #include "session/program_start_commands.h"
 #include "session/textfile_command.h"
@@ -117,6 +118,13 @@ TEST_F(ProgramCommandsTest, SettingCommandsSaveAtOnceAndSayWhatTheyDid) {
        LineOutcome::Taken},
       {"/delay", "Delay", kMax, "usage: /delay milliseconds", nullptr, LineOutcome::Kept},
       {"/linespace 40", "LineSpace", 16, "*** LineSpace is: 16", "apply 4", LineOutcome::Taken},
+      {"/zoom 128", "Zoom", 128, "*** Zoom is: 128/64", "apply 8", LineOutcome::Taken},
+      {"/zoom 99999", "Zoom", 4096, "*** Zoom is: 4096/64", "apply 8", LineOutcome::Taken},
+      {"/zoom 1", "Zoom", 2, "*** Zoom is: 2/64", "apply 8", LineOutcome::Taken},
+      {"/zoom", "Zoom", 64, "*** Zoom is: 64/64", "apply 8", LineOutcome::Taken},
+      {"/zoom 80", "Zoom", 80, "*** Zoom is: 80/64", "apply 8", LineOutcome::Taken},
+      {"/nozoom 90", "Zoom", 64, "*** Zoom is: 64/64", "apply 8", LineOutcome::Taken},
+      {"/zoom big", "Zoom", 64, "usage: /zoom [2..4096]", nullptr, LineOutcome::Kept},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -130,6 +138,25 @@ TEST_F(ProgramCommandsTest, SettingCommandsSaveAtOnceAndSayWhatTheyDid) {
     EXPECT_EQ(log_, row.logged ? std::vector<std::string>{row.logged} : std::vector<std::string>{});
   }
   EXPECT_EQ(App().options.Depth.load(), 3);
+}
+
+// /wrap switches the scheme's TextWrap, in force for the display and saved
+// in the scheme's own section at once.
+TEST_F(ProgramCommandsTest, WrapSwitchesTheSchemesTextWrap) {
+  const struct {
+    const char* line;
+    int wrap;
+  } rows[] = {{"/wrap", 0}, {"/wrap", 1}, {"/nowrap", 0}, {"/wrap 7", 1}, {"/wrap 0", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    log_.clear();
+    display_.Clear();
+    EXPECT_EQ(Route(row.line), LineOutcome::Taken);
+    EXPECT_EQ(CurrentStyles()->textWrap, row.wrap);
+    EXPECT_EQ(ReadIniInt("Font0", "TextWrap", -1), row.wrap);
+    EXPECT_EQ(log_, std::vector<std::string>{Applied(WindowSetting::TextWrap)});
+    EXPECT_TRUE(Shows(row.wrap ? "*** wrap: ON" : "*** wrap: OFF")) << display_.Text();
+  }
 }
 
 TEST_F(ProgramCommandsTest, TextSettingsKeepTheirLimitsAndRefuseWhatTheyDoNotTake) {
@@ -260,6 +287,117 @@ TEST_F(ProgramCommandsTest, CmdStartsOnAWorkerAndReportsAFailure) {
   for (int i = 0; i < 500 && !Shows("*** Could not start /no/such/program here"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(Shows("*** Could not start /no/such/program here")) << display_.Text();
+}
+
+// "motd.txt" beside the program (the test's own program here), removed again
+// when the test ends.
+struct MotdFileBesideProgram {
+  std::string path;
+  MotdFileBesideProgram() {
+    const std::string program = platform::ProgramFilePath();
+    path = program.substr(0, program.find_last_of("\\/") + 1) + kMotdFileName;
+    platform::RemoveFile(path);
+  }
+  ~MotdFileBesideProgram() { platform::RemoveFile(path); }
+};
+
+// /motd sends the file's lines in turn as SPEAK text with macros expanded,
+// through the typed line's route; without a file it says so and keeps the
+// line. A room line of someone else holding the word makes the graph ask the
+// window (kMotdMessage), which sends the next line the same way: never for
+// the user's own lines or in quiet mode, and once a minute at most.
+TEST_F(ProgramCommandsTest, MessageOfTheDayByCommandAndByTrigger) {
+  platform::TestClock clock{100000, 1765541040};
+  platform::SetTestClock(&clock);
+  MotdFileBesideProgram file;
+  EXPECT_EQ(Route("/motd"), LineOutcome::Kept);
+  EXPECT_TRUE(Shows(kNoMotdText)) << display_.Text();
+  EXPECT_TRUE(log_.empty());
+
+  ASSERT_TRUE(platform::WriteFileAtomic(file.path, "first by %NAME%\r\n\r\n   \nsecond\rthird\n"));
+  for (const char* expected : {"speak first by Tester", "speak second", "speak third", "speak first by Tester"}) {
+    log_.clear();
+    EXPECT_EQ(Route("/motd"), LineOutcome::Taken);
+    EXPECT_EQ(log_, std::vector<std::string>{expected});
+  }
+
+  // What the window does on each kMotdMessage posted to it; the number of them.
+  size_t seen = 0;
+  auto deliver = [this, &seen] {
+    size_t posted = 0;
+    for (const TestRecorder::Post& post : recorder_.Posts())
+      posted += post.window == display_.Window() && post.message == kMotdMessage;
+    for (size_t i = seen; i < posted; ++i)
+      graph().LineRoute()->SendMessageOfTheDay({"", LineSource::Automatic, {}, ""});
+    const size_t delivered = posted - seen;
+    seen = posted;
+    return delivered;
+  };
+  Route("/automotd LiNux");
+  history_.clear();
+  const struct {
+    const char* user;
+    const char* text;
+    bool ownLine;
+    uint32_t laterMs;  // the clock moves on this much first
+    const char* command;  // typed first, nullptr for none
+    const char* sent;     // the message sent, nullptr for none
+  } rows[] = {
+      {"Tester", "my linux box", true, 0, nullptr, nullptr},             // the own line's echo
+      {"Tester", "my linux box", false, 0, nullptr, nullptr},            // the own name from the server
+      {"sunny", "no such word here", false, 0, nullptr, nullptr},
+      {"sunny", "I run <b>LINUX</b> at home", false, 0, nullptr, "speak second"},
+      {"bob", "linux again", false, 30000, nullptr, nullptr},           // within the minute
+      {"bob", "linux, still", false, 29000, nullptr, nullptr},
+      {"bob", "linux now", false, 2000, "/quiet 1", nullptr},           // quiet mode
+      {"bob", "Linux then", false, 0, "/quiet 0", "speak third"},
+      {"bob", "linux more", false, 61000, "/noautomotd", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    clock.tickMs += row.laterMs;
+    if (row.command) Route(row.command);
+    log_.clear();
+    client().RoomText(From(kCategoryText), RoomTextEvent{row.user, "Linux:1", row.text, "", row.ownLine});
+    EXPECT_EQ(deliver(), row.sent ? 1u : 0u);
+    EXPECT_EQ(log_, row.sent ? std::vector<std::string>{row.sent} : std::vector<std::string>{});
+  }
+  EXPECT_EQ(history_, (std::vector<std::string>{"/noautomotd", "/quiet 0", "/quiet 1"}))
+      << "only the typed lines: a message the program sends by itself is not the user's history";
+  platform::SetTestClock(nullptr);
+}
+
+// The file's lines: blank ones left out, each cut at the outgoing line's
+// limit, and of a file beyond 64 KB only the whole lines within them.
+TEST_F(ProgramCommandsTest, MessagesOfTheDayAreTheFilesLinesWithinTheirLimits) {
+  const struct {
+    std::string text;
+    bool whole;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {"", true, {}},
+      {" \t\r\n\n", true, {}},
+      {"a\r\nb\rc\n\nd", true, {"a", "b", "c", "d"}},
+      {"a\nunfinished", false, {"a"}},
+      {std::string(600, 'x') + "\ny", true, {std::string(511, 'x'), "y"}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(MotdLines(row.text, 511, row.whole), row.lines) << row.text;
+
+  MessagesOfTheDay motd(dir_.Path());
+  EXPECT_EQ(motd.Next(), std::nullopt);
+  std::string big;
+  while (big.size() < kMotdFileLimit - 10) big += "line " + std::to_string(big.size()) + std::string(400, '.') + "\n";
+  big += "cut at the limit, never sent\n";
+  dir_.Write(kMotdFileName, big);
+  EXPECT_EQ(motd.Next(), "line 0" + std::string(400, '.'));
+  std::string last;
+  for (int i = 0; i < 1000; ++i) {
+    std::optional<std::string> line = motd.Next();
+    ASSERT_TRUE(line);
+    if (line->rfind("line 0.", 0) == 0) break;  // round again
+    last = *line;
+  }
+  EXPECT_EQ(last.rfind("line ", 0), 0u) << last;
 }
 
 TEST_F(ProgramCommandsTest, CompletionOffersCommandsAndTheirNoForms) {

@@ -77,6 +77,10 @@ class YchtConnection(ChatConnection):
         if handler is None:
             self.warn("unknown YCHT packet type", service=packet.ptype)
             return
+        if self.member is None and packet.ptype == ERROR and packet.payload == b"help":
+            # A client's chat-host probe: the server answers it without a login.
+            self.send(ERROR, ["log in first"])
+            return
         if self.member is None and packet.ptype != LOGIN:
             self.warn("request before login", service=packet.ptype)
             return
