@@ -32,7 +32,7 @@ bool StartTextFile(const CommandCall& call, platform::Window window, TimedPaste&
     return false;
   }
   const std::string path = BesideSettings(named);
-  const std::optional<std::string> content = platform::ReadFileUpTo(path, kPasteFileLimit + 1);
+  const std::optional<std::string> content = platform::ReadFileHead(path, kPasteFileLimit + 1);
   if (!content) {
     CommandReply(window, FormatString("*** Cannot read '%s'", path.c_str()));
     return false;

@@ -437,6 +437,9 @@ TEST_F(ProgramCommandsTest, TextFileSendsItsPiecesOnThePasteTimer) {
   EXPECT_TRUE(Shows("usage: /textfile filename"));
   EXPECT_EQ(Route("/textfile missing.txt"), LineOutcome::Kept);
   EXPECT_TRUE(Shows("*** Cannot read '" + BesideSettings("missing.txt") + "'"));
+  ASSERT_TRUE(platform::WriteFileAtomic(BesideSettings("huge.txt"), std::string(4 * kPasteFileLimit, 'h')));
+  EXPECT_EQ(Route("/textfile huge.txt"), LineOutcome::Kept);
+  EXPECT_TRUE(Shows("*** '" + BesideSettings("huge.txt") + "' is too long to send: more than 256 KB"));
   EXPECT_EQ(Route("/notextfile poem.txt"), LineOutcome::Kept);
   EXPECT_TRUE(Shows("*** The '/notextfile' cmd does not accept 'poem.txt' as an argument."));
 
