@@ -25,6 +25,12 @@ enum class LineStyle : int {
 };
 inline constexpr int kLineStyleCount = 27;
 
+// The main display's zoom ([Options] Zoom): a numerator over kZoomDenominator,
+// kept within kZoomMin..kZoomMax.
+inline constexpr int kZoomDenominator = 64;
+inline constexpr int kZoomMin = 2;
+inline constexpr int kZoomMax = 4096;
+
 // A character format: the attributes one run of text is shown with.
 struct CharFormat {
   char face[32] = "Arial";

@@ -1,6 +1,7 @@
 #include "core/load_options.h"
 
 #include "core/app_record.h"
+#include "core/display.h"
 #include "core/settings.h"
 #include "core/shared_settings.h"
 
@@ -21,7 +22,7 @@ void Replace(AtomicInt& field, int32_t low, int32_t high, int32_t fallback) {
 
 void ApplyRanges(Options& o) {
   Clamp(o.Depth, 0, 8);           // colour depth in bits
-  Clamp(o.Zoom, 2, 4096);         // the display's zoom numerator over 64
+  Clamp(o.Zoom, kZoomMin, kZoomMax);  // the display's zoom numerator over 64
   Clamp(o.FontMin, 6, 30);        // sizes of incoming fonts
   Clamp(o.FontMax, 6, 30);
   Clamp(o.LineSpace, 0, 16);      // pixels between the panes

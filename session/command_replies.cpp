@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/display.h"
+#include "core/settings.h"
 #include "protocol/window_events.h"
 
 std::string OnOffMessage(std::string_view name, bool on) {
@@ -61,4 +62,10 @@ int RequestOnConnection(platform::Window window, const std::function<int(ChatCon
   if (!OnWindowConnection(window, [&](ChatConnection& connection) { result = request(connection); }))
     CommandReply(window, kNotConnectedText);
   return result;
+}
+
+std::string NamedFile(std::optional<std::string_view> argument) {
+  std::string_view name = argument.value_or("");
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  return name.empty() ? std::string() : BesideSettings(name);
 }

@@ -31,6 +31,11 @@ std::optional<int32_t> DecimalArgument(std::string_view text);
 // sets it to (argument != 0); without one the state flips.
 bool SwitchState(const CommandCall& call, bool current);
 
+// The file a command's argument names: the whole argument (a name may hold
+// spaces) without its trailing blanks, found beside the settings file when
+// relative (BesideSettings); "" when nothing is named.
+std::string NamedFile(std::optional<std::string_view> argument);
+
 // `text` as a system line of `window`'s display.
 void CommandReply(platform::Window window, std::string_view text);
 // UsageLine in `window`'s display; false, so that a handler returns it and

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/app_record.h"
-#include "core/settings.h"
 #include "core/text_format.h"
 #include "platform/files.h"
 #include "session/command_replies.h"
@@ -13,11 +12,6 @@ namespace {
 // The first period: the first piece goes out at once.
 constexpr unsigned kPasteFirstPeriodMs = 1;
 
-std::string_view TrimmedEnd(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 std::string_view FileTitle(std::string_view path) {
   const size_t slash = path.find_last_of("\\/");
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -25,13 +19,12 @@ std::string_view FileTitle(std::string_view path) {
 
 bool StartTextFile(const CommandCall& call, platform::Window window, TimedPaste& paste,
                    const ChatCommandWindow& commandWindow) {
-  const std::string_view named = TrimmedEnd(call.argument.value_or(""));
-  if (named.empty()) return CommandUsage(window, call.word, "filename");
+  const std::string path = NamedFile(call.argument);
+  if (path.empty()) return CommandUsage(window, call.word, "filename");
   if (paste.Running()) {
     CommandReply(window, "*** A text is being sent already (use /notextfile to stop it)");
     return false;
   }
-  const std::string path = BesideSettings(named);
   const std::optional<std::string> content = platform::ReadFileHead(path, kPasteFileLimit + 1);
   if (!content) {
     CommandReply(window, FormatString("*** Cannot read '%s'", path.c_str()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app_record.h"
+#include "core/display.h"
 #include "core/display_styles.h"
 #include "core/settings.h"
 #include "core/text_format.h"
@@ -10,20 +11,15 @@
 
 namespace {
 
-// The zoom is a numerator over 64, kept within these.
-constexpr int32_t kZoomNormal = 64;
-constexpr int32_t kZoomLeast = 2;
-constexpr int32_t kZoomMost = 4096;
-
 bool Zoom(const CommandCall& call, const CommandContext& c) {
-  int32_t zoom = kZoomNormal;
+  int32_t zoom = kZoomDenominator;
   if (call.on && call.argument) {
     const std::optional<int32_t> given = DecimalArgument(*call.argument);
     if (!given) {
       c.SystemLine(UsageLine(call.word, "[2..4096] (64 is the normal size)"));
       return false;
     }
-    zoom = std::clamp(*given, kZoomLeast, kZoomMost);
+    zoom = std::clamp(*given, kZoomMin, kZoomMax);
   }
   App().options.Zoom = zoom;
   WriteIniInt("Options", "Zoom", zoom);

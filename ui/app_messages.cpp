@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/display.h"
+
 bool CarriesHeapBlock(unsigned message) { return message == AppMessageNumber(kAppPrivateText); }
 
 bool IsRelayoutRequest(uintptr_t wParam) { return static_cast<uint32_t>(wParam) == kAppMarker; }

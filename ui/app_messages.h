@@ -61,8 +61,6 @@ std::optional<std::string> ExternalText(uintptr_t dataId, uintptr_t registeredId
 
 // ---- Zoom --------------------------------------------------------------------
 
-inline constexpr int kZoomMin = 2;
-inline constexpr int kZoomMax = 4096;
 // A wheel turn with Ctrl changes the zoom (over 64) by one step, kept within
 // 2..4096.
 int ZoomAfterWheel(int zoom, int wheelDelta);

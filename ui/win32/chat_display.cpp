@@ -26,7 +26,6 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0xC7D1;
 constexpr UINT_PTR kTickTimer = 0xC7D1;
-constexpr int kZoomDenominator = 64;
 constexpr LONG kLinkWindow = 256;
 
 // The private message of the display's own requests, by the first parameter.
@@ -364,9 +363,9 @@ bool ControlDisplay::OnChar(WPARAM key) {
   if (!Traits().mainDisplay || !AppRecordExists() || !Rich()) return false;
   int32_t zoom = App().options.Zoom;
   if (key == '+')
-    zoom = std::min(zoom + 1, 4096);
+    zoom = std::min(zoom + 1, kZoomMax);
   else if (key == '-')
-    zoom = std::max(zoom - 1, 2);
+    zoom = std::max(zoom - 1, kZoomMin);
   else if (key == '=')
     zoom = kZoomDenominator;
   else
